@@ -1,0 +1,19 @@
+# Flags for the project's own targets only; third-party code keeps its own.
+function(roadbrawl_target_options target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+    # Keeps floating-point results identical between debug and release builds, which the
+    # determinism of the simulation relies on.
+    -ffp-contract=off)
+  if(ROADBRAWL_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# One library per source folder; its link list is what the folder may use.
+function(roadbrawl_library target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${target} STATIC ${ARG_SOURCES})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  roadbrawl_target_options(${target})
+endfunction()

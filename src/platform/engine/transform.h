@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/engine/math.h"
+
+namespace rb::engine {
+
+class SceneObject;
+
+// Position, rotation and scale of a scene object relative to its parent; world values are derived
+// through the parents on each read.
+class Transform {
+public:
+  explicit Transform(SceneObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  SceneObject& object() const { return *owner_; }
+  Transform* parent() const;
+
+  Vec3 localPosition() const { return localPosition_; }
+  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  Quat localRotation() const { return localRotation_; }
+  void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(Vec3 s) { localScale_ = s; }
+  Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void setLocalEulerAngles(Vec3 deg) { localRotation_ = Quat::euler(deg); }
+
+  Vec3 position() const;            // world space
+  void setPosition(Vec3 world);
+  Quat rotation() const;            // world space
+  void setRotation(Quat world);
+  Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+  void setEulerAngles(Vec3 deg) { setRotation(Quat::euler(deg)); }
+  Vec3 lossyScale() const;
+
+  Vec3 forward() const { return rotation() * Vec3::forward(); }
+  Vec3 right() const { return rotation() * Vec3::right(); }
+  Vec3 up() const { return rotation() * Vec3::up(); }
+
+  Vec3 transformPoint(Vec3 local) const;
+  Vec3 inverseTransformPoint(Vec3 world) const;
+  Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
+  Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
+
+  // Turns about an axis given in the object's own frame.
+  void rotateLocal(Vec3 axis, float degrees) { setLocalRotation(localRotation_ * Quat::axisAngle(axis, degrees)); }
+
+  void copyLocalFrom(const Transform& o) {
+    localPosition_ = o.localPosition_;
+    localRotation_ = o.localRotation_;
+    localScale_ = o.localScale_;
+  }
+
+private:
+  friend class SceneObject;
+  SceneObject* owner_;
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_ = Vec3::one();
+};
+
+} // namespace rb::engine

@@ -1,0 +1,570 @@
+#include "platform/engine/world.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <typeinfo>
+
+namespace rb::engine {
+
+struct World::RoutineEntry {
+  Component* owner = nullptr;
+  Routine::Handle handle;
+  WaitKind kind = WaitKind::None;
+  double due = 0;
+  std::uint64_t filedFrame = 0;
+  std::uint64_t filedFixed = 0;
+  bool running = false;
+  bool stop = false;
+};
+
+namespace {
+// Game time is summed from floating-point frame times; a wait that is due within this margin is due.
+constexpr double kTimeSlack = 1e-6;
+} // namespace
+
+World::World(KeyValueStore& store, std::uint64_t seed) : random_(seed), store_(&store) {}
+
+World::~World() {
+  // Everything goes, keep-alive objects too, with their deactivation and destruction steps.
+  for (auto& root : roots_) markDestroyed(*root);
+  while (!roots_.empty()) removeObject(*roots_.back());
+  for (auto& e : routines_) {
+    if (e && e->handle) e->handle.destroy();
+  }
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::addScene(std::string name, SceneBuilder build) { scenes_.push_back({std::move(name), std::move(build)}); }
+
+int World::sceneIndex(std::string_view name) const {
+  for (std::size_t i = 0; i < scenes_.size(); ++i) {
+    if (scenes_[i].name == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+const std::string& World::currentSceneName() const {
+  static const std::string none;
+  return currentScene_ >= 0 ? scenes_[static_cast<std::size_t>(currentScene_)].name : none;
+}
+
+void World::loadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= sceneCount()) {
+    log_.error("no scene with build index " + std::to_string(buildIndex) + "; the load was ignored");
+    return;
+  }
+  pendingScene_ = buildIndex;
+}
+
+void World::loadSceneNow(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= sceneCount()) {
+    log_.error("no scene with build index " + std::to_string(buildIndex) + "; the load was ignored");
+    return;
+  }
+  unloadScene();
+  buildScene(buildIndex);
+}
+
+void World::unloadScene() {
+  std::vector<SceneObject*> leaving;
+  for (auto& root : roots_) {
+    if (!root->keepAlive_) leaving.push_back(root.get());
+  }
+  for (SceneObject* o : leaving) markDestroyed(*o);
+  for (SceneObject* o : leaving) removeObject(*o);
+  flushDestroyed();
+  for (auto& s : systems_) s.system->onSceneUnloaded(*this);
+}
+
+void World::buildScene(int index) {
+  currentScene_ = index;
+  std::size_t firstNew = roots_.size();
+  building_ = true;
+  scenes_[static_cast<std::size_t>(index)].build(*this);
+  building_ = false;
+  // The new objects are created and activated in scene order only once the whole scene exists,
+  // so that a creation step can find any object of the scene.
+  std::vector<SceneObject*> fresh;
+  for (std::size_t i = firstNew; i < roots_.size(); ++i) fresh.push_back(roots_[i].get());
+  for (SceneObject* o : fresh) {
+    if (!o->destroyed_) goLive(*o);
+  }
+  // Copies that removed themselves in their creation step (scene singletons) go at once.
+  flushDestroyed();
+}
+
+// ---------------------------------------------------------------- objects
+
+SceneObject& World::createObject(std::string name, SceneObject* parent) {
+  auto owned = std::make_unique<SceneObject>(*this, std::move(name));
+  SceneObject& o = *owned;
+  o.parent_ = parent;
+  if (parent) {
+    parent->children_.push_back(std::move(owned));
+    o.live_ = parent->live_;
+  } else {
+    roots_.push_back(std::move(owned));
+    o.live_ = !building_;
+  }
+  return o;
+}
+
+SceneObject& World::instantiate(const SceneObject& original, SceneObject* parent) {
+  RefRemap remap;
+  std::vector<Component*> copies;
+  auto copy = copyTree(original, remap, copies);
+  copy->parent_ = parent;
+  for (Component* c : copies) c->remapRefs(remap);
+  SceneObject& o = *copy;
+  if (parent) {
+    parent->children_.push_back(std::move(copy));
+  } else {
+    roots_.push_back(std::move(copy));
+  }
+  bool parentLive = parent ? parent->live_ : !building_;
+  if (parentLive) goLive(o);
+  return o;
+}
+
+std::unique_ptr<SceneObject> World::copyTree(const SceneObject& original, RefRemap& remap,
+                                             std::vector<Component*>& copies) {
+  auto copy = std::make_unique<SceneObject>(*this, original.name_);
+  remap.add(&original, copy.get());
+  copy->tag_ = original.tag_;
+  copy->layer_ = original.layer_;
+  copy->activeSelf_ = original.activeSelf_;
+  copy->transform_.copyLocalFrom(original.transform_);
+  for (const auto& c : original.components_) {
+    auto cc = c->clone();
+    if (!cc) {
+      log_.error(std::string("component ") + typeid(*c).name() + " on '" + original.name_ +
+                 "' cannot be copied; the copy has none");
+#ifndef NDEBUG
+      std::abort();
+#endif
+      continue;
+    }
+    remap.add(c.get(), cc.get());
+    copies.push_back(cc.get());
+    copy->attachComponent(std::move(cc)); // not live yet: no steps run
+  }
+  for (const auto& ch : original.children_) {
+    if (ch->destroyed_) continue;
+    auto cc = copyTree(*ch, remap, copies);
+    cc->parent_ = copy.get();
+    copy->children_.push_back(std::move(cc));
+  }
+  return copy;
+}
+
+void World::destroy(SceneObject& object) {
+  if (object.destroyed_) return;
+  markDestroyed(object);
+  destroyQueue_.push_back(Ref<SceneObject>(object));
+}
+
+void World::keepAlive(SceneObject& object) {
+  if (object.parent_) {
+    log_.warning("'" + object.name_ + "' is not at the top of the scene; it was moved there to be kept alive");
+    object.setParent(nullptr);
+  }
+  object.keepAlive_ = true;
+}
+
+void World::visitAll(const std::function<bool(SceneObject&)>& visit) const {
+  std::function<bool(SceneObject&)> walk = [&](SceneObject& o) {
+    if (o.destroyed_) return true;
+    if (!visit(o)) return false;
+    for (std::size_t i = 0; i < o.children_.size(); ++i) {
+      if (!walk(*o.children_[i])) return false;
+    }
+    return true;
+  };
+  for (std::size_t i = 0; i < roots_.size(); ++i) {
+    if (!walk(*roots_[i])) return;
+  }
+}
+
+void World::visitActive(const std::function<bool(SceneObject&)>& visit) const {
+  std::function<bool(SceneObject&)> walk = [&](SceneObject& o) {
+    if (o.destroyed_ || !o.activeSelf_ || !o.live_) return true;
+    if (!visit(o)) return false;
+    for (std::size_t i = 0; i < o.children_.size(); ++i) {
+      if (!walk(*o.children_[i])) return false;
+    }
+    return true;
+  };
+  for (std::size_t i = 0; i < roots_.size(); ++i) {
+    if (!walk(*roots_[i])) return;
+  }
+}
+
+SceneObject* World::findWithTag(std::string_view tag) const {
+  SceneObject* found = nullptr;
+  visitActive([&](SceneObject& o) {
+    if (o.tag_ == tag) found = &o;
+    return found == nullptr;
+  });
+  return found;
+}
+
+std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  visitActive([&](SceneObject& o) {
+    if (o.tag_ == tag) out.push_back(&o);
+    return true;
+  });
+  return out;
+}
+
+SceneObject* World::findByName(std::string_view name) const {
+  SceneObject* found = nullptr;
+  visitActive([&](SceneObject& o) {
+    if (o.name_ == name) found = &o;
+    return found == nullptr;
+  });
+  return found;
+}
+
+SceneObject* World::findByNameIncludingInactive(std::string_view name) const {
+  SceneObject* found = nullptr;
+  visitAll([&](SceneObject& o) {
+    if (o.name_ == name) found = &o;
+    return found == nullptr;
+  });
+  return found;
+}
+
+void World::quit() {
+  quitRequested_ = true;
+  if (onQuit_) onQuit_();
+}
+
+void World::deliverTriggerEnter(SceneObject& trigger, Collider& entering) {
+  if (trigger.destroyed_) return;
+  for (std::size_t i = 0; i < trigger.components_.size(); ++i) {
+    Component& c = *trigger.components_[i];
+    if (c.active_ && c.started_ && !trigger.destroyed_) c.onTriggerEnter(entering);
+  }
+}
+
+// ---------------------------------------------------------------- lifecycle walks
+
+void World::goLive(SceneObject& object) {
+  std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
+    o.live_ = true;
+    for (auto& ch : o.children_) mark(*ch);
+  };
+  mark(object);
+  if (!object.destroyed_ && object.activeInHierarchy()) propagateActivation(object);
+}
+
+// Parents before children, components in the order they were added.
+void World::propagateActivation(SceneObject& object) {
+  ++object.propagating_;
+  for (std::size_t i = 0; i < object.components_.size() && !object.destroyed_; ++i) {
+    Component& c = *object.components_[i];
+    if (!c.active_) activateComponent(c);
+  }
+  for (std::size_t i = 0; i < object.children_.size() && !object.destroyed_; ++i) {
+    SceneObject& ch = *object.children_[i];
+    if (ch.activeSelf_ && !ch.destroyed_ && object.activeInHierarchy()) propagateActivation(ch);
+  }
+  --object.propagating_;
+}
+
+// The reverse of activation: children before their parent.
+void World::propagateDeactivation(SceneObject& object) {
+  ++object.propagating_;
+  for (std::size_t i = object.children_.size(); i-- > 0;) {
+    if (i >= object.children_.size()) continue;
+    SceneObject& ch = *object.children_[i];
+    if (ch.activeSelf_) propagateDeactivation(ch);
+  }
+  for (std::size_t i = object.components_.size(); i-- > 0;) {
+    if (i < object.components_.size()) deactivateComponent(*object.components_[i]);
+  }
+  --object.propagating_;
+}
+
+void World::activateComponent(Component& c) {
+  SceneObject& o = *c.object_;
+  if (o.destroyed_) return;
+  if (!c.created_) {
+    c.created_ = true;
+    c.onCreate();
+    if (o.destroyed_ || !o.activeInHierarchy()) return;
+  }
+  if (c.active_) return;
+  c.active_ = true;
+  c.onActivate();
+  if (!c.active_ || o.destroyed_) return;
+  if (c.started_) {
+    addToRunning(c);
+  } else if (!c.pendingStart_) {
+    c.pendingStart_ = true;
+    pendingStarts_.push_back(Ref<Component>(c));
+  }
+}
+
+void World::deactivateComponent(Component& c) {
+  if (!c.active_) return;
+  c.active_ = false;
+  removeFromRunning(c);
+  c.onDeactivate();
+  stopRoutines(c);
+}
+
+void World::addToRunning(Component& c) {
+  if (c.runIndex_ >= 0) return;
+  c.runIndex_ = static_cast<std::int32_t>(running_.size());
+  running_.push_back(&c);
+}
+
+void World::removeFromRunning(Component& c) {
+  if (c.runIndex_ < 0) return;
+  running_[static_cast<std::size_t>(c.runIndex_)] = nullptr;
+  c.runIndex_ = -1;
+  runningHasGaps_ = true;
+}
+
+void World::markDestroyed(SceneObject& object) {
+  object.destroyed_ = true;
+  for (auto& c : object.components_) removeFromRunning(*c);
+  for (auto& ch : object.children_) markDestroyed(*ch);
+}
+
+// Deactivation and destruction steps, children first, then the object leaves its parent.
+void World::removeObject(SceneObject& object) {
+  for (std::size_t i = object.children_.size(); i-- > 0;) {
+    if (i < object.children_.size()) removeObject(*object.children_[i]);
+  }
+  for (auto& c : object.components_) {
+    if (c->active_) {
+      c->active_ = false;
+      c->onDeactivate();
+    }
+    stopRoutines(*c);
+  }
+  for (auto& c : object.components_) {
+    if (c->created_) c->onDestroy();
+    stopRoutines(*c);
+  }
+  auto& list = object.parent_ ? object.parent_->children_ : roots_;
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->get() == &object) {
+      list.erase(it); // frees the object and its components
+      return;
+    }
+  }
+}
+
+// Removal waits for the end of the frame so that no step ever walks a half-removed tree.
+void World::flushDestroyed() {
+  for (int round = 0; round < 64 && !destroyQueue_.empty(); ++round) {
+    auto batch = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto& ref : batch) {
+      if (SceneObject* o = ref.get()) removeObject(*o);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- the frame
+
+/*
+ One frame, in order:
+   1. Input is latched; systems read it (the UI sends pointer presses to buttons here).
+   2. First-frame steps that are due, in scene order.
+   3. The fixed steps owed (0.02 s of game time each, bounded per frame), each: the components'
+      fixed steps, one physics step, trigger-entry events, routines waiting for a fixed step.
+   4. Per-frame steps.
+   5. Routines waiting a frame, or seconds of game time that have now passed.
+   6. Tweens.
+   7. Late per-frame steps.
+   8. Immediate-mode GUI pass and drawing (not headless).
+   9. End of frame: destroyed objects are removed; a requested scene load is carried out.
+ Components run in the order in which they started.
+*/
+void World::runFrame(double realDelta) {
+  ++frame_;
+  FrameAdvance adv = clock_.advance(realDelta);
+  frameDelta_ = adv.deltaTime;
+
+  input_.latchFrame();
+  for (auto& s : systems_) s.system->onInput(*this);
+
+  runFirstFrameSteps();
+
+  for (int i = 0; i < adv.fixedSteps; ++i) runFixedStep();
+
+  forEachRunning([](Component& c) { c.onFrame(); });
+  resumeDue(false);
+  for (auto& s : systems_) s.system->onTweens(*this);
+  forEachRunning([](Component& c) { c.onLateFrame(); });
+
+  if (!headless_) {
+    forEachRunning([](Component& c) { c.onGui(); });
+    for (auto& s : systems_) s.system->onDraw(*this);
+  }
+
+  flushDestroyed();
+  if (pendingScene_ >= 0) {
+    int next = std::exchange(pendingScene_, -1);
+    unloadScene();
+    buildScene(next);
+  }
+  compactRunning();
+}
+
+void World::runFixedStep() {
+  ++fixedSteps_;
+  clock_.beginFixedStep();
+  inFixedStep_ = true;
+  forEachRunning([](Component& c) { c.onFixedStep(); });
+  for (auto& s : systems_) s.system->onPhysicsStep(*this);
+  for (auto& s : systems_) s.system->onTriggerEvents(*this);
+  resumeDue(true);
+  inFixedStep_ = false;
+}
+
+void World::runFirstFrameSteps() {
+  if (pendingStarts_.empty()) return;
+  auto batch = std::move(pendingStarts_);
+  pendingStarts_.clear();
+  if (batch.size() > 1) {
+    std::uint64_t next = 0;
+    visitAll([&](SceneObject& o) {
+      o.orderKey_ = next++;
+      return true;
+    });
+    auto key = [](const Ref<Component>& r) -> std::pair<std::uint64_t, std::size_t> {
+      Component* c = r.get();
+      if (!c) return {UINT64_MAX, 0};
+      const auto& list = c->object_->components_;
+      std::size_t idx = 0;
+      while (idx < list.size() && list[idx].get() != c) ++idx;
+      return {c->object_->orderKey_, idx};
+    };
+    std::stable_sort(batch.begin(), batch.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
+  }
+  for (auto& ref : batch) {
+    Component* c = ref.get();
+    if (!c) continue;
+    c->pendingStart_ = false;
+    // Deactivated by an earlier first-frame step: it starts at its next active frame instead.
+    if (c->started_ || !c->active_ || c->object_->destroyed_) continue;
+    c->started_ = true;
+    c->onFirstFrame();
+    if (c->active_ && !c->object_->destroyed_) addToRunning(*c);
+  }
+}
+
+template <class Step>
+void World::forEachRunning(Step step) {
+  for (std::size_t i = 0; i < running_.size(); ++i) {
+    if (Component* c = running_[i]) step(*c);
+  }
+}
+
+void World::compactRunning() {
+  if (runningHasGaps_) {
+    std::size_t out = 0;
+    for (Component* c : running_) {
+      if (!c) continue;
+      c->runIndex_ = static_cast<std::int32_t>(out);
+      running_[out++] = c;
+    }
+    running_.resize(out);
+    runningHasGaps_ = false;
+  }
+  if (routinesHaveGaps_) {
+    std::erase_if(routines_, [](const auto& e) { return !e->handle; });
+    routinesHaveGaps_ = false;
+  }
+}
+
+// ---------------------------------------------------------------- routines
+
+void World::startRoutine(Component& owner, Routine routine) {
+  if (!routine.valid()) return;
+  if (!owner.active_ || owner.object_->destroyed_) {
+    log_.warning("a routine of an inactive object '" + owner.object_->name_ + "' was not started");
+    return;
+  }
+  auto entry = std::make_unique<RoutineEntry>();
+  entry->owner = &owner;
+  entry->handle = routine.release();
+  RoutineEntry& e = *entry;
+  routines_.push_back(std::move(entry));
+  ++owner.routineCount_;
+  resumeRoutine(e);
+}
+
+void World::stopRoutines(Component& owner) {
+  if (owner.routineCount_ == 0) return;
+  for (auto& e : routines_) {
+    if (e->owner != &owner || !e->handle) continue;
+    if (e->running) {
+      e->stop = true; // ends when it next suspends
+    } else {
+      e->handle.destroy();
+      e->handle = {};
+      --owner.routineCount_;
+      routinesHaveGaps_ = true;
+    }
+  }
+}
+
+void World::resumeRoutine(RoutineEntry& e) {
+  e.running = true;
+  e.kind = WaitKind::None;
+  e.handle.resume();
+  e.running = false;
+  auto& promise = e.handle.promise();
+  if (promise.failure) {
+    try {
+      std::rethrow_exception(promise.failure);
+    } catch (const std::exception& ex) {
+      log_.error("a routine of '" + e.owner->object_->name_ + "' failed: " + ex.what());
+    } catch (...) {
+      log_.error("a routine of '" + e.owner->object_->name_ + "' failed");
+    }
+  }
+  if (e.handle.done() || e.stop || promise.failure) {
+    e.handle.destroy();
+    e.handle = {};
+    --e.owner->routineCount_;
+    routinesHaveGaps_ = true;
+    return;
+  }
+  fileWait(e);
+}
+
+void World::fileWait(RoutineEntry& e) {
+  auto& promise = e.handle.promise();
+  e.kind = promise.waitKind;
+  e.filedFrame = frame_;
+  e.filedFixed = fixedSteps_;
+  e.due = clock_.gameTime() + promise.waitSeconds;
+}
+
+void World::resumeDue(bool fixedPhase) {
+  std::size_t count = routines_.size(); // routines started during this pass wait for the next one
+  double now = clock_.gameTime();
+  for (std::size_t i = 0; i < count; ++i) {
+    RoutineEntry& e = *routines_[i];
+    if (!e.handle || e.running || e.owner->object_->destroyed_) continue;
+    bool due = false;
+    if (fixedPhase) {
+      due = e.kind == WaitKind::FixedStep && e.filedFixed < fixedSteps_;
+    } else if (e.filedFrame < frame_) {
+      due = e.kind == WaitKind::Frame || (e.kind == WaitKind::Seconds && now + kTimeSlack >= e.due);
+    }
+    if (due) resumeRoutine(e);
+  }
+}
+
+} // namespace rb::engine

@@ -1,0 +1,35 @@
+#include "platform/input/input_state.h"
+
+namespace rb::engine {
+
+float InputState::axis(std::string_view name) const {
+  auto it = axes_.find(name);
+  return it == axes_.end() ? 0.0f : it->second;
+}
+
+void InputState::setKeyHeld(const std::string& key, bool held) {
+  if (held) {
+    if (keysHeld_.insert(key).second) pendingKeys_.insert(key);
+  } else {
+    keysHeld_.erase(key);
+  }
+}
+
+void InputState::setButtonHeld(const std::string& name, bool held) {
+  if (held) {
+    if (buttonsHeld_.insert(name).second) pendingButtons_.insert(name);
+  } else {
+    buttonsHeld_.erase(name);
+  }
+}
+
+void InputState::latchFrame() {
+  keysThisFrame_ = std::move(pendingKeys_);
+  pendingKeys_.clear();
+  buttonsThisFrame_ = std::move(pendingButtons_);
+  pendingButtons_.clear();
+  pointerThisFrame_ = std::move(pendingPointer_);
+  pendingPointer_.clear();
+}
+
+} // namespace rb::engine

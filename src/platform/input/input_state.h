@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/engine/math.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rb::engine {
+
+// A press or release of the pointer in reference-canvas coordinates (1280 x 720, origin at the
+// bottom left).
+struct PointerEvent {
+  enum class Kind { Press, Release };
+  Kind kind;
+  Vec2 position;
+};
+
+// Everything the player does, as the game reads it during one frame. Feeders (a window backend,
+// on-screen controls, the scenario runner) write the next frame's input; the engine latches it
+// at the start of each frame so that a frame sees one consistent state.
+class InputState {
+public:
+  // --- read by the game during a frame
+  bool keyPressed(std::string_view key) const { return keysThisFrame_.count(std::string(key)) > 0; }
+  bool keyHeld(std::string_view key) const { return keysHeld_.count(std::string(key)) > 0; }
+  float axis(std::string_view name) const;
+  bool buttonHeld(std::string_view name) const { return buttonsHeld_.count(std::string(name)) > 0; }
+  bool buttonPressed(std::string_view name) const { return buttonsThisFrame_.count(std::string(name)) > 0; }
+  Vec3 acceleration() const { return acceleration_; }
+  Vec2 pointerPosition() const { return pointer_; }
+  const std::vector<PointerEvent>& pointerEvents() const { return pointerThisFrame_; }
+
+  // --- written by feeders, between frames
+  void pressKey(std::string key) { pendingKeys_.insert(std::move(key)); }
+  void setKeyHeld(const std::string& key, bool held);
+  void setAxis(const std::string& name, float value) { axes_[name] = value; }
+  void setButtonHeld(const std::string& name, bool held);
+  void pressButton(const std::string& name) { pendingButtons_.insert(name); }
+  void setAcceleration(Vec3 a) { acceleration_ = a; }
+  void queuePointer(PointerEvent e) {
+    pendingPointer_.push_back(e);
+    pointer_ = e.position;
+  }
+  void movePointer(Vec2 p) { pointer_ = p; }
+
+  // Start of a frame: what was queued becomes this frame's input.
+  void latchFrame();
+
+private:
+  std::set<std::string> keysThisFrame_, keysHeld_, pendingKeys_;
+  std::set<std::string> buttonsThisFrame_, buttonsHeld_, pendingButtons_;
+  std::map<std::string, float, std::less<>> axes_;
+  std::vector<PointerEvent> pointerThisFrame_, pendingPointer_;
+  Vec3 acceleration_{};
+  Vec2 pointer_{};
+};
+
+} // namespace rb::engine

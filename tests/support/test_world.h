@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/engine/world.h"
+#include "platform/store/memory_store.h"
+
+#include <functional>
+#include <memory>
+
+namespace rb::test {
+
+// A world on an in-memory store with one scene whose content the test supplies.
+struct TestWorld {
+  engine::MemoryStore store;
+  engine::World world{store};
+
+  explicit TestWorld(std::function<void(engine::World&)> build = [](engine::World&) {}) {
+    world.addScene("test", std::move(build));
+    world.loadSceneNow(0);
+  }
+  void frames(int n, double realDelta = 1.0 / 60.0) {
+    for (int i = 0; i < n; ++i) world.runFrame(realDelta);
+  }
+};
+
+} // namespace rb::test
