@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace rb::engine {
+
+inline constexpr std::string_view kStoreFileName = "progress.db";
+
+// Where the game keeps its files: $XDG_DATA_HOME/roadbrawl, else $HOME/.local/share/roadbrawl.
+std::filesystem::path defaultDataDir();
+
+// The same rule over given values (null when unset), so that it can be checked without touching
+// the environment. Relative or empty values are ignored, as the XDG convention asks; with neither
+// usable the result is the relative "roadbrawl".
+std::filesystem::path dataDirFrom(const char* xdgDataHome, const char* home);
+
+} // namespace rb::engine

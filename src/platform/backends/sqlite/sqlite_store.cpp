@@ -1,0 +1,518 @@
+#include "platform/backends/sqlite/sqlite_store.h"
+
+#include "platform/store/memory_store.h"
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace rb::engine {
+
+namespace fs = std::filesystem;
+
+struct SqliteStore::Connection {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* get = nullptr;
+  sqlite3_stmt* set = nullptr;
+
+  Connection() = default;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection() {
+    sqlite3_finalize(get);
+    sqlite3_finalize(set);
+    sqlite3_close_v2(db);
+  }
+};
+
+namespace {
+
+// Files SQLite keeps beside a database; they belong to it and travel with it.
+constexpr std::array<std::string_view, 3> kCompanions{"-wal", "-shm", "-journal"};
+
+// A long wait rather than a failure when another process holds the lock for a moment.
+constexpr int kBusyTimeoutMs = 2000;
+
+// A damaged file is moved aside; any other problem (a lock held elsewhere, an I/O error) may pass,
+// so the file is left alone and the run goes on in memory.
+struct Problem {
+  std::string what;
+  bool damaged = true;
+};
+
+fs::path withSuffix(const fs::path& file, std::string_view suffix) {
+  fs::path result = file;
+  result += std::string(suffix);
+  return result;
+}
+
+bool isPresent(const fs::path& p) {
+  std::error_code ec;
+  const auto type = fs::symlink_status(p, ec).type();
+  return type != fs::file_type::not_found && type != fs::file_type::none;
+}
+
+std::uintmax_t sizeOf(const fs::path& p) {
+  std::error_code ec;
+  const auto size = fs::file_size(p, ec);
+  return ec ? 0 : size;
+}
+
+bool isTransient(int rc) {
+  switch (rc & 0xff) {
+  case SQLITE_BUSY:
+  case SQLITE_LOCKED:
+  case SQLITE_NOMEM:
+  case SQLITE_IOERR:
+  case SQLITE_FULL:
+  case SQLITE_INTERRUPT:
+  case SQLITE_PROTOCOL: return true;
+  default: return false;
+  }
+}
+
+Problem sqliteProblem(sqlite3* db, int rc) {
+  return {db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc), !isTransient(rc)};
+}
+
+using Rows = std::vector<std::vector<std::string>>;
+
+int collectRow(void* out, int columns, char** values, char**) {
+  try {
+    auto& row = static_cast<Rows*>(out)->emplace_back();
+    for (int i = 0; i < columns; ++i) row.emplace_back(values[i] != nullptr ? values[i] : "");
+    return 0;
+  } catch (...) {
+    return 1; // must not unwind through SQLite
+  }
+}
+
+std::optional<Problem> exec(sqlite3* db, const std::string& sql, Rows* rows = nullptr) {
+  if (rows != nullptr) rows->clear();
+  const int rc = sqlite3_exec(db, sql.c_str(), rows != nullptr ? collectRow : nullptr, rows, nullptr);
+  if (rc == SQLITE_OK) return std::nullopt;
+  return sqliteProblem(db, rc);
+}
+
+std::int64_t firstInt(const Rows& rows) {
+  if (rows.empty() || rows[0].empty()) return 0;
+  return std::strtoll(rows[0][0].c_str(), nullptr, 10);
+}
+
+std::string oneLine(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
+
+// Reads only. `fresh` means a new, empty database that may be made ours.
+std::optional<Problem> checkContents(sqlite3* db, bool quickCheck, bool& fresh) {
+  fresh = false;
+  Rows rows;
+  // The first read of the schema is where a file of garbage fails.
+  if (auto p = exec(db, "PRAGMA application_id", &rows)) return p;
+  const std::int64_t applicationId = firstInt(rows);
+  if (auto p = exec(db, "PRAGMA user_version", &rows)) return p;
+  const std::int64_t userVersion = firstInt(rows);
+  if (auto p = exec(db, "SELECT count(*) FROM sqlite_master", &rows)) return p;
+  const std::int64_t objects = firstInt(rows);
+
+  if (quickCheck) {
+    if (auto p = exec(db, "PRAGMA quick_check(3)", &rows)) {
+      p->what = "damaged pages: " + p->what;
+      return p;
+    }
+    if (rows.size() != 1 || rows[0].empty() || rows[0][0] != "ok") {
+      std::string found;
+      for (const auto& row : rows) found += (found.empty() ? "" : "; ") + (row.empty() ? "" : oneLine(row[0]));
+      return Problem{"damaged pages: " + found};
+    }
+  }
+
+  if (applicationId == 0 && userVersion == 0 && objects == 0) {
+    fresh = true;
+    return std::nullopt;
+  }
+  if (applicationId != kStoreApplicationId) {
+    if (applicationId == 0) return Problem{"a database of another program (no application id)"};
+    char id[16];
+    std::snprintf(id, sizeof id, "0x%08X", static_cast<unsigned>(static_cast<std::uint32_t>(applicationId)));
+    return Problem{std::string("a database of another program (application id ") + id + ")"};
+  }
+  if (userVersion != kStoreSchemaVersion) {
+    return Problem{"schema version " + std::to_string(userVersion) + ", this build reads version " +
+                   std::to_string(kStoreSchemaVersion)};
+  }
+  if (auto p = exec(db, "SELECT name, upper(type), \"notnull\", pk FROM pragma_table_info('prefs') ORDER BY cid",
+                    &rows)) {
+    return p;
+  }
+  const Rows expected{{"key", "TEXT", "1", "1"}, {"value", "INTEGER", "1", "0"}};
+  if (rows != expected) return Problem{"no prefs table of the expected layout"};
+  return std::nullopt;
+}
+
+struct FileLook {
+  std::optional<Problem> problem;
+  bool hasContent = false;
+  bool hasCompanions = false;
+};
+
+std::uint32_t bigEndian32(const unsigned char* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// Looks at the bytes without SQLite, which would open a directory, block on a pipe, or delete a -wal
+// file that has no database before it.
+FileLook examine(const fs::path& file) {
+  FileLook look;
+  look.hasCompanions = isPresent(withSuffix(file, "-wal")) || isPresent(withSuffix(file, "-shm"));
+
+  std::error_code ec;
+  const auto status = fs::status(file, ec);
+  if (status.type() == fs::file_type::not_found || (status.type() == fs::file_type::regular && sizeOf(file) == 0)) {
+    if (sizeOf(withSuffix(file, "-wal")) > 0) look.problem = Problem{"a -wal file is left without its database"};
+    return look;
+  }
+  if (ec) {
+    look.problem = Problem{"cannot be examined: " + ec.message(), false};
+    return look;
+  }
+  if (status.type() == fs::file_type::directory) {
+    look.problem = Problem{"a directory is in its place"};
+    return look;
+  }
+  if (status.type() != fs::file_type::regular) {
+    look.problem = Problem{"not a regular file"};
+    return look;
+  }
+
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    look.problem = Problem{"cannot be read: " + std::generic_category().message(errno)};
+    return look;
+  }
+  std::array<unsigned char, 100> header{};
+  ssize_t got = ::pread(fd, header.data(), header.size(), 0);
+  const int readError = errno;
+  struct stat info {};
+  const bool statted = ::fstat(fd, &info) == 0;
+  ::close(fd);
+  if (got < 0 || !statted) {
+    look.problem = Problem{"cannot be read: " + std::generic_category().message(readError)};
+    return look;
+  }
+  look.hasContent = true;
+
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  static constexpr char kMagic[] = "SQLite format 3";
+  if (got < 16 || std::memcmp(header.data(), kMagic, sizeof kMagic) != 0) {
+    look.problem = Problem{"not an SQLite database"};
+    return look;
+  }
+  if (got < 100) {
+    look.problem = Problem{"truncated: only " + std::to_string(size) + " bytes"};
+    return look;
+  }
+  std::uint32_t pageSize = (std::uint32_t{header[16]} << 8) | header[17];
+  if (pageSize == 1) pageSize = 65536;
+  if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) {
+    look.problem = Problem{"not an SQLite database (page size " + std::to_string(pageSize) + ")"};
+    return look;
+  }
+  if (size % pageSize != 0) {
+    look.problem = Problem{"truncated: " + std::to_string(size) + " bytes is not a whole number of " +
+                           std::to_string(pageSize) + "-byte pages"};
+    return look;
+  }
+  // The page count in the header is only trusted when it is current, and a -wal file may legitimately
+  // hold pages a checkpoint has not yet written.
+  const std::uint32_t headerPages = bigEndian32(&header[28]);
+  if (!look.hasCompanions && headerPages != 0 && bigEndian32(&header[24]) == bigEndian32(&header[92]) &&
+      std::uint64_t{headerPages} * pageSize > size) {
+    look.problem = Problem{"truncated: holds " + std::to_string(size / pageSize) + " of its " +
+                           std::to_string(headerPages) + " pages"};
+  }
+  return look;
+}
+
+std::string immutableUri(const fs::path& file) {
+  std::error_code ec;
+  fs::path full = fs::absolute(file, ec);
+  if (ec) full = file;
+  std::string uri = "file://";
+  for (const unsigned char ch : full.string()) {
+    const bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+                       std::strchr("/-._~", ch) != nullptr;
+    if (plain && ch != '\0') {
+      uri += static_cast<char>(ch);
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", ch);
+      uri += escaped;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+// An immutable connection neither locks, writes, nor opens or creates the -wal and -shm files, so a
+// file found wrong here is moved aside exactly as it was.
+std::optional<Problem> checkUntouched(const fs::path& file) {
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(immutableUri(file).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  std::optional<Problem> problem;
+  bool fresh = false;
+  if (rc != SQLITE_OK) {
+    problem = sqliteProblem(db, rc);
+  } else {
+    problem = checkContents(db, true, fresh);
+  }
+  sqlite3_close_v2(db);
+  return problem;
+}
+
+std::unique_ptr<SqliteStore::Connection> connect(const fs::path& file, Log& log, Problem& problem) {
+  const FileLook look = examine(file);
+  if (look.problem) {
+    problem = *look.problem;
+    return nullptr;
+  }
+  // With a -wal file beside it (after a crash, or another process has it open) only a normal,
+  // locking connection sees the real contents, so that one runs the page check.
+  const bool checkedAlready = look.hasContent && !look.hasCompanions;
+  if (checkedAlready) {
+    if (auto p = checkUntouched(file)) {
+      problem = *p;
+      return nullptr;
+    }
+  }
+
+  auto c = std::make_unique<SqliteStore::Connection>();
+  int rc = sqlite3_open_v2(file.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    problem = sqliteProblem(c->db, rc);
+    return nullptr;
+  }
+  sqlite3_extended_result_codes(c->db, 1);
+  // Until the file is known to be ours, closing must neither fold the -wal file into it nor delete it.
+  sqlite3_db_config(c->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_busy_timeout(c->db, kBusyTimeoutMs);
+  if (sqlite3_db_readonly(c->db, "main") == 1) {
+    problem = Problem{"the file cannot be written"};
+    return nullptr;
+  }
+
+  bool fresh = false;
+  if (auto p = checkContents(c->db, !checkedAlready, fresh)) {
+    problem = *p;
+    return nullptr;
+  }
+
+  Rows rows;
+  if (auto p = exec(c->db, "PRAGMA journal_mode=WAL", &rows)) {
+    problem = *p;
+    return nullptr;
+  }
+  if (rows.empty() || rows[0].empty() || rows[0][0] != "wal") {
+    // Still durable with synchronous=FULL, only slower; some file systems have no shared memory.
+    log.warning("Progress store " + file.string() + " runs without WAL mode (journal mode " +
+                (rows.empty() || rows[0].empty() ? std::string("unknown") : rows[0][0]) + ").");
+  }
+  if (auto p = exec(c->db, "PRAGMA synchronous=FULL")) {
+    problem = *p;
+    return nullptr;
+  }
+
+  if (fresh) {
+    const std::string init =
+        "BEGIN IMMEDIATE;"
+        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
+        "PRAGMA application_id = " +
+        std::to_string(kStoreApplicationId) + ";PRAGMA user_version = " + std::to_string(kStoreSchemaVersion) +
+        ";COMMIT;";
+    if (auto p = exec(c->db, init)) {
+      sqlite3_exec(c->db, "ROLLBACK", nullptr, nullptr, nullptr);
+      problem = *p;
+      return nullptr;
+    }
+    // Another process may have put something else there between the look and the lock.
+    if (auto p = checkContents(c->db, false, fresh)) {
+      problem = *p;
+      return nullptr;
+    }
+  }
+
+  const char* getSql = "SELECT value FROM prefs WHERE key = ?1";
+  const char* setSql = "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+  rc = sqlite3_prepare_v3(c->db, getSql, -1, SQLITE_PREPARE_PERSISTENT, &c->get, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(c->db, setSql, -1, SQLITE_PREPARE_PERSISTENT, &c->set, nullptr);
+  if (rc != SQLITE_OK) {
+    problem = sqliteProblem(c->db, rc);
+    return nullptr;
+  }
+  sqlite3_db_config(c->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return c;
+}
+
+struct MovedAside {
+  fs::path target;
+  std::vector<std::string_view> companions;
+};
+
+std::optional<MovedAside> moveAside(const fs::path& file, std::string& why) {
+  for (unsigned n = 1; n <= 100000; ++n) {
+    MovedAside moved{withSuffix(file, ".broken-" + std::to_string(n)), {}};
+    const bool taken = isPresent(moved.target) || std::any_of(kCompanions.begin(), kCompanions.end(), [&](auto suffix) {
+                         return isPresent(withSuffix(moved.target, suffix));
+                       });
+    if (taken) continue;
+
+    std::error_code ec;
+    if (isPresent(file)) {
+      fs::rename(file, moved.target, ec);
+      if (ec) {
+        why = ec.message();
+        return std::nullopt;
+      }
+    }
+    for (const auto suffix : kCompanions) {
+      const fs::path from = withSuffix(file, suffix);
+      if (!isPresent(from)) continue;
+      fs::rename(from, withSuffix(moved.target, suffix), ec);
+      if (ec) {
+        // A new database must not start next to a stale -wal file, which SQLite would replay into it.
+        why = "moved the file to " + moved.target.string() + " but not its " + std::string(suffix) +
+              " file: " + ec.message();
+        return std::nullopt;
+      }
+      moved.companions.push_back(suffix);
+    }
+    return moved;
+  }
+  why = "no free name";
+  return std::nullopt;
+}
+
+std::unique_ptr<KeyValueStore> openOrFallBack(const fs::path& file, Log& log) {
+  const std::string name = file.string();
+  auto inMemory = [&](const std::string& reason) -> std::unique_ptr<KeyValueStore> {
+    log.error("Progress store " + name + " " + reason + "; progress will not be saved this run.");
+    return std::make_unique<MemoryStore>();
+  };
+
+  if (file.has_parent_path()) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    if (ec) return inMemory("has no directory (cannot create " + file.parent_path().string() + ": " + ec.message() + ")");
+  }
+
+  Problem problem;
+  if (auto c = connect(file, log, problem)) return std::make_unique<SqliteStore>(std::move(c), file, log);
+  if (!problem.damaged) return inMemory("cannot be opened (" + problem.what + ")");
+
+  std::string why;
+  const auto moved = moveAside(file, why);
+  if (!moved) return inMemory("cannot be used (" + problem.what + ") and could not be moved aside (" + why + ")");
+
+  std::string companions;
+  for (const auto suffix : moved->companions) companions += (companions.empty() ? "" : ", ") + std::string(suffix);
+  log.error("Progress store " + name + " could not be used (" + problem.what + "); moved it" +
+            (companions.empty() ? "" : " with its " + companions + " files") + " to " + moved->target.string() +
+            " and started a new store.");
+
+  Problem again;
+  if (auto c = connect(file, log, again)) return std::make_unique<SqliteStore>(std::move(c), file, log);
+  return inMemory("cannot be created (" + again.what + ")");
+}
+
+int bindKey(sqlite3_stmt* statement, std::string_view key) {
+  // An empty view may have no data pointer, and a null pointer would bind SQL NULL.
+  return sqlite3_bind_text64(statement, 1, key.empty() ? "" : key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+std::int32_t clampToInt32(sqlite3_int64 value) {
+  return static_cast<std::int32_t>(std::clamp<sqlite3_int64>(value, std::numeric_limits<std::int32_t>::min(),
+                                                             std::numeric_limits<std::int32_t>::max()));
+}
+
+} // namespace
+
+SqliteStore::SqliteStore(std::unique_ptr<Connection> connection, std::filesystem::path file, Log& log)
+    : connection_(std::move(connection)), file_(std::move(file)), log_(log) {}
+
+SqliteStore::~SqliteStore() = default;
+
+bool SqliteStore::read(std::string_view key, std::int32_t& value) const {
+  if (auto it = unsaved_.find(key); it != unsaved_.end()) {
+    value = it->second;
+    return true;
+  }
+  sqlite3_stmt* statement = connection_->get;
+  int rc = bindKey(statement, key);
+  if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+  const bool found = rc == SQLITE_ROW;
+  if (found) value = clampToInt32(sqlite3_column_int64(statement, 0));
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  if (!found && rc != SQLITE_DONE && !readFailureReported_) {
+    readFailureReported_ = true;
+    log_.error("Progress store " + file_.string() + " could not read key \"" + std::string(key) + "\" (" +
+               sqlite3_errstr(rc) + "); keys that cannot be read count as absent.");
+  }
+  return found;
+}
+
+std::int32_t SqliteStore::getInt(std::string_view key) const {
+  std::int32_t value = 0;
+  return read(key, value) ? value : 0;
+}
+
+bool SqliteStore::hasKey(std::string_view key) const {
+  std::int32_t value = 0;
+  return read(key, value);
+}
+
+void SqliteStore::setInt(std::string_view key, std::int32_t value) {
+  sqlite3_stmt* statement = connection_->set;
+  int rc = bindKey(statement, key);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int64(statement, 2, value);
+  if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  if (rc == SQLITE_DONE) {
+    if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
+    return;
+  }
+  unsaved_.insert_or_assign(std::string(key), value);
+  if (reportedKeys_.insert(std::string(key)).second) {
+    log_.error("Progress store " + file_.string() + " could not save key \"" + std::string(key) + "\" (" +
+               sqlite3_errstr(rc) + "); its value is kept for this run only.");
+  }
+}
+
+std::unique_ptr<KeyValueStore> openStore(const std::filesystem::path& file, Log& log) {
+  try {
+    return openOrFallBack(file, log);
+  } catch (const std::exception& e) {
+    log.error("Progress store " + file.string() + " cannot be opened (" + e.what() +
+              "); progress will not be saved this run.");
+  } catch (...) {
+    log.error("Progress store " + file.string() + " cannot be opened; progress will not be saved this run.");
+  }
+  return std::make_unique<MemoryStore>();
+}
+
+} // namespace rb::engine

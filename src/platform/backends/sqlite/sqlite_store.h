@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/engine/log.h"
+#include "platform/store/key_value_store.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace rb::engine {
+
+// Written into every store file so that a database of another program is never taken for ours ("RBrl").
+inline constexpr std::int32_t kStoreApplicationId = 0x5242726C;
+inline constexpr std::int32_t kStoreSchemaVersion = 1;
+
+// The key-value store kept in an SQLite file. Made by openStore; used from one thread.
+// The log must outlive the store.
+class SqliteStore final : public KeyValueStore {
+public:
+  // The open database and its prepared statements; only the backend can make one.
+  struct Connection;
+
+  SqliteStore(std::unique_ptr<Connection> connection, std::filesystem::path file, Log& log);
+  ~SqliteStore() override;
+  SqliteStore(const SqliteStore&) = delete;
+  SqliteStore& operator=(const SqliteStore&) = delete;
+
+  // A value stored outside the int32 range (by another program) reads clamped to the range.
+  std::int32_t getInt(std::string_view key) const override;
+  // A write that fails is logged once per key and the value is kept in memory for the rest of the run.
+  void setInt(std::string_view key, std::int32_t value) override;
+  bool hasKey(std::string_view key) const override;
+
+  const std::filesystem::path& file() const { return file_; }
+
+private:
+  bool read(std::string_view key, std::int32_t& value) const;
+
+  std::unique_ptr<Connection> connection_;
+  std::filesystem::path file_;
+  Log& log_;
+  std::map<std::string, std::int32_t, std::less<>> unsaved_;
+  std::set<std::string, std::less<>> reportedKeys_;
+  mutable bool readFailureReported_ = false;
+};
+
+// Opens the store at `file`, creating it and its directory if missing. Never throws. A file that is
+// not a usable store is moved aside (with its -wal and -shm files) to `<file>.broken-<n>`, the first
+// free n, and a new store starts in its place. When no file can be kept the result is a MemoryStore.
+// Every such event is logged as an error naming the file.
+std::unique_ptr<KeyValueStore> openStore(const std::filesystem::path& file, Log& log);
+
+} // namespace rb::engine

@@ -1,0 +1,199 @@
+#include "store_test_support.h"
+
+#include "platform/store/memory_store.h"
+
+#include <map>
+
+namespace rb::engine::test {
+namespace {
+
+// A file or directory tree as relative names and bytes, to compare before and after a move.
+std::map<std::string, std::string> snapshot(const fs::path& p) {
+  std::map<std::string, std::string> result;
+  if (fs::is_directory(p)) {
+    for (const auto& entry : fs::recursive_directory_iterator(p)) {
+      result[fs::relative(entry.path(), p).string()] = entry.is_directory() ? "<dir>" : readBytes(entry.path());
+    }
+    result["."] = "<dir>";
+  } else if (fs::exists(p)) {
+    result["."] = readBytes(p);
+  }
+  return result;
+}
+
+// A store as the game leaves it, with enough rows to span many pages.
+void makeRealStore(const fs::path& file) {
+  Log quiet;
+  openStore(file, quiet)->setInt("seed", 1);
+  std::string sql = "BEGIN;";
+  for (int i = 0; i < 3000; ++i) sql += "INSERT INTO prefs VALUES('key" + std::to_string(i) + "', " + std::to_string(i) + ");";
+  runSql(file, sql + "COMMIT;");
+}
+
+struct BrokenCase {
+  const char* name;
+  void (*make)(const fs::path& file);
+  const char* problem;
+  bool withCompanions = false;
+  bool needsNonRoot = false;
+};
+
+const BrokenCase kBrokenCases[] = {
+    {"Garbage",
+     [](const fs::path& f) {
+       writeBytes(f, garbage(5000, 1));
+       writeBytes(withSuffix(f, "-wal"), garbage(700, 2));
+       writeBytes(withSuffix(f, "-shm"), garbage(32768, 3));
+     },
+     "not an SQLite database", true},
+    {"Truncated",
+     [](const fs::path& f) {
+       makeRealStore(f);
+       fs::resize_file(f, fs::file_size(f) / 2);
+     },
+     "truncated"},
+    {"DamagedPages",
+     [](const fs::path& f) {
+       makeRealStore(f);
+       std::string bytes = readBytes(f);
+       const std::size_t page = 4096, middle = bytes.size() / page / 2;
+       ASSERT_GE(middle, 2u);
+       bytes.replace(middle * page, page, garbage(page, 4));
+       writeBytes(f, bytes);
+     },
+     "damaged pages"},
+    {"OtherApplicationId",
+     [](const fs::path& f) { runSql(f, "PRAGMA application_id = 42; CREATE TABLE t(x); INSERT INTO t VALUES(1);"); },
+     "another program (application id 0x0000002A)"},
+    {"NoApplicationIdSameTable",
+     [](const fs::path& f) {
+       runSql(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
+                 "INSERT INTO prefs VALUES('coins', 5);");
+     },
+     "another program (no application id)"},
+    {"PrefsWithOtherColumns",
+     [](const fs::path& f) {
+       runSql(f, "PRAGMA application_id = " + std::to_string(kStoreApplicationId) +
+                     "; PRAGMA user_version = 1; CREATE TABLE prefs(key TEXT, value TEXT, note TEXT);");
+     },
+     "no prefs table of the expected layout"},
+    {"NewerSchemaVersion",
+     [](const fs::path& f) {
+       makeRealStore(f);
+       runSql(f, "PRAGMA user_version = 2;");
+     },
+     "schema version 2"},
+    {"DirectoryInPlace",
+     [](const fs::path& f) {
+       fs::create_directory(f);
+       writeBytes(f / "inside.txt", "kept");
+     },
+     "a directory is in its place"},
+    {"Unreadable",
+     [](const fs::path& f) {
+       makeRealStore(f);
+       fs::permissions(f, fs::perms::none);
+     },
+     "cannot be read", false, true},
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+
+class BrokenFileTest : public StoreTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenFileTest, IsMovedAsideIntactAndAFreshStoreStarts) {
+  const BrokenCase& c = GetParam();
+  if (c.needsNonRoot && ::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+  c.make(file);
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string suffixes[] = {"", "-wal", "-shm"};
+  std::map<std::string, std::map<std::string, std::string>> before;
+  if (c.needsNonRoot) fs::permissions(file, fs::perms::owner_read);  // to take the snapshot
+  for (const auto& s : suffixes) before[s] = snapshot(withSuffix(file, s));
+  if (c.needsNonRoot) fs::permissions(file, fs::perms::none);
+  ASSERT_EQ(c.withCompanions, !before["-wal"].empty());
+
+  auto store = open();
+  ASSERT_TRUE(isSqlite(store));
+  EXPECT_FALSE(store->hasKey("seed"));
+  store->setInt("fresh", 11);
+
+  const fs::path aside = withSuffix(file, ".broken-1");
+  if (c.needsNonRoot) fs::permissions(aside, fs::perms::owner_read);
+  for (const auto& s : suffixes) EXPECT_EQ(snapshot(withSuffix(aside, s)), before[s]) << "file" << s;
+  EXPECT_TRUE(hasErrorWith(log, {file.string() + " ", aside.string(), c.problem})) << allLines(log);
+  EXPECT_EQ(errorCount(log), 1u);
+
+  store = open();
+  ASSERT_TRUE(isSqlite(store));
+  EXPECT_EQ(store->getInt("fresh"), 11);
+  EXPECT_EQ(errorCount(log), 1u);
+  EXPECT_FALSE(fs::exists(withSuffix(file, ".broken-2")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenFileTest, ::testing::ValuesIn(kBrokenCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(StoreTest, MovedAsideFilesTakeTheFirstFreeNumber) {
+  writeBytes(withSuffix(file, ".broken-1"), "older");
+  writeBytes(withSuffix(file, ".broken-2-wal"), "older wal");
+  writeBytes(file, garbage(3000, 5));
+  ASSERT_TRUE(isSqlite(open()));
+  EXPECT_EQ(readBytes(withSuffix(file, ".broken-1")), "older");
+  EXPECT_EQ(readBytes(withSuffix(file, ".broken-2-wal")), "older wal");
+  EXPECT_FALSE(fs::exists(withSuffix(file, ".broken-2")));
+  EXPECT_EQ(readBytes(withSuffix(file, ".broken-3")), garbage(3000, 5));
+}
+
+struct FallbackCase {
+  const char* name;
+  // Puts something unusable in place and returns the store path.
+  fs::path (*make)(const fs::path& dir);
+  bool needsNonRoot = false;
+};
+
+const FallbackCase kFallbackCases[] = {
+    {"ParentIsAFile",
+     [](const fs::path& d) {
+       writeBytes(d / "blocker", "not a directory");
+       return d / "blocker" / "progress.db";
+     }},
+    // Too long a name to take the ".broken-1" suffix, which even root cannot get round.
+    {"NoRoomForTheMovedAsideName",
+     [](const fs::path& d) {
+       const fs::path f = d / std::string(250, 'p');
+       writeBytes(f, garbage(3000, 6));
+       return f;
+     }},
+    {"ReadOnlyDirectory",
+     [](const fs::path& d) {
+       fs::create_directory(d / "ro");
+       writeBytes(d / "ro" / "progress.db", garbage(3000, 7));
+       fs::permissions(d / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+       return d / "ro" / "progress.db";
+     },
+     true},
+};
+
+void PrintTo(const FallbackCase& c, std::ostream* os) { *os << c.name; }
+
+class FallbackTest : public StoreTest, public ::testing::WithParamInterface<FallbackCase> {};
+
+TEST_P(FallbackTest, RunsInMemoryAndSaysProgressWillNotBeSaved) {
+  if (GetParam().needsNonRoot && ::geteuid() == 0) GTEST_SKIP() << "root writes any directory";
+  file = GetParam().make(dir);
+  const auto before = snapshot(file);
+
+  auto store = open();
+  ASSERT_NE(dynamic_cast<MemoryStore*>(store.get()), nullptr);
+  store->setInt("k", 3);
+  EXPECT_EQ(store->getInt("k"), 3);
+  EXPECT_EQ(snapshot(file), before);
+  EXPECT_TRUE(hasErrorWith(log, {file.string(), "will not be saved"})) << allLines(log);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FallbackTest, ::testing::ValuesIn(kFallbackCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+} // namespace
+} // namespace rb::engine::test

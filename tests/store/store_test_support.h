@@ -1,0 +1,132 @@
+#pragma once
+
+#include "platform/backends/sqlite/sqlite_store.h"
+#include "platform/engine/log.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace rb::engine::test {
+
+namespace fs = std::filesystem;
+
+inline fs::path withSuffix(const fs::path& file, std::string_view suffix) {
+  fs::path result = file;
+  result += std::string(suffix);
+  return result;
+}
+
+inline std::string readBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writeBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Bytes that no SQLite header starts with, the same every run.
+inline std::string garbage(std::size_t size, unsigned seed) {
+  std::string bytes(size, '\0');
+  for (auto& b : bytes) {
+    seed = seed * 1103515245u + 12345u;
+    b = static_cast<char>(seed >> 16);
+  }
+  bytes[0] = 'G';
+  return bytes;
+}
+
+// Runs SQL on a file with SQLite itself, as another program would.
+inline void runSql(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  const std::string message = error != nullptr ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+inline std::string queryText(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  std::string result = "<error>";
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW) {
+      const auto* text = sqlite3_column_text(statement, 0);
+      result = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return result;
+}
+
+inline bool hasErrorWith(const Log& log, std::initializer_list<std::string_view> parts) {
+  for (const auto& line : log.lines()) {
+    if (line.level != LogLevel::Error) continue;
+    bool all = true;
+    for (auto part : parts) all = all && line.text.find(part) != std::string::npos;
+    if (all) return true;
+  }
+  return false;
+}
+
+inline std::string allLines(const Log& log) {
+  std::string text;
+  for (const auto& line : log.lines()) text += line.text + "\n";
+  return text;
+}
+
+inline std::size_t errorCount(const Log& log) {
+  std::size_t n = 0;
+  for (const auto& line : log.lines()) n += line.level == LogLevel::Error ? 1 : 0;
+  return n;
+}
+
+// A fresh directory per test, removed afterwards.
+class StoreTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "rb-store-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    file = dir / "progress.db";
+  }
+
+  void TearDown() override {
+    std::error_code ec;
+    // Permission changes made by a test must not keep the directory from being removed.
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+      ::chmod(it->path().c_str(), 0700);
+    }
+    fs::remove_all(dir, ec);
+  }
+
+  std::unique_ptr<KeyValueStore> open() { return openStore(file, log); }
+
+  static bool isSqlite(const std::unique_ptr<KeyValueStore>& store) {
+    return dynamic_cast<SqliteStore*>(store.get()) != nullptr;
+  }
+
+  fs::path dir;
+  fs::path file;
+  Log log;
+};
+
+} // namespace rb::engine::test
