@@ -121,6 +121,12 @@ public:
     systems_.push_back({std::type_index(typeid(T)), std::move(system)});
     return ref;
   }
+  // The system of type T, made with its defaults if the world has none yet.
+  template <class T>
+  T& ensureSystem() {
+    if (T* s = system<T>()) return *s;
+    return addSystem(std::make_unique<T>());
+  }
   template <class T>
   T* system() const {
     for (const auto& s : systems_) {

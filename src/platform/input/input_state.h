@@ -10,8 +10,7 @@
 
 namespace rb::engine {
 
-// A press or release of the pointer in reference-canvas coordinates (1280 x 720, origin at the
-// bottom left).
+// A press or release of the pointer, in screen pixels with the origin at the bottom left.
 struct PointerEvent {
   enum class Kind { Press, Release };
   Kind kind;

@@ -1,0 +1,38 @@
+#include "app/game_app.h"
+#include "platform/store/memory_store.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+std::unique_ptr<rb::app::GameApp> startedGame() {
+  auto app = std::make_unique<rb::app::GameApp>(std::make_unique<rb::engine::MemoryStore>(), 1, 1280, 720);
+  app->start("game");
+  for (int i = 0; i < 10; ++i) app->frame();
+  return app;
+}
+
+// One headless frame of the game scene with nothing happening; items per second = frames per second.
+void GameSceneFrameAtRest(benchmark::State& state) {
+  auto app = startedGame();
+  for (auto _ : state) app->frame();
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(GameSceneFrameAtRest);
+
+// A reload of the game scene: the old scene goes, the new one is built and activated, and the frame
+// that follows runs its first-frame steps.
+void GameSceneReload(benchmark::State& state) {
+  auto app = startedGame();
+  for (auto _ : state) {
+    app->world().reloadScene();
+    app->frame(); // carries the reload out at its end
+    app->frame(); // the new scene's first-frame steps
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(GameSceneReload)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

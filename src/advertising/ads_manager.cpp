@@ -1,0 +1,40 @@
+#include "advertising/ads_manager.h"
+
+#include "game_flow/app_constants.h"
+#include "platform/ads/ads_system.h"
+
+namespace rb {
+
+void AdsManager::onFirstFrame() {
+  AppId = PlazaAdAppIdAndroid;
+  world().ensureSystem<engine::AdsSystem>().service().initialize(AppId);
+}
+
+void AdsManager::showDefaultIfReady() {
+  ++interstitialRequests_;
+  auto& service = world().ensureSystem<engine::AdsSystem>().service();
+  if (service.isReady("")) service.show("", nullptr);
+}
+
+void AdsManager::ShowInterstitialPlazaAd() { showDefaultIfReady(); }
+
+void AdsManager::ShowInterstitialFB() { showDefaultIfReady(); }
+
+void AdsManager::ShowRewVideo() {
+  ++rewardedRequests_;
+  auto& service = world().ensureSystem<engine::AdsSystem>().service();
+  if (!service.isReady(kRewardedPlacement)) return;
+  engine::Ref<AdsManager> self(this);
+  service.show(kRewardedPlacement, [self](engine::ShowResult r) {
+    if (AdsManager* m = self.get()) m->HandleShowResult(r);
+  });
+}
+
+void AdsManager::HandleShowResult(engine::ShowResult result) {
+  if (result != engine::ShowResult::Finished) return;
+  engine::KeyValueStore& store = world().store();
+  store.setInt(AppConstants::TOTAL_SCORE, store.getInt(AppConstants::TOTAL_SCORE) + kReward);
+  if (auto* t = Score.get()) t->text = std::to_string(store.getInt(AppConstants::TOTAL_SCORE));
+}
+
+} // namespace rb

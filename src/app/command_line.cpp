@@ -1,0 +1,91 @@
+#include "app/command_line.h"
+
+#include <charconv>
+
+namespace rb::app {
+
+namespace {
+bool parseUnsigned(const std::string& s, std::uint64_t& out) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size() && !s.empty();
+}
+
+bool parseSize(const std::string& s, int& w, int& h) {
+  auto x = s.find('x');
+  if (x == std::string::npos) return false;
+  std::uint64_t a = 0, b = 0;
+  if (!parseUnsigned(s.substr(0, x), a) || !parseUnsigned(s.substr(x + 1), b)) return false;
+  if (a < 16 || b < 16 || a > 16384 || b > 16384) return false;
+  w = static_cast<int>(a);
+  h = static_cast<int>(b);
+  return true;
+}
+} // namespace
+
+std::string usage() {
+  return "usage: roadbrawl [--headless [--script FILE]] [--data-dir DIR] [--seed N] [--fresh]\n"
+         "                 [--scene splash|game] [--offscreen] [--size WxH] [--quiet]\n";
+}
+
+ParseResult parseCommandLine(const std::vector<std::string>& args) {
+  ParseResult r;
+  Options& o = r.options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* what) -> const std::string* {
+      if (i + 1 >= args.size()) {
+        r.error = a + " needs " + what;
+        return nullptr;
+      }
+      return &args[++i];
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--script") {
+      const std::string* v = value("a file");
+      if (!v) return r;
+      o.script = *v;
+    } else if (a == "--data-dir") {
+      const std::string* v = value("a directory");
+      if (!v) return r;
+      if (v->empty()) {
+        r.error = "--data-dir needs a directory";
+        return r;
+      }
+      o.dataDir = *v;
+    } else if (a == "--seed") {
+      const std::string* v = value("a number");
+      if (!v) return r;
+      if (!parseUnsigned(*v, o.seed)) {
+        r.error = "--seed needs a whole number, got '" + *v + "'";
+        return r;
+      }
+    } else if (a == "--fresh") {
+      o.fresh = true;
+    } else if (a == "--scene") {
+      const std::string* v = value("a scene name");
+      if (!v) return r;
+      o.scene = *v;
+    } else if (a == "--offscreen") {
+      o.offscreen = true;
+    } else if (a == "--size") {
+      const std::string* v = value("WxH");
+      if (!v) return r;
+      if (!parseSize(*v, o.width, o.height)) {
+        r.error = "--size needs WIDTHxHEIGHT (16 to 16384 each), got '" + *v + "'";
+        return r;
+      }
+    } else if (a == "--quiet") {
+      o.quiet = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else {
+      r.error = "unknown option '" + a + "'";
+      return r;
+    }
+  }
+  if (o.script && !o.headless) r.error = "--script needs --headless";
+  return r;
+}
+
+} // namespace rb::app

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rb::app {
+
+struct Options {
+  bool headless = false;
+  std::optional<std::filesystem::path> script;
+  std::optional<std::filesystem::path> dataDir;
+  std::uint64_t seed = 1;
+  bool fresh = false;
+  std::string scene = "splash";
+  bool offscreen = false;
+  int width = 1280;
+  int height = 720;
+  bool quiet = false;
+  bool help = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error; // empty when the command line is well formed
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+std::string usage();
+
+} // namespace rb::app

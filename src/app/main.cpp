@@ -1,0 +1,103 @@
+#include "app/command_line.h"
+#include "app/demo.h"
+#include "app/game_app.h"
+#include "app/scenario_runner.h"
+#include "app/scenario_script.h"
+#include "platform/backends/sqlite/data_dir.h"
+#include "platform/backends/sqlite/sqlite_store.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <system_error>
+
+namespace {
+
+using rb::app::Options;
+
+// Removes the store and its companion files, nothing else in the directory.
+bool removeStoreFiles(const std::filesystem::path& db, std::string& error) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    std::error_code ec;
+    std::filesystem::path p = db;
+    p += suffix;
+    std::filesystem::remove(p, ec);
+    if (ec) {
+      error = "cannot remove " + p.string() + ": " + ec.message();
+      return false;
+    }
+  }
+  return true;
+}
+
+int runGame(const Options& o, std::unique_ptr<rb::engine::KeyValueStore> store, rb::engine::Log& storeLog) {
+  rb::app::GameApp app(std::move(store), o.seed, o.width, o.height);
+  rb::engine::World& world = app.world();
+  world.log().setEcho(!o.quiet);
+  for (const auto& line : storeLog.lines()) world.log().write(line.level, line.text);
+
+  std::optional<rb::app::Script> script;
+  if (o.script) {
+    std::ifstream in(*o.script, std::ios::binary);
+    if (!in) {
+      std::cerr << o.script->string() << ": cannot be read\n";
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = rb::app::parseScript(o.script->string(), text.str());
+    if (auto* err = std::get_if<rb::app::ScriptError>(&parsed)) {
+      std::cerr << o.script->string() << ":" << err->line << ": " << err->what << "\n";
+      return 2;
+    }
+    script = std::get<rb::app::Script>(std::move(parsed));
+  }
+  if (!app.start(o.scene)) {
+    std::cerr << "roadbrawl: there is no scene '" << o.scene << "'\n";
+    return 2;
+  }
+  if (script) {
+    rb::app::ScenarioRunner runner(app, std::cout, std::cerr);
+    return runner.run(*script);
+  }
+  return rb::app::runDemo(app, std::cout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  auto parsed = rb::app::parseCommandLine(args);
+  if (!parsed.error.empty()) {
+    std::cerr << "roadbrawl: " << parsed.error << "\n" << rb::app::usage();
+    return 2;
+  }
+  Options o = parsed.options;
+  if (o.help) {
+    std::cout << rb::app::usage();
+    return 0;
+  }
+  if (o.offscreen) {
+    std::cerr << "roadbrawl: --offscreen needs the renderer, which this build does not have yet\n";
+    return 2;
+  }
+  if (!o.headless) {
+    std::cerr << "roadbrawl: this build has no window yet; playing the headless demo instead "
+                 "(run 'roadbrawl --headless --script FILE' to play a scenario)\n";
+    o.headless = true;
+  }
+
+  std::filesystem::path dir = o.dataDir ? *o.dataDir : rb::engine::defaultDataDir();
+  std::filesystem::path db = dir / rb::engine::kStoreFileName;
+  if (o.fresh) {
+    std::string error;
+    if (!removeStoreFiles(db, error)) {
+      std::cerr << "roadbrawl: --fresh: " << error << "\n";
+      return 2;
+    }
+  }
+  rb::engine::Log storeLog;
+  auto store = rb::engine::openStore(db, storeLog);
+  return runGame(o, std::move(store), storeLog);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/game_app.h"
+#include "app/scenario_script.h"
+#include "app/state_view.h"
+
+#include <ostream>
+
+namespace rb::app {
+
+// Plays a parsed script against a game. Returns 0 when every expectation held, 1 when one failed
+// or a command could not be carried out; later lines are then not run.
+class ScenarioRunner {
+public:
+  ScenarioRunner(GameApp& app, std::ostream& out, std::ostream& err);
+
+  int run(const Script& script);
+  StateView& state() { return state_; }
+
+private:
+  bool execute(const Command& c);
+  bool tap(const Command& c, engine::SceneObject* buttonObject);
+  bool fail(const Command& c, const std::string& what);
+
+  GameApp& app_;
+  StateView state_;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::string file_;
+};
+
+} // namespace rb::app

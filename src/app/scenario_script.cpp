@@ -1,0 +1,263 @@
+#include "app/scenario_script.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace rb::app {
+
+namespace {
+
+struct Token {
+  std::string text;
+  bool quoted = false;
+};
+
+// Splits a line into words; a word in double quotes may hold spaces, and \" or \\ inside it.
+std::optional<std::string> tokenize(const std::string& line, std::vector<Token>& out) {
+  std::size_t i = 0;
+  while (i < line.size()) {
+    char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+    } else if (c == '#') {
+      break;
+    } else if (c == '"') {
+      Token t;
+      t.quoted = true;
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        char d = line[i++];
+        if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
+          t.text += line[i++];
+        } else if (d == '"') {
+          closed = true;
+          break;
+        } else {
+          t.text += d;
+        }
+      }
+      if (!closed) return "unterminated quoted text";
+      if (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+        return "a quoted text must be followed by a space";
+      }
+      out.push_back(std::move(t));
+    } else {
+      Token t;
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+        if (line[i] == '"') return "a quote inside a word";
+        t.text += line[i++];
+      }
+      out.push_back(std::move(t));
+    }
+  }
+  return std::nullopt;
+}
+
+bool parseNumber(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  const char* begin = s.data();
+  if (*begin == '+') ++begin;
+  auto [end, ec] = std::from_chars(begin, s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+}
+
+bool parseWhole(const std::string& s, double& out, double min, double max) {
+  if (!parseNumber(s, out)) return false;
+  return out == std::floor(out) && out >= min && out <= max;
+}
+
+std::optional<CompareOp> parseOp(const std::string& s) {
+  if (s == "==") return CompareOp::Eq;
+  if (s == "!=") return CompareOp::Ne;
+  if (s == "<") return CompareOp::Lt;
+  if (s == "<=") return CompareOp::Le;
+  if (s == ">") return CompareOp::Gt;
+  if (s == ">=") return CompareOp::Ge;
+  return std::nullopt;
+}
+
+bool isName(const std::string& s) {
+  if (s.empty()) return false;
+  for (char c : s) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+              c == '.' || c == ' ';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool isKey(const std::string& s) {
+  if (s == "space" || s == "escape") return true;
+  return s.size() == 1 && ((s[0] >= 'a' && s[0] <= 'z') || (s[0] >= '0' && s[0] <= '9'));
+}
+
+const std::array<const char*, 37> kFixedPaths = {
+    "scene", "frame", "gameTime", "timeScale", "status", "mode", "level", "vehicle", "isSound", "controlsType",
+    "difficulty", "levelStars", "levelScore", "enemy1", "enemy2", "enemy3", "enemy4", "gameManagers", "screen",
+    "lastScreen", "timer", "urls", "player.health", "player.speed", "player.forwardSpeed", "player.x", "player.y",
+    "player.z", "player.grounded", "enemy.health", "enemy.distance", "enemy.x", "enemy.y", "enemy.z", "buttonClicks",
+    "audioPaused", "targetFrameRate"};
+
+const std::array<const char*, 5> kFamilies = {"active.", "text.", "prefs.", "ads.shown.", "interactable."};
+
+} // namespace
+
+bool isKnownStatePath(const std::string& path) {
+  for (const char* p : kFixedPaths) {
+    if (path == p) return true;
+  }
+  for (const char* f : kFamilies) {
+    std::string_view fam(f);
+    if (path.size() > fam.size() && path.compare(0, fam.size(), fam) == 0) return true;
+  }
+  return false;
+}
+
+std::string toString(CompareOp op) {
+  switch (op) {
+  case CompareOp::Eq: return "==";
+  case CompareOp::Ne: return "!=";
+  case CompareOp::Lt: return "<";
+  case CompareOp::Le: return "<=";
+  case CompareOp::Gt: return ">";
+  case CompareOp::Ge: return ">=";
+  }
+  return "?";
+}
+
+std::variant<Script, ScriptError> parseScript(const std::string& file, const std::string& text) {
+  Script script;
+  script.file = file;
+  std::istringstream in(text);
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    std::vector<Token> t;
+    if (auto err = tokenize(line, t)) return ScriptError{lineNo, *err};
+    if (t.empty()) continue;
+    if (t[0].quoted) return ScriptError{lineNo, "a command cannot be quoted"};
+    const std::string& verb = t[0].text;
+    Command c;
+    c.line = lineNo;
+    c.source = line;
+    auto fail = [&](const std::string& what) { return ScriptError{lineNo, what}; };
+    auto want = [&](std::size_t n) { return t.size() == n + 1; };
+
+    if (verb == "frames") {
+      if (!want(1) || !parseWhole(t[1].text, c.number, 0, 1e7)) return fail("frames takes a whole number of frames");
+      c.kind = CommandKind::Frames;
+    } else if (verb == "wait" || verb == "wait-game") {
+      if (!want(1) || !parseNumber(t[1].text, c.number) || c.number < 0 || c.number > 1e6) {
+        return fail(verb + " takes a number of seconds (0 or more)");
+      }
+      c.kind = verb == "wait" ? CommandKind::Wait : CommandKind::WaitGame;
+    } else if (verb == "tap") {
+      if (!want(1)) return fail("tap takes a quoted label or @NAME");
+      if (t[1].quoted) {
+        c.kind = CommandKind::TapLabel;
+        c.text = t[1].text;
+      } else if (t[1].text.size() > 1 && t[1].text[0] == '@') {
+        c.kind = CommandKind::TapName;
+        c.text = t[1].text.substr(1);
+      } else {
+        return fail("tap takes a quoted label or @NAME, got '" + t[1].text + "'");
+      }
+    } else if (verb == "axis") {
+      if (!want(2) || !isName(t[1].text) || !parseNumber(t[2].text, c.number)) {
+        return fail("axis takes a name and a number");
+      }
+      c.kind = CommandKind::Axis;
+      c.text = t[1].text;
+    } else if (verb == "hold" || verb == "release" || verb == "press") {
+      if (!want(1) || !isName(t[1].text)) return fail(verb + " takes a button name");
+      c.kind = verb == "hold" ? CommandKind::Hold : verb == "release" ? CommandKind::Release : CommandKind::Press;
+      c.text = t[1].text;
+    } else if (verb == "key") {
+      if (!want(1) || t[1].quoted || !isKey(t[1].text)) {
+        return fail("key takes a letter, a digit, space or escape");
+      }
+      c.kind = CommandKind::Key;
+      c.text = t[1].text;
+    } else if (verb == "tilt") {
+      if (!want(3) || !parseNumber(t[1].text, c.x) || !parseNumber(t[2].text, c.y) || !parseNumber(t[3].text, c.z)) {
+        return fail("tilt takes three numbers");
+      }
+      c.kind = CommandKind::Tilt;
+    } else if (verb == "autopilot") {
+      if (!want(1) || (t[1].text != "on" && t[1].text != "off")) return fail("autopilot takes on or off");
+      c.kind = CommandKind::Autopilot;
+      c.flag = t[1].text == "on";
+    } else if (verb == "ad") {
+      if (t.size() < 3 || !isName(t[1].text)) return fail("ad takes a placement and ready, notready or result");
+      c.text = t[1].text;
+      if (want(2) && (t[2].text == "ready" || t[2].text == "notready")) {
+        c.kind = CommandKind::AdReady;
+        c.flag = t[2].text == "ready";
+      } else if (want(3) && t[2].text == "result" &&
+                 (t[3].text == "finished" || t[3].text == "skipped" || t[3].text == "failed")) {
+        c.kind = CommandKind::AdResult;
+        c.extra = t[3].text;
+      } else {
+        return fail("ad takes a placement and ready, notready or result finished|skipped|failed");
+      }
+    } else if (verb == "pref") {
+      if (!want(2) || !isName(t[1].text) || !parseWhole(t[2].text, c.number, -2147483648.0, 2147483647.0)) {
+        return fail("pref takes a key and a 32-bit whole number");
+      }
+      c.kind = CommandKind::Pref;
+      c.text = t[1].text;
+    } else if (verb == "expect") {
+      if (!want(3)) return fail("expect takes PATH OP VALUE");
+      if (!isKnownStatePath(t[1].text)) return fail("unknown state path '" + t[1].text + "'");
+      auto op = parseOp(t[2].text);
+      if (!op) return fail("unknown comparison '" + t[2].text + "'");
+      c.kind = CommandKind::Expect;
+      c.text = t[1].text;
+      c.op = *op;
+      double n = 0;
+      if (t[3].quoted) {
+        c.expected = t[3].text;
+      } else if (t[3].text == "true" || t[3].text == "false") {
+        c.expected = t[3].text == "true";
+      } else if (parseNumber(t[3].text, n)) {
+        c.expected = n;
+      } else if (isName(t[3].text)) {
+        c.expected = t[3].text;
+      } else {
+        return fail("cannot read the value '" + t[3].text + "'");
+      }
+      bool ordered = c.op != CompareOp::Eq && c.op != CompareOp::Ne;
+      if (ordered && !std::holds_alternative<double>(c.expected)) return fail(toString(c.op) + " compares numbers only");
+    } else if (verb == "expect-log") {
+      if (!want(1) || !t[1].quoted) return fail("expect-log takes a quoted text");
+      c.kind = CommandKind::ExpectLog;
+      c.text = t[1].text;
+    } else if (verb == "expect-log-count") {
+      if (!want(2) || !t[1].quoted || !parseWhole(t[2].text, c.number, 0, 1e9)) {
+        return fail("expect-log-count takes a quoted text and a count");
+      }
+      c.kind = CommandKind::ExpectLogCount;
+      c.text = t[1].text;
+    } else if (verb == "dump") {
+      if (!want(0)) return fail("dump takes nothing");
+      c.kind = CommandKind::Dump;
+    } else if (verb == "screenshot") {
+      if (!want(1)) return fail("screenshot takes a file name");
+      c.kind = CommandKind::Screenshot;
+      c.text = t[1].text;
+    } else if (verb == "quit") {
+      if (!want(0)) return fail("quit takes nothing");
+      c.kind = CommandKind::Quit;
+    } else {
+      return fail("unknown command '" + verb + "'");
+    }
+    script.commands.push_back(std::move(c));
+  }
+  return script;
+}
+
+} // namespace rb::app

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/engine/component.h"
+#include "platform/ui/ui_types.h"
+
+#include <memory>
+#include <string>
+
+namespace rb::engine {
+
+// How a surface looks. Materials are shared between renderers.
+struct Material {
+  std::string name;
+  Color color;
+};
+
+// Draws its object's shape with a material.
+class Renderer : public Component {
+public:
+  std::shared_ptr<const Material> material;
+  std::string mesh; // name of a shape the renderer knows, e.g. "box"
+  bool visible = true;
+
+  std::unique_ptr<Component> clone() const override { return cloneAs(*this); }
+};
+
+} // namespace rb::engine

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+#include "platform/ui/ui_types.h"
+
+#include <memory>
+
+namespace rb::engine {
+
+class SceneObject;
+
+// The box of a UI object, laid out inside its parent's box: the nearest ancestor with a
+// RectTransform, or the canvas at the top. The anchors are fractions of the parent box; the pivot
+// is a fraction of this box. sizeDelta is what the box adds to the span between the anchors, and
+// anchoredPosition places the pivot relative to the anchors' point under the pivot. The box of a
+// root canvas's own object always is the canvas.
+class RectTransform : public Component {
+public:
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 anchoredPosition{};
+  Vec2 sizeDelta{100, 100};
+
+  std::unique_ptr<Component> clone() const override { return cloneAs(*this); }
+
+  // Canvas units, origin at the canvas's bottom left.
+  Rect rectInCanvas() const;
+  Rect rectIn(const Rect& parent) const;
+
+  // Fills the parent box.
+  void stretchFull();
+  // Spans the anchors, with the edges moved by the offsets (offsetMax usually negative).
+  void stretch(Vec2 aMin, Vec2 aMax, Vec2 offMin = {}, Vec2 offMax = {});
+  // A fixed-size box whose pivot is put on the anchor too, so that `position` is the offset of the
+  // box's matching corner or edge from the parent's.
+  void place(Vec2 anchor, Vec2 position, Vec2 boxSize);
+
+  // Distances of the lower-left and upper-right edges from their anchors.
+  Vec2 offsetMin() const;
+  Vec2 offsetMax() const;
+
+private:
+  Rect parentRect() const;
+};
+
+// The object's RectTransform, added if it has none.
+RectTransform& ensureRectTransform(SceneObject& object);
+
+} // namespace rb::engine

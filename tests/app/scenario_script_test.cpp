@@ -1,0 +1,117 @@
+#include "app/command_line.h"
+#include "app/scenario_script.h"
+#include "app/state_view.h"
+
+#include <gtest/gtest.h>
+
+namespace rb::app {
+namespace {
+
+TEST(ScenarioScript, WellFormedLinesParse) {
+  const char* text = R"(# comment
+frames 10
+wait 1.5
+wait-game 2
+tap "Free Play"
+tap @LevelButton3
+axis Accelerate -1
+hold Boost
+release Boost
+press "Reset Position"
+key escape
+key m
+tilt 0.5 0 -1
+autopilot on
+ad default ready
+ad rewardedVideo result finished
+pref LEVEL 4
+expect status == GAME_PLAY
+expect timeScale < 0.5
+expect text.TimerText == "01:29"
+expect active.Ins == true
+expect-log "Singelton Created..."
+expect-log-count "Singelton Created..." 2
+dump
+screenshot out.png
+quit
+)";
+  auto parsed = parseScript("s.scn", text);
+  ASSERT_TRUE(std::holds_alternative<Script>(parsed)) << std::get<ScriptError>(parsed).what;
+  const Script& s = std::get<Script>(parsed);
+  ASSERT_EQ(s.commands.size(), 25u);
+  EXPECT_EQ(s.commands[0].line, 2);
+  EXPECT_EQ(s.commands[3].kind, CommandKind::TapLabel);
+  EXPECT_EQ(s.commands[3].text, "Free Play");
+  EXPECT_EQ(s.commands[4].kind, CommandKind::TapName);
+  EXPECT_EQ(s.commands[4].text, "LevelButton3");
+  EXPECT_EQ(s.commands[5].number, -1);
+  EXPECT_EQ(s.commands[8].text, "Reset Position");
+  EXPECT_EQ(std::get<std::string>(s.commands[18].expected), "01:29");
+  EXPECT_EQ(std::get<bool>(s.commands[19].expected), true);
+  EXPECT_EQ(s.commands[21].number, 2);
+}
+
+TEST(ScenarioScript, MalformedLinesNameTheLineAndTheFault) {
+  struct Case {
+    const char* line;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"jump 3", "unknown command 'jump'"},
+      {"frames", "frames takes a whole number"},
+      {"frames 1.5", "frames takes a whole number"},
+      {"frames -1", "frames takes a whole number"},
+      {"wait -2", "wait takes a number of seconds"},
+      {"wait-game soon", "wait-game takes a number of seconds"},
+      {"tap Play", "tap takes a quoted label or @NAME"},
+      {"tap \"Play", "unterminated quoted text"},
+      {"tap \"Play\"x", "a quoted text must be followed by a space"},
+      {"axis Steer", "axis takes a name and a number"},
+      {"key F5", "key takes a letter"},
+      {"tilt 1 2", "tilt takes three numbers"},
+      {"autopilot maybe", "autopilot takes on or off"},
+      {"ad default result great", "ad takes a placement"},
+      {"pref LEVEL 3000000000", "pref takes a key and a 32-bit whole number"},
+      {"expect nonsense == 1", "unknown state path 'nonsense'"},
+      {"expect level =~ 1", "unknown comparison '=~'"},
+      {"expect status < BEGIN", "< compares numbers only"},
+      {"expect level == 1 2", "expect takes PATH OP VALUE"},
+      {"expect-log Singelton", "expect-log takes a quoted text"},
+      {"dump now", "dump takes nothing"},
+  };
+  for (const Case& c : cases) {
+    auto parsed = parseScript("s.scn", std::string("frames 1\n") + c.line + "\n");
+    ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed)) << c.line;
+    const auto& err = std::get<ScriptError>(parsed);
+    EXPECT_EQ(err.line, 2) << c.line;
+    EXPECT_NE(err.what.find(c.fault), std::string::npos) << c.line << " -> " << err.what;
+  }
+}
+
+TEST(StateValues, ComparisonsByType) {
+  EXPECT_TRUE(compareValues(0.2, CompareOp::Eq, 0.2000000001));
+  EXPECT_TRUE(compareValues(3.0, CompareOp::Ge, 3.0));
+  EXPECT_FALSE(compareValues(3.0, CompareOp::Gt, 3.0));
+  EXPECT_TRUE(compareValues(std::string("BEGIN"), CompareOp::Eq, std::string("BEGIN")));
+  EXPECT_TRUE(compareValues(true, CompareOp::Ne, false));
+  EXPECT_FALSE(compareValues(1.0, CompareOp::Eq, true)) << "a number is not a flag";
+  EXPECT_FALSE(compareValues(std::string("1"), CompareOp::Eq, 1.0));
+  EXPECT_EQ(formatValue(88.0), "88");
+  EXPECT_EQ(formatValue(0.25), "0.25");
+}
+
+TEST(CommandLine, OptionsAndErrors) {
+  auto ok = parseCommandLine({"--headless", "--seed", "7", "--size", "1920x1080", "--fresh", "--quiet"});
+  ASSERT_EQ(ok.error, "");
+  EXPECT_EQ(ok.options.seed, 7u);
+  EXPECT_EQ(ok.options.width, 1920);
+  EXPECT_TRUE(ok.options.fresh);
+  for (auto args : std::vector<std::vector<std::string>>{
+           {"--bogus"}, {"--seed"}, {"--seed", "-1"}, {"--size", "10x10"}, {"--size", "axb"}, {"--script", "x.scn"},
+           {"--data-dir", ""}}) {
+    EXPECT_NE(parseCommandLine(args).error, "") << args[0];
+  }
+}
+
+} // namespace
+} // namespace rb::app
