@@ -17,3 +17,13 @@ function(roadbrawl_library target)
   target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   roadbrawl_target_options(${target})
 endfunction()
+
+# A GoogleTest executable registered with CTest; the tests see the shared helpers under tests/.
+function(roadbrawl_test target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest_main)
+  roadbrawl_target_options(${target})
+  gtest_discover_tests(${target})
+endfunction()

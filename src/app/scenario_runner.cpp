@@ -19,7 +19,8 @@ int ScenarioRunner::run(const Script& script) {
   file_ = script.file;
   for (const Command& c : script.commands) {
     if (!execute(c)) return 1;
-    if (c.kind == CommandKind::Quit) break;
+    // The game's own Exit ends the run as the player would see it: nothing after it happens.
+    if (c.kind == CommandKind::Quit || app_.world().quitRequested()) break;
   }
   return 0;
 }

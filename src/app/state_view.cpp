@@ -1,7 +1,9 @@
 #include "app/state_view.h"
 
+#include "advertising/ads_manager.h"
 #include "game_flow/app_constants.h"
 #include "game_flow/game_manager.h"
+#include "game_flow/timer.h"
 #include "game_flow/ui_manager.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine/world.h"
@@ -126,6 +128,21 @@ StateView::StateView(engine::World& world) : world_(world) {
   addPath("lastScreen", [](World&) -> std::optional<StateValue> {
     if (!GameManager::UI) return std::nullopt;
     return std::string(nameOf(GameManager::UI->LastScreen()));
+  });
+
+  addPath("timer", [](World&) -> std::optional<StateValue> {
+    if (!GameManager::TIMER) return std::nullopt;
+    return double(GameManager::TIMER->RemainingTime);
+  });
+  addPath("adRequests", [](World& w) -> std::optional<StateValue> {
+    AdsManager* ads = AdsManager::Instance(w);
+    if (!ads) return std::nullopt;
+    return double(ads->interstitialRequests());
+  });
+  addPath("rewardedRequests", [](World& w) -> std::optional<StateValue> {
+    AdsManager* ads = AdsManager::Instance(w);
+    if (!ads) return std::nullopt;
+    return double(ads->rewardedRequests());
   });
 
   addFamily("active.", [](World& w, const std::string& name) -> std::optional<StateValue> {

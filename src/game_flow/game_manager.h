@@ -39,6 +39,10 @@ public:
 
   // Plays the click of the screens' buttons, if the scene gave one.
   void playButtonSound();
+  // The same through the recorded game state, for handlers in a scene that may lack one.
+  static void playButtonSound(engine::World& world) {
+    if (GameManager* gm = Instance(world)) gm->playButtonSound();
+  }
 
 protected:
   void onCreate() override;

@@ -1,0 +1,38 @@
+#include "advertising/ads_manager.h"
+#include "content/game_scene_parts.h"
+#include "game_flow/data_manager.h"
+#include "game_flow/game_manager.h"
+#include "game_flow/init_preferences.h"
+#include "game_flow/ui_manager.h"
+
+namespace rb::content {
+
+void addScreen(GameSceneParts& parts, UIScreen& screen) { parts.screens->UI_LIST.emplace_back(&screen); }
+
+void closesOnClick(engine::Button& button, SceneObject& target) {
+  engine::Ref<SceneObject> ref(target);
+  button.onClick.addRuntime([ref] {
+    if (SceneObject* o = ref.get()) o->setActive(false);
+  });
+}
+
+void buildGameState(World& world, GameSceneParts& parts) {
+  SceneObject& o = world.createObject("GameManager");
+  auto& gm = o.addComponent<GameManager>();
+  // The sounds belong to the game state's object, since the first one outlives every scene.
+  auto& click = world.createObject("ClickSound", &o).addComponent<engine::AudioSource>();
+  click.clip = "click";
+  SceneObject& music = world.createObject("Music", &o);
+  auto& song = music.addComponent<engine::AudioSource>();
+  song.clip = "menu_music";
+  song.loop = true;
+  song.playOnActivate = true;
+  gm.buttonSound = click;
+  gm.bg_sound = music;
+
+  world.createObject("AdsManager").addComponent<AdsManager>().PlazaAdAppIdAndroid = "roadbrawl-desktop";
+  world.createObject("InitPreferences").addComponent<InitPreferences>();
+  parts.screens = &world.createObject("UIManager").addComponent<UIManager>();
+}
+
+} // namespace rb::content

@@ -1,0 +1,131 @@
+#include "content/car_roster.h"
+#include "content/game_scene_parts.h"
+#include "front_end/car_table.h"
+#include "front_end/color_manager.h"
+#include "front_end/mode_selection.h"
+#include "front_end/selection_menu.h"
+#include "front_end/selection_vehicle.h"
+#include "platform/render/renderer.h"
+
+#include <memory>
+#include <string>
+
+namespace rb::content {
+
+namespace {
+
+// A message box with an OK button that puts it away.
+SceneObject& makeMessage(World& world, SceneObject& parent, const std::string& name, const std::string& text) {
+  SceneObject& box = makeBox(world, parent, name, {anchor::center, {0, 40}, {560, 200}});
+  box.addComponent<engine::Image>().color = palette::panel;
+  makeText(world, box, name + "Text", text, {anchor::top, {0, -20}, {520, 90}}, 30);
+  closesOnClick(makeButton(world, box, name + "Close", "OK", {anchor::bottom, {0, 20}, {160, 60}}), box);
+  box.setActive(false);
+  return box;
+}
+
+std::string priceLabel(int index) {
+  auto price = CarTable::price(index);
+  return price ? std::to_string(*price) : "FREE";
+}
+
+} // namespace
+
+// The turntable showroom behind the garage: one display car per car index, and the paint shop.
+void buildShowroom(World& world, GameSceneParts& parts) {
+  SceneObject& room = world.createObject("SelectionScene");
+  parts.showroom = &room;
+  for (std::size_t i = 0; i < kCarRoster.size(); ++i) {
+    SceneObject& car = world.createObject("DisplayCar" + std::to_string(i), &room);
+    car.transform().setLocalPosition({0, 0.6f, 6});
+    auto& r = car.addComponent<engine::Renderer>();
+    r.mesh = "car";
+    r.material = std::make_shared<const engine::Material>(
+        engine::Material{std::string(kCarRoster[i].name), kCarRoster[i].paint});
+    car.addComponent<SelectionVehicle>();
+    car.setActive(false);
+    parts.displayCars.push_back(&car);
+  }
+  auto& paint = world.createObject("PaintShop", &room).addComponent<ColorManager>();
+  const Color banners[] = {{0.9f, 0.2f, 0.1f, 1}, {0.1f, 0.5f, 0.9f, 1}, {0.95f, 0.8f, 0.1f, 1}, {0.2f, 0.8f, 0.3f, 1}};
+  for (int k = 0; k < 4; ++k) {
+    SceneObject& banner = world.createObject("Banner" + std::to_string(k + 1), &paint.object());
+    banner.transform().setLocalPosition({-6.0f + 4.0f * static_cast<float>(k), 4, 12});
+    auto& r = banner.addComponent<engine::Renderer>();
+    r.mesh = "box";
+    paint.mat.push_back(std::make_shared<const engine::Material>(
+        engine::Material{"banner " + std::to_string(k + 1), banners[k]}));
+    paint.a.emplace_back(banner);
+  }
+}
+
+void buildGarageScreen(World& world, GameSceneParts& parts) {
+  // Up when the scene loads: the screen manager takes the garage to be the current screen. Its
+  // panel is see-through so that the showroom shows behind it.
+  auto& garage = makeScreen<SelectionMenu>(world, *parts.menuCanvas, "SelectionMenu",
+                                           static_cast<int>(SCREEN_NAME::SELECTION_MENU), {0, 0, 0, 0});
+  SceneObject& g = garage.object();
+  g.getComponent<engine::Image>()->raycastTarget = false;
+  addScreen(parts, garage);
+
+  garage.totalStarsText = makeText(world, g, "GarageStars", "0", {anchor::topLeft, {40, -30}, {220, 50}}, 32);
+  garage.totalScoreText = makeText(world, g, "GarageScore", "0", {anchor::topRight, {-40, -30}, {260, 50}}, 32);
+
+  makeButton(world, g, "PreviousButton", "Previous", {anchor::left, {30, 0}, {180, 90}}, palette::buttonDark)
+      .onClick.add(garage, &SelectionMenu::OnNavigatePreviousButton);
+  makeButton(world, g, "NextButton", "Next", {anchor::right, {-30, 0}, {180, 90}}, palette::buttonDark)
+      .onClick.add(garage, &SelectionMenu::OnNavigateNextButton);
+  makeButton(world, g, "BackButton", "Back", {anchor::bottomLeft, {30, 30}, {180, 70}}, palette::buttonDark)
+      .onClick.add(garage, &SelectionMenu::OnBackButton);
+  makeButton(world, g, "FreeScoreButton", "Free Score", {anchor::bottomRight, {-30, 30}, {220, 70}})
+      .onClick.add(garage, &SelectionMenu::OnRewardedVideoButton);
+  auto* paint = parts.showroom->findChild("PaintShop")->getComponent<ColorManager>();
+  makeButton(world, g, "PaintButton", "Paint", {anchor::bottomRight, {-30, 120}, {220, 70}}, palette::buttonDark)
+      .onClick.add(*paint, &ColorManager::OnClick);
+
+  for (std::size_t i = 0; i < parts.displayCars.size(); ++i) {
+    garage.selectionVehicles.emplace_back(parts.displayCars[i]);
+    int index = static_cast<int>(i);
+    auto& price = makeText(world, g, "Price" + std::to_string(i), priceLabel(index),
+                           {anchor::bottom, {0, 130}, {300, 50}}, 34);
+    price.color = palette::gold;
+    price.object().setActive(i == 0);
+    garage.VehiclePrice.emplace_back(&price.object());
+  }
+
+  auto& select = makeButton(world, g, "SelectButton", "Select", {anchor::bottom, {0, 40}, {300, 80}});
+  select.onClick.add(garage, &SelectionMenu::OnPlayButton);
+  garage.SelectButton = select.object();
+
+  // The Buy control lives on the lock overlay, so it is offered only for a car the player lacks.
+  SceneObject& lock = makeBox(world, g, "Lock", {anchor::center, {0, -40}, {420, 220}});
+  lock.addComponent<engine::Image>().color = {0, 0, 0, 0.55f};
+  makeText(world, lock, "LockText", "LOCKED", {anchor::top, {0, -20}, {400, 70}}, 44).color = palette::danger;
+  makeButton(world, lock, "BuyButton", "Buy", {anchor::bottom, {0, 20}, {220, 70}})
+      .onClick.add(garage, &SelectionMenu::Buy);
+  lock.setActive(false);
+  garage.Lock = lock;
+
+  SceneObject& notAvailable = makeText(world, g, "NotAvailale", "Not available in Fight mode",
+                                       {anchor::center, {0, -40}, {640, 80}}, 34)
+                                  .object();
+  notAvailable.setActive(false);
+  garage.NotAvailale = notAvailable;
+  garage.NotEnoughtCoins = makeMessage(world, g, "NotEnoughtCoins", "Not enough score");
+  garage.PurchasedSucceed = makeMessage(world, g, "PurchasedSucceed", "Car bought!");
+
+  // Over the garage whenever it first opens after a load; choosing a mode puts it away.
+  SceneObject& panel = makePanel(world, g, "ModePanel", palette::overlay);
+  auto& modes = panel.addComponent<ModeSelection>();
+  makeText(world, panel, "ModeTitle", "CHOOSE A MODE", {anchor::top, {0, -80}, {800, 90}}, 56);
+  makeButton(world, panel, "FightButton", "Fight", {anchor::center, {-330, 0}, {280, 100}})
+      .onClick.add(modes, &ModeSelection::OnFightMode);
+  makeButton(world, panel, "RaceButton", "Race", {anchor::center, {0, 0}, {280, 100}})
+      .onClick.add(modes, &ModeSelection::OnRaceMode);
+  makeButton(world, panel, "FreePlayButton", "Free Play", {anchor::center, {330, 0}, {280, 100}})
+      .onClick.add(modes, &ModeSelection::OnFreeMode);
+
+  g.setActive(true);
+}
+
+} // namespace rb::content

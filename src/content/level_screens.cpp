@@ -1,0 +1,149 @@
+#include "content/game_scene_parts.h"
+#include "game_flow/count_down.h"
+#include "game_flow/game_over.h"
+#include "game_flow/game_pause.h"
+#include "game_flow/game_play_ui.h"
+#include "game_flow/level.h"
+#include "game_flow/level_complete_screen.h"
+#include "game_flow/timer.h"
+
+#include <string>
+
+namespace rb::content {
+
+namespace {
+
+// Resume, Next, Restart and Menu, in one row, for the screens that end or hold a level.
+template <class Screen>
+void addLevelButtons(World& world, Screen& screen, bool withResume, bool withNext) {
+  SceneObject& o = screen.object();
+  int count = 2 + (withResume ? 1 : 0) + (withNext ? 1 : 0);
+  float x = -130.0f * static_cast<float>(count - 1);
+  auto next = [&](const std::string& name, const std::string& label, Color color) -> engine::Button& {
+    auto& b = makeButton(world, o, name, label, {anchor::center, {x, -150}, {240, 76}}, color);
+    x += 260;
+    return b;
+  };
+  if (withResume) next("ResumeButton", "Resume", palette::button).onClick.add(screen, &UIScreen::OnResumeButton);
+  if constexpr (requires { &Screen::OnNextButton; }) {
+    if (withNext) next("NextButton", "Next", palette::button).onClick.add(screen, &Screen::OnNextButton);
+  }
+  next("RestartButton", "Restart", palette::button).onClick.add(screen, &UIScreen::OnRestartButton);
+  next("MenuButton", "Menu", palette::buttonDark).onClick.add(screen, &UIScreen::OnMenuButton);
+}
+
+void buildHud(World& world, GameSceneParts& parts, SceneObject& raceCanvas) {
+  auto& hud = makeScreen<GamePlayUI>(world, *parts.menuCanvas, "GamePlayUI", static_cast<int>(SCREEN_NAME::GAME_PLAY),
+                                     {0, 0, 0, 0});
+  SceneObject& h = hud.object();
+  h.getComponent<engine::Image>()->raycastTarget = false;
+  addScreen(parts, hud);
+
+  SceneObject& timerBox = makeImage(world, h, "TimerBox", {anchor::top, {0, -16}, {220, 64}}, palette::panel).object();
+  auto& timerText = makeText(world, timerBox, "TimerText", "00:00", {anchor::center, {0, 0}, {220, 64}}, 44);
+  timerText.object().addComponent<Timer>();
+  makeText(world, h, "SpeedText", "0", {anchor::bottomRight, {-40, 120}, {200, 60}}, 44);
+  makeText(world, h, "GearText", "N", {anchor::bottomRight, {-40, 190}, {200, 50}}, 32);
+
+  makeButton(world, h, "PauseButton", "Pause", {anchor::topRight, {-24, -20}, {150, 64}}, palette::buttonDark)
+      .onClick.add(hud, &GamePlayUI::OnPauseButton);
+  makeButton(world, h, "CameraButton", "Camera", {anchor::topRight, {-184, -20}, {150, 64}}, palette::buttonDark)
+      .onClick.add(hud, &GamePlayUI::OnCamButton);
+  makeButton(world, h, "ControlsButton", "Controls", {anchor::topLeft, {24, -20}, {170, 64}}, palette::buttonDark)
+      .onClick.add(hud, &GamePlayUI::OnControlsButton);
+
+  // The two on-screen steering layouts; the controls button swaps them.
+  SceneObject& steer = makeBox(world, h, "Steer", {anchor::bottomLeft, {40, 30}, {260, 260}});
+  makeImage(world, steer, "Wheel", {anchor::center, {0, 0}, {240, 240}}, {1, 1, 1, 0.25f}, "wheel");
+  SceneObject& arrow = makeBox(world, h, "Arrow", {anchor::bottomLeft, {40, 30}, {340, 140}});
+  makeImage(world, arrow, "LeftArrow", {anchor::left, {0, 0}, {150, 130}}, {1, 1, 1, 0.25f}, "arrow_left");
+  makeImage(world, arrow, "RightArrow", {anchor::right, {0, 0}, {150, 130}}, {1, 1, 1, 0.25f}, "arrow_right");
+  arrow.setActive(false);
+  hud.Steer = steer;
+  hud.Arrow = arrow;
+
+  SceneObject& danger = makePanel(world, h, "DangerSheet", {0.8f, 0, 0, 0.35f});
+  danger.getComponent<engine::Image>()->raycastTarget = false;
+  danger.setActive(false);
+  hud.dangerSheet = danger;
+
+  SceneObject& fightHud = makeBox(world, h, "FightHud", {anchor::top, {0, -90}, {600, 40}});
+  makeText(world, fightHud, "FightCaption", "WRECK THE ENEMY", {anchor::center, {0, 0}, {600, 40}}, 26);
+  fightHud.setActive(false);
+  SceneObject& freeHud = makeBox(world, h, "FreePlayHud", {anchor::top, {0, -90}, {600, 40}});
+  makeText(world, freeHud, "FreePlayCaption", "FREE PLAY", {anchor::center, {0, 0}, {600, 40}}, 26);
+  freeHud.setActive(false);
+  hud.FightModeObjects.emplace_back(fightHud);
+  hud.FreeModeObjects.emplace_back(freeHud);
+
+  // The instructions of the first fight, over everything else of the HUD.
+  SceneObject& ins = makePanel(world, h, "Ins", palette::overlay);
+  makeText(world, ins, "InsTitle", "HOW TO FIGHT", {anchor::center, {0, 150}, {900, 90}}, 56);
+  makeText(world, ins, "InsBody", "Ram the enemy car until its engine gives out. Keep your own engine alive.",
+           {anchor::center, {0, 40}, {1000, 120}}, 30);
+  makeButton(world, ins, "GotItButton", "Got it", {anchor::center, {0, -120}, {260, 80}})
+      .onClick.add(hud, &GamePlayUI::InsResume);
+  ins.setActive(false);
+  hud.Ins = ins;
+
+  hud.SelectionScene = *parts.showroom;
+  for (SceneObject* cam : parts.cameras) hud.Cams.emplace_back(cam);
+
+  // The race start lives on its own canvas so that pausing does not cut its count short.
+  SceneObject& countDown = makeBox(world, raceCanvas, "CountDown", {anchor::center, {0, 60}, {400, 200}});
+  for (const char* shown : {"3", "2", "1"}) {
+    SceneObject& d = makeText(world, countDown, std::string("Count") + shown, shown,
+                              {anchor::center, {0, 0}, {400, 200}}, 160)
+                         .object();
+    d.setActive(false);
+  }
+  SceneObject& raceView = makeText(world, countDown, "RaceView", "GET READY", {anchor::bottom, {0, -60}, {600, 60}}, 40)
+                              .object();
+  auto& count = countDown.addComponent<CountDown>();
+  count.RaceCar = *parts.rival;
+  count.RaceView = raceView;
+  countDown.setActive(false);
+  hud.RaceModeObjects.emplace_back(countDown);
+  hud.RaceModeObjects.emplace_back(*parts.rival);
+  for (Level* level : parts.levels) {
+    if (SceneObject* course = level->object().findChild("RaceCourse")) hud.RaceModeObjects.emplace_back(course);
+  }
+}
+
+void buildOutcomeScreens(World& world, GameSceneParts& parts) {
+  auto& pause = makeScreen<GamePause>(world, *parts.menuCanvas, "GamePause", static_cast<int>(SCREEN_NAME::PAUSE));
+  addScreen(parts, pause);
+  makeText(world, pause.object(), "PauseTitle", "PAUSED", {anchor::center, {0, 110}, {600, 100}}, 72);
+  addLevelButtons(world, pause, true, false);
+
+  auto& over = makeScreen<GameOver>(world, *parts.menuCanvas, "GameOver", static_cast<int>(SCREEN_NAME::GAME_OVER));
+  addScreen(parts, over);
+  makeText(world, over.object(), "GameOverTitle", "WRECKED", {anchor::center, {0, 110}, {700, 100}}, 72)
+      .color = palette::danger;
+  addLevelButtons(world, over, false, false);
+
+  auto& complete = makeScreen<LevelComplete>(world, *parts.menuCanvas, "LevelComplete",
+                                             static_cast<int>(SCREEN_NAME::LEVEL_COMPLETE));
+  addScreen(parts, complete);
+  SceneObject& c = complete.object();
+  makeText(world, c, "LevelCompleteTitle", "LEVEL COMPLETE", {anchor::center, {0, 170}, {800, 100}}, 64)
+      .color = palette::gold;
+  for (int k = 1; k <= 3; ++k) {
+    auto& star = makeImage(world, c, "Star" + std::to_string(k), {anchor::center, {-140.0f + 140.0f * (k - 1), 40},
+                                                                  {110, 110}},
+                           palette::gold, "star");
+    star.object().setActive(false);
+    complete.stars.emplace_back(star.object());
+  }
+  addLevelButtons(world, complete, false, true);
+}
+
+} // namespace
+
+void buildLevelScreens(World& world, GameSceneParts& parts) {
+  SceneObject& raceCanvas = makeCanvas(world, "RaceCanvas", 1);
+  buildHud(world, parts, raceCanvas);
+  buildOutcomeScreens(world, parts);
+}
+
+} // namespace rb::content

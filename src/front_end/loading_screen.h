@@ -1,0 +1,21 @@
+#pragma once
+
+#include "game_flow/ui_screen.h"
+#include "platform/ui/graphic.h"
+
+namespace rb {
+
+// Covers the start of a level: its bar fills in 2 s of game time, then the gameplay screen shows.
+class LoadingScreen : public UIScreen {
+public:
+  engine::Ref<engine::Image> loadingBar;
+
+  static constexpr float kFillPerSecond = 0.5f; // of the bar, per second of game time
+
+protected:
+  // Each showing starts from an empty bar, so every loading holds for the full 2 s.
+  void onActivate() override;
+  void onFrame() override;
+};
+
+} // namespace rb

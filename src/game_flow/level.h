@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/engine/component.h"
+#include "platform/engine/scene_object.h"
+
+namespace rb {
+
+// On each level's root object: the level's time limit, which level setup copies into the timer.
+class Level : public engine::Component {
+public:
+  float LevelTime = 0; // (s) a whole number; a fraction would never let the timer hit zero exactly
+  engine::Ref<engine::SceneObject> playerSpawningPoint; // set in the scene; nothing reads it
+
+  // Bound in the scene, if at all; does nothing.
+  void NextParkingZone() {}
+
+  std::unique_ptr<engine::Component> clone() const override { return cloneAs(*this); }
+  void remapRefs(const engine::RefRemap& remap) override { remap(playerSpawningPoint); }
+};
+
+} // namespace rb

@@ -1,0 +1,57 @@
+#include "game_flow/level_complete_screen.h"
+
+#include "advertising/ads_manager.h"
+#include "game_flow/app_constants.h"
+#include "game_flow/game_manager.h"
+#include "game_flow/level_rating.h"
+#include "game_flow/timer.h"
+#include "platform/engine/world.h"
+
+#include <algorithm>
+
+namespace rb {
+
+void LevelComplete::onFirstFrame() {
+  GameManager* gm = GameManager::Instance(world());
+  if (!gm) return;
+  gm->Enemy1 = gm->Enemy2 = gm->Enemy3 = gm->Enemy4 = false;
+
+  const Timer* timer = GameManager::TIMER.get();
+  const LevelRating rating = rateRemainingTime(timer ? timer->RemainingTime : 0);
+  gm->levelStars = rating.stars;
+  gm->levelScore = rating.score;
+
+  engine::KeyValueStore& store = world().store();
+  const std::int32_t unlocked = store.getInt(AppConstants::LEVEL);
+  if (gm->currentLevel >= unlocked) store.setInt(AppConstants::LEVEL, unlocked + 1);
+
+  const auto shownStars = std::min(stars.size(), static_cast<std::size_t>(std::max(gm->levelStars, 0)));
+  for (std::size_t i = 0; i < shownStars; ++i) {
+    if (engine::SceneObject* star = stars[i].get()) star->setActive(true);
+  }
+
+  store.setInt(AppConstants::TOTAL_SCORE, store.getInt(AppConstants::TOTAL_SCORE) + gm->levelScore);
+  store.setInt(AppConstants::TOTAL_STARS, totalStars);
+  const std::string bestKey = AppConstants::levelStarsKey(gm->currentLevel);
+  if (store.getInt(bestKey) < gm->levelStars) store.setInt(bestKey, gm->levelStars);
+
+  startRoutine(advertAfterDelay());
+}
+
+engine::Routine LevelComplete::advertAfterDelay() {
+  co_await engine::waitSeconds(kAdvertDelay);
+  if (AdsManager* ads = AdsManager::Instance(world())) ads->ShowInterstitialPlazaAd();
+}
+
+void LevelComplete::OnNextButton() {
+  world().setTimeScale(1);
+  GameManager* gm = GameManager::Instance(world());
+  if (gm) {
+    gm->playButtonSound();
+    gm->currentLevel += 1;
+    gm->gameStatus = GAME_STATUS::GAME_PLAY;
+  }
+  world().reloadScene();
+}
+
+} // namespace rb

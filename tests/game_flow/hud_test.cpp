@@ -1,0 +1,240 @@
+#include "flow_scene.h"
+#include "game_flow/game_pause.h"
+#include "game_flow/game_play_ui.h"
+
+#include <gtest/gtest.h>
+
+namespace rb::test {
+namespace {
+
+// The HUD with its overlays, layouts, five cameras and two objects per mode; the pause screen; the
+// garage's car display; and the advertising manager.
+struct HudScene {
+  GamePlayUI* hud = nullptr;
+  GamePause* pause = nullptr;
+  AdsManager* ads = nullptr;
+  engine::SceneObject* selectionScene = nullptr;
+  std::vector<engine::SceneObject*> cams, fight, race, free;
+
+  static std::vector<engine::SceneObject*> objects(engine::World& w, engine::SceneObject* parent,
+                                                   const std::string& name, int n,
+                                                   std::vector<engine::Ref<engine::SceneObject>>& into) {
+    std::vector<engine::SceneObject*> out;
+    for (int i = 0; i < n; ++i) {
+      auto& o = w.createObject(name + std::to_string(i), parent);
+      o.setActive(false);
+      into.emplace_back(&o);
+      out.push_back(&o);
+    }
+    return out;
+  }
+
+  void build(engine::World& w) {
+    hud = &replaceScreen<GamePlayUI>(w, SCREEN_NAME::GAME_PLAY, "GamePlayUI");
+    engine::SceneObject& o = hud->object();
+    auto child = [&](const char* name, bool active) {
+      auto& c = w.createObject(name, &o);
+      c.setActive(active);
+      return engine::Ref<engine::SceneObject>(&c);
+    };
+    hud->Ins = child("Ins", false);
+    hud->Steer = child("Steer", true);
+    hud->Arrow = child("Arrow", false);
+    hud->dangerSheet = child("DangerSheet", false);
+    hud->TurnMessage = child("TurnMessage", false);
+    selectionScene = &w.createObject("SelectionScene");
+    hud->SelectionScene = *selectionScene;
+    cams = objects(w, nullptr, "Camera", 5, hud->Cams);
+    fight = objects(w, nullptr, "FightObject", 2, hud->FightModeObjects);
+    race = objects(w, nullptr, "RaceObject", 2, hud->RaceModeObjects);
+    free = objects(w, nullptr, "FreeObject", 2, hud->FreeModeObjects);
+    pause = &replaceScreen<GamePause>(w, SCREEN_NAME::PAUSE, "GamePause");
+    ads = &addAdsManager(w);
+  }
+};
+
+struct HudFixture {
+  HudScene scene;
+  GameFixture f{[this](engine::World& w) { scene.build(w); }};
+
+  // The level is set up and the loading screen gives way: the HUD is shown and starts at the next frame.
+  void start(GAME_MODE mode, int level) {
+    f.frames(1);
+    f.gm().gameMode = mode;
+    f.gm().currentLevel = level;
+    f.gm().gameStatus = GAME_STATUS::BEGIN; // to see the start routine set it
+    f.world().setTargetFrameRate(60);
+    f.ui().Show(SCREEN_NAME::GAME_PLAY);
+    f.frames(1);
+  }
+  GamePlayUI& hud() { return *scene.hud; }
+  bool up(const engine::Ref<engine::SceneObject>& o) { return o->activeSelf(); }
+  int activeCams() { return LevelScene::countActive(scene.cams); }
+};
+
+TEST(Hud, TheStartRoutinePutsTheLevelIntoPlay) {
+  HudFixture x;
+  x.start(GAME_MODE::RaceMode, 2);
+  GameManager& g = x.f.gm();
+  EXPECT_EQ(x.f.world().targetFrameRate(), 300);
+  EXPECT_EQ(g.gameStatus, GAME_STATUS::GAME_PLAY);
+  EXPECT_TRUE(g.showAdOnLevelSelection);
+  EXPECT_FALSE(g.bg_sound->activeSelf()) << "the menu music is off";
+  EXPECT_TRUE(x.scene.cams[0]->activeSelf());
+  EXPECT_EQ(x.activeCams(), 1);
+  EXPECT_FALSE(x.scene.selectionScene->activeSelf());
+  EXPECT_EQ(x.hud().camIndex(), 0);
+}
+
+TEST(Hud, InstructionsAndModeObjectsComeAFewHundredthsLater) {
+  struct Case {
+    GAME_MODE mode;
+    int level;
+    bool instructions;
+  };
+  const Case cases[] = {
+      {GAME_MODE::FightMode, 1, true},   {GAME_MODE::FightMode, 2, false}, {GAME_MODE::RaceMode, 1, false},
+      {GAME_MODE::FreePlay, 1, false},   {GAME_MODE::RaceMode, 3, false},  {GAME_MODE::FreePlay, 5, false},
+  };
+  for (const Case& c : cases) {
+    HudFixture x;
+    x.start(c.mode, c.level);
+    SCOPED_TRACE(testing::Message() << nameOf(c.mode) << " level " << c.level);
+    x.f.frames(2); // 0.033 s after the start
+    EXPECT_FALSE(x.up(x.hud().Ins));
+    EXPECT_EQ(x.f.world().timeScale(), 1.0);
+    EXPECT_EQ(LevelScene::countActive(x.scene.fight) + LevelScene::countActive(x.scene.race) +
+                  LevelScene::countActive(x.scene.free),
+              0);
+    x.f.frames(1); // 0.05 s
+    EXPECT_EQ(x.up(x.hud().Ins), c.instructions);
+    EXPECT_EQ(x.f.world().timeScale(), c.instructions ? 0.2 : 1.0);
+    EXPECT_EQ(LevelScene::countActive(x.scene.fight), c.mode == GAME_MODE::FightMode ? 2 : 0);
+    EXPECT_EQ(LevelScene::countActive(x.scene.race), c.mode == GAME_MODE::RaceMode ? 2 : 0);
+    EXPECT_EQ(LevelScene::countActive(x.scene.free), c.mode == GAME_MODE::FreePlay ? 2 : 0);
+  }
+}
+
+TEST(Hud, TheInstructionsButtonRestoresNormalSpeed) {
+  HudFixture x;
+  x.start(GAME_MODE::FightMode, 1);
+  x.f.frames(3);
+  ASSERT_TRUE(x.up(x.hud().Ins));
+  x.hud().InsResume();
+  EXPECT_EQ(x.f.world().timeScale(), 1.0);
+  EXPECT_FALSE(x.up(x.hud().Ins));
+  EXPECT_EQ(x.f.clicks(), 0);
+}
+
+TEST(Hud, TheCameraButtonCyclesOverTheFirstThreeOfFive) {
+  HudFixture x;
+  x.start(GAME_MODE::RaceMode, 1);
+  const int expected[] = {1, 2, 0, 1, 2, 0, 1};
+  for (int cam : expected) {
+    x.hud().OnCamButton();
+    EXPECT_EQ(x.hud().camIndex(), cam);
+    EXPECT_TRUE(x.scene.cams[static_cast<std::size_t>(cam)]->activeSelf());
+    EXPECT_EQ(x.activeCams(), 1);
+  }
+  EXPECT_FALSE(x.scene.cams[3]->activeSelf() || x.scene.cams[4]->activeSelf());
+  EXPECT_EQ(x.f.clicks(), 0) << "the camera button has no click";
+}
+
+TEST(Hud, TheCameraButtonWithFewerThanThreeCamerasCyclesOverThose) {
+  HudFixture x;
+  x.hud().Cams.resize(2);
+  x.start(GAME_MODE::RaceMode, 1);
+  for (int cam : {1, 0, 1}) {
+    x.hud().OnCamButton();
+    EXPECT_EQ(x.hud().camIndex(), cam);
+    EXPECT_TRUE(x.scene.cams[static_cast<std::size_t>(cam)]->activeSelf());
+  }
+  x.hud().Cams.clear();
+  x.hud().OnCamButton(); // nothing to switch
+}
+
+TEST(Hud, TheControlsButtonSwapsTheSteeringLayouts) {
+  HudFixture x;
+  x.start(GAME_MODE::RaceMode, 1);
+  x.hud().OnControlsButton();
+  EXPECT_TRUE(x.up(x.hud().Arrow));
+  EXPECT_FALSE(x.up(x.hud().Steer));
+  x.hud().OnControlsButton();
+  EXPECT_TRUE(x.up(x.hud().Steer));
+  EXPECT_FALSE(x.up(x.hud().Arrow));
+  EXPECT_EQ(x.f.clicks(), 2);
+
+  x.hud().Steer->setActive(false);
+  x.hud().OnControlsButton();
+  EXPECT_FALSE(x.up(x.hud().Steer)) << "with both hidden nothing changes";
+  EXPECT_FALSE(x.up(x.hud().Arrow));
+  EXPECT_EQ(x.f.clicks(), 3) << "but the click";
+}
+
+TEST(Hud, PauseKeepsTheTimeScaleAndResumeRestoresIt) {
+  HudFixture x;
+  x.start(GAME_MODE::FightMode, 1);
+  x.f.frames(3);
+  ASSERT_EQ(x.f.world().timeScale(), 0.2);
+  x.f.world().setTargetFrameRate(60);
+  x.hud().OnPauseButton();
+  EXPECT_EQ(x.f.clicks(), 1);
+  EXPECT_EQ(x.f.gm().gameStatus, GAME_STATUS::PAUSE);
+  EXPECT_TRUE(x.scene.pause->object().activeSelf());
+  EXPECT_FALSE(x.hud().object().activeSelf());
+  EXPECT_EQ(x.f.world().timeScale(), 0.2) << "the level keeps running under the pause screen";
+  x.f.frames(30);
+  x.scene.pause->OnResumeButton();
+  EXPECT_EQ(x.f.world().timeScale(), 1.0);
+  EXPECT_EQ(x.f.gm().gameStatus, GAME_STATUS::GAME_PLAY);
+  EXPECT_TRUE(x.hud().object().activeSelf());
+  EXPECT_FALSE(x.scene.pause->object().activeSelf());
+  EXPECT_TRUE(x.up(x.hud().Ins)) << "the overlay is still up";
+  x.f.frames(10);
+  EXPECT_EQ(x.f.world().targetFrameRate(), 60) << "the start routine does not run a second time";
+  EXPECT_EQ(x.f.world().timeScale(), 1.0);
+}
+
+TEST(Hud, EveryPauseAsksForAnAdvert) {
+  HudFixture x;
+  x.start(GAME_MODE::RaceMode, 1);
+  for (int i = 1; i <= 3; ++i) {
+    x.hud().OnPauseButton();
+    EXPECT_EQ(x.scene.ads->interstitialRequests(), i);
+    x.f.frames(5);
+    x.scene.pause->OnResumeButton();
+    x.f.frames(5);
+  }
+  EXPECT_EQ(x.scene.ads->interstitialRequests(), 3);
+}
+
+TEST(Hud, TheDangerSheetShowsForHalfASecondOnlyWhilePlaying) {
+  HudFixture x;
+  x.start(GAME_MODE::RaceMode, 1);
+  x.hud().startRoutine(x.hud().ShowDangerSheet());
+  EXPECT_TRUE(x.up(x.hud().dangerSheet));
+  x.f.frames(29);
+  EXPECT_TRUE(x.up(x.hud().dangerSheet));
+  x.f.frames(1);
+  EXPECT_FALSE(x.up(x.hud().dangerSheet));
+
+  x.f.gm().gameStatus = GAME_STATUS::SUCCESS;
+  x.hud().startRoutine(x.hud().ShowDangerSheet());
+  EXPECT_FALSE(x.up(x.hud().dangerSheet));
+
+  x.hud().dangerSheet->setActive(true);
+  x.hud().HideDangerSheet();
+  EXPECT_FALSE(x.up(x.hud().dangerSheet));
+}
+
+TEST(Hud, TheMenuMusicStaysOffBackInTheMenus) {
+  HudFixture x;
+  x.start(GAME_MODE::RaceMode, 1);
+  x.hud().OnMenuButton();
+  x.f.frames(2);
+  EXPECT_EQ(x.f.gm().gameStatus, GAME_STATUS::BEGIN);
+  EXPECT_FALSE(x.f.gm().bg_sound->activeSelf());
+}
+
+} // namespace
+} // namespace rb::test
