@@ -5,6 +5,7 @@
 #include "app/scenario_script.h"
 #include "platform/backends/sqlite/data_dir.h"
 #include "platform/backends/sqlite/sqlite_store.h"
+#include "platform/store/memory_store.h"
 
 #include <filesystem>
 #include <fstream>
@@ -88,6 +89,11 @@ int main(int argc, char** argv) {
     o.headless = true;
   }
 
+  if (!o.script) {
+    // The demo plays on a store of its own, so that it never touches the player's progress.
+    rb::engine::Log none;
+    return runGame(o, std::make_unique<rb::engine::MemoryStore>(), none);
+  }
   std::filesystem::path dir = o.dataDir ? *o.dataDir : rb::engine::defaultDataDir();
   std::filesystem::path db = dir / rb::engine::kStoreFileName;
   if (o.fresh) {
