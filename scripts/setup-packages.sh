@@ -3,7 +3,7 @@
 
 ROADBRAWL_PACKAGES=(
   cmake g++ make ninja-build pkg-config
-  libsqlite3-dev
+  libsqlite3-dev libbullet-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 
