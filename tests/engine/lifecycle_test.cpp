@@ -256,3 +256,27 @@ TEST(Transform, WorldValuesFollowParents) {
 
 } // namespace
 } // namespace rb::test
+
+namespace rb::test {
+namespace {
+
+TEST(Lifecycle, DisabledComponentIsCreatedButGetsNoOtherStepsUntilEnabled) {
+  auto j = std::make_shared<Journal>();
+  Probe* p = nullptr;
+  TestWorld t([&](World& w) {
+    p = &w.createObject("a").addComponent<Probe>(j, "a");
+    p->setEnabled(false);
+  });
+  t.frames(2, 0.02);
+  EXPECT_EQ(*j, (Journal{"a:create"}));
+  p->setEnabled(true);
+  t.frames(1, 0.02);
+  EXPECT_EQ(*j, (Journal{"a:create", "a:activate", "a:first", "a:fixed", "a:frame", "a:late"}));
+  j->clear();
+  p->setEnabled(false);
+  t.frames(1, 0.02);
+  EXPECT_EQ(*j, (Journal{"a:deactivate"}));
+}
+
+} // namespace
+} // namespace rb::test

@@ -13,4 +13,15 @@ void Component::stopAllRoutines() { world().stopRoutines(*this); }
 
 std::unique_ptr<Component> Component::clone() const { return nullptr; }
 
+void Component::setEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!object_) return;
+  if (enabled) {
+    if (object_->live_ && !object_->destroyed_ && object_->activeInHierarchy()) world().activateComponent(*this);
+  } else {
+    world().deactivateComponent(*this);
+  }
+}
+
 } // namespace rb::engine

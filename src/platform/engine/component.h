@@ -45,6 +45,10 @@ public:
   Transform& transform() const;
   World& world() const;
 
+  // A disabled component on an active object is created but gets no other steps until enabled.
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+
   bool isCreated() const { return created_; }
   bool isActive() const { return active_; }   // between its activation and deactivation steps
   bool hasStarted() const { return started_; }
@@ -61,7 +65,7 @@ public:
   virtual void remapRefs(const RefRemap&) {}
 
 protected:
-  Component(const Component&) : Tracked() {}
+  Component(const Component& o) : Tracked(), enabled_(o.enabled_) {}
   Component& operator=(const Component&) = delete;
 
   template <class T>
@@ -94,6 +98,7 @@ private:
   friend class World;
 
   SceneObject* object_ = nullptr;
+  bool enabled_ = true;
   bool created_ = false;
   bool active_ = false;
   bool started_ = false;

@@ -101,6 +101,7 @@ public:
 
 private:
   friend class World;
+  friend class Component;
   void attachComponent(std::unique_ptr<Component> component);
 
   World* world_;

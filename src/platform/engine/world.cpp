@@ -297,7 +297,7 @@ void World::activateComponent(Component& c) {
     c.onCreate();
     if (o.destroyed_ || !o.activeInHierarchy()) return;
   }
-  if (c.active_) return;
+  if (c.active_ || !c.enabled_) return;
   c.active_ = true;
   c.onActivate();
   if (!c.active_ || o.destroyed_) return;
