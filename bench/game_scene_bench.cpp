@@ -3,11 +3,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <stdexcept>
+
 namespace {
 
 std::unique_ptr<rb::app::GameApp> startedGame() {
   auto app = std::make_unique<rb::app::GameApp>(std::make_unique<rb::engine::MemoryStore>(), 1, 1280, 720);
-  app->start("game");
+  std::string error;
+  if (!app->start("game", error)) throw std::runtime_error(error);
   for (int i = 0; i < 10; ++i) app->frame();
   return app;
 }

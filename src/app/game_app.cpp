@@ -1,6 +1,8 @@
 #include "app/game_app.h"
 
+#include "content/game_data.h"
 #include "content/scenes.h"
+#include "platform/resources/resource_system.h"
 #include "platform/audio/audio_system.h"
 #include "platform/ui/ui_system.h"
 
@@ -13,12 +15,21 @@ GameApp::GameApp(std::unique_ptr<engine::KeyValueStore> store, std::uint64_t see
   ui_->attach(world_);
   ui_->screenSize = {static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
   world_.addSystem(std::make_unique<engine::AudioSystem>());
-  content::addScenes(world_);
+  auto& resources = world_.addSystem(std::make_unique<engine::ResourceSystem>(engine::defaultAssetRoot()));
+  if (auto data = content::loadGameData(resources, dataFaults_)) content::addScenes(world_, std::move(data));
 }
 
-bool GameApp::start(const std::string& scene) {
+bool GameApp::start(const std::string& scene, std::string& error) {
+  if (!dataFaults_.empty()) {
+    error = "the game's data files are faulty:";
+    for (const auto& f : dataFaults_) error += "\n  " + f;
+    return false;
+  }
   int index = world_.sceneIndex(scene);
-  if (index < 0) return false;
+  if (index < 0) {
+    error = "there is no scene '" + scene + "'";
+    return false;
+  }
   world_.loadSceneNow(index);
   return true;
 }

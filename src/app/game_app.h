@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace rb::engine {
 class UiSystem;
@@ -21,14 +23,16 @@ public:
 
   engine::World& world() { return world_; }
   engine::UiSystem& ui() { return *ui_; }
-  // Loads the scene named `scene` at once; false when there is none of that name.
-  bool start(const std::string& scene);
+  // Loads the scene named `scene` at once; false (with `error` set) when there is none of that
+  // name or the game's data files are faulty.
+  bool start(const std::string& scene, std::string& error);
   void frame() { world_.runFrame(kHeadlessFrame); }
 
 private:
   std::unique_ptr<engine::KeyValueStore> store_;
   engine::World world_;
   engine::UiSystem* ui_ = nullptr;
+  std::vector<std::string> dataFaults_;
 };
 
 } // namespace rb::app

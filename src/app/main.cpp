@@ -54,8 +54,9 @@ int runGame(const Options& o, std::unique_ptr<rb::engine::KeyValueStore> store, 
     }
     script = std::get<rb::app::Script>(std::move(parsed));
   }
-  if (!app.start(o.scene)) {
-    std::cerr << "roadbrawl: there is no scene '" << o.scene << "'\n";
+  std::string error;
+  if (!app.start(o.scene, error)) {
+    std::cerr << "roadbrawl: " << error << "\n";
     return 2;
   }
   if (script) {

@@ -3,7 +3,7 @@
 #include "game_flow/level.h"
 #include "game_flow/player.h"
 #include "game_flow/race_level_complete.h"
-#include "content/car_roster.h"
+#include "content/game_data.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
@@ -72,9 +72,9 @@ void buildDrivingWorld(World& world, GameSceneParts& parts) {
     parts.levels.push_back(&level);
   }
 
-  for (std::size_t i = 0; i < kCarRoster.size(); ++i) {
-    const CarLook& look = kCarRoster[i];
-    SceneObject& car = makeCarBody(world, "Car" + std::to_string(i + 1), "Player", look.paint);
+  const CarRoster& roster = parts.data->roster;
+  for (std::size_t i = 0; i < roster.cars.size(); ++i) {
+    SceneObject& car = makeCarBody(world, "Car" + std::to_string(i + 1), "Player", roster.cars[i].paint);
     car.addComponent<Player>();
     world.createObject("FollowedObject", &car).transform().setLocalPosition({0, 1.2f, 0});
     // The race finish knows the player's car by this part of it.
@@ -84,16 +84,15 @@ void buildDrivingWorld(World& world, GameSceneParts& parts) {
     parts.cars.push_back(&car);
   }
 
-  const Color enemyPaint[] = {{0.6f, 0.1f, 0.1f, 1}, {0.5f, 0.3f, 0.1f, 1}, {0.3f, 0.1f, 0.4f, 1}, {0.1f, 0.1f, 0.1f, 1}};
   for (int k = 1; k <= 4; ++k) {
     SceneObject& enemy = makeCarBody(world, "Enemy" + std::to_string(k), "Enemy" + std::to_string(k),
-                                     enemyPaint[k - 1]);
+                                     roster.enemies[static_cast<std::size_t>(k - 1)].paint);
     enemy.transform().setLocalPosition({0, 0, 40});
     enemy.transform().setLocalEulerAngles({0, 180, 0});
     parts.enemies.push_back(&enemy);
   }
 
-  parts.rival = &makeCarBody(world, "Rival", "RaceCar", {0.9f, 0.9f, 0.1f, 1});
+  parts.rival = &makeCarBody(world, "Rival", "RaceCar", roster.rival.paint);
   parts.rival->transform().setLocalPosition({4, 0, 0});
   parts.rival->getComponent<engine::RigidBody>()->isKinematic = true; // held until the countdown ends
 

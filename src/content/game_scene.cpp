@@ -4,8 +4,9 @@
 namespace rb::content {
 
 // The order matters only for the screens' drawing order: later screens draw over earlier ones.
-void buildGameScene(engine::World& world) {
+void buildGameScene(engine::World& world, const GameData& data) {
   GameSceneParts parts;
+  parts.data = &data;
   buildGameState(world, parts);
   buildDrivingWorld(world, parts);
   buildShowroom(world, parts);

@@ -15,7 +15,10 @@ class UIScreen;
 namespace rb::content {
 
 // What one part of the game scene hands to the parts built after it.
+struct GameData;
+
 struct GameSceneParts {
+  const GameData* data = nullptr;
   UIManager* screens = nullptr;                 // every screen goes into its list
   SceneObject* menuCanvas = nullptr;
   SceneObject* showroom = nullptr;              // the garage's car display

@@ -1,4 +1,4 @@
-#include "content/car_roster.h"
+#include "content/game_data.h"
 #include "content/game_scene_parts.h"
 #include "front_end/car_table.h"
 #include "front_end/color_manager.h"
@@ -35,13 +35,14 @@ std::string priceLabel(int index) {
 void buildShowroom(World& world, GameSceneParts& parts) {
   SceneObject& room = world.createObject("SelectionScene");
   parts.showroom = &room;
-  for (std::size_t i = 0; i < kCarRoster.size(); ++i) {
+  const auto& cars = parts.data->roster.cars;
+  for (std::size_t i = 0; i < cars.size(); ++i) {
     SceneObject& car = world.createObject("DisplayCar" + std::to_string(i), &room);
     car.transform().setLocalPosition({0, 0.6f, 6});
     auto& r = car.addComponent<engine::Renderer>();
     r.mesh = "car";
     r.material = std::make_shared<const engine::Material>(
-        engine::Material{std::string(kCarRoster[i].name), kCarRoster[i].paint});
+        engine::Material{cars[i].name, cars[i].paint});
     car.addComponent<SelectionVehicle>();
     car.setActive(false);
     parts.displayCars.push_back(&car);

@@ -4,9 +4,9 @@
 
 namespace rb::content {
 
-void addScenes(engine::World& world) {
+void addScenes(engine::World& world, std::shared_ptr<const GameData> data) {
   world.addScene("splash", buildSplashScene);
-  world.addScene("game", buildGameScene);
+  world.addScene("game", [data](engine::World& w) { buildGameScene(w, *data); });
 }
 
 } // namespace rb::content

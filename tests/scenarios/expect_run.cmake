@@ -1,5 +1,7 @@
 # Runs EXE with ARGS (a ;-list) and checks its exit code and that standard error matches PATTERN.
-execute_process(COMMAND ${EXE} ${ARGS} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+# ENVVARS, if given, is a ;-list of NAME=VALUE set for the run.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env ${ENVVARS} ${EXE} ${ARGS}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL CODE)
   message(FATAL_ERROR "exit code ${rc}, expected ${CODE}\nstderr:\n${err}")
 endif()

@@ -28,7 +28,7 @@ public:
   std::vector<DataReader> list(std::string_view key, std::size_t minCount = 0);
   DataReader object(std::string_view key);
 
-  void fault(const std::string& what) { faults_->push_back(path_ + ": " + what); }
+  void fault(const std::string& what) { faults_->push_back(path_.empty() ? what : path_ + ": " + what); }
 
 private:
   const DataValue* member(std::string_view key, bool required);

@@ -1,0 +1,41 @@
+#include "content/game_data.h"
+
+#include "platform/data/data_value.h"
+#include "platform/resources/resource_system.h"
+
+namespace rb::content {
+
+namespace {
+
+// Parses one data file; faults of its reading come back prefixed with the file's name.
+template <class Read>
+bool readFile(const engine::ResourceSystem& resources, const std::string& name, std::vector<std::string>& faults,
+              Read read) {
+  std::string error;
+  auto text = resources.readText(name, error);
+  if (!text) {
+    faults.push_back(name + ": " + error);
+    return false;
+  }
+  auto parsed = engine::parseData(*text);
+  if (!parsed.value) {
+    faults.push_back(name + ": " + parsed.error);
+    return false;
+  }
+  std::vector<std::string> local;
+  read(*parsed.value, local);
+  for (auto& f : local) faults.push_back(name + ": " + f);
+  return local.empty();
+}
+
+} // namespace
+
+std::shared_ptr<const GameData> loadGameData(const engine::ResourceSystem& resources, std::vector<std::string>& faults) {
+  auto data = std::make_shared<GameData>();
+  bool ok = readFile(resources, "cars.json", faults, [&](const engine::DataValue& v, std::vector<std::string>& f) {
+    data->roster = readCarRoster(v, f);
+  });
+  return ok ? data : nullptr;
+}
+
+} // namespace rb::content

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "content/car_specs.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rb::engine {
+class ResourceSystem;
+}
+
+namespace rb::content {
+
+// Everything the game scene is built from that lives in data files, read and checked once at start.
+struct GameData {
+  CarRoster roster;
+};
+
+// Null when a file is missing or faulty; each fault names the file and the field.
+std::shared_ptr<const GameData> loadGameData(const engine::ResourceSystem& resources, std::vector<std::string>& faults);
+
+} // namespace rb::content

@@ -1,0 +1,103 @@
+#include "content/car_specs.h"
+#include "content/game_data.h"
+#include "front_end/car_table.h"
+#include "platform/data/data_value.h"
+#include "platform/resources/resource_system.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace rb::content {
+namespace {
+
+std::shared_ptr<const GameData> shippedData(std::vector<std::string>& faults) {
+  engine::ResourceSystem resources(engine::defaultAssetRoot());
+  return loadGameData(resources, faults);
+}
+
+// Top speed, pull and grip together; what a player feels as "drives better".
+float drive(const CarSpec& c) { return c.topSpeed + 2 * c.acceleration + 10 * c.grip; }
+
+TEST(CarRoster, ShippedCarsAreCompleteDistinctAndPricedByHowTheyDrive) {
+  std::vector<std::string> faults;
+  auto data = shippedData(faults);
+  ASSERT_TRUE(data) << (faults.empty() ? "" : faults.front());
+  const CarRoster& r = data->roster;
+  ASSERT_EQ(r.cars.size(), 21u);
+  ASSERT_EQ(r.enemies.size(), 4u);
+  std::set<std::string> names;
+  std::set<std::tuple<float, float, float, float, float, float>> builds;
+  bool anyHover = false;
+  for (const CarSpec& c : r.cars) {
+    names.insert(c.name);
+    builds.insert({c.mass, c.topSpeed, c.acceleration, c.grip, c.size.x, c.size.z});
+    anyHover |= c.hover;
+  }
+  EXPECT_EQ(names.size(), 21u);
+  EXPECT_EQ(builds.size(), 21u) << "every car drives differently";
+  EXPECT_TRUE(anyHover);
+  for (int a = 0; a < 21; ++a) {
+    for (int b = 0; b < 21; ++b) {
+      int pa = CarTable::price(a).value_or(0), pb = CarTable::price(b).value_or(0);
+      if (pa > pb) {
+        EXPECT_GT(drive(r.cars[a]), drive(r.cars[b])) << "car " << a << " costs more than car " << b;
+      }
+    }
+  }
+  for (std::size_t k = 1; k < r.enemies.size(); ++k) {
+    EXPECT_GT(drive(r.enemies[k]), drive(r.enemies[k - 1])) << "later enemies are harder";
+  }
+}
+
+TEST(CarRoster, FaultsNameTheField) {
+  const char* good = R"({"name": "X", "paint": [1, 0, 0], "mass": 1200, "topSpeed": 30, "acceleration": 7,
+      "grip": 1.4, "steerAngle": 30, "strength": 0.3, "size": [1.9, 1.2, 4.2], "wheelRadius": 0.38})";
+  struct Case {
+    std::string file;
+    std::string fault;
+  };
+  auto withCars = [&](const std::string& car0, int copies) {
+    std::string cars = car0;
+    for (int i = 1; i < copies; ++i) cars += std::string(",") + good;
+    std::string enemies = std::string(good) + "," + good + "," + good + "," + good;
+    return R"({"cars": [)" + cars + R"(], "enemies": [)" + enemies + R"(], "rival": )" + good + "}";
+  };
+  std::string bad = good;
+  const Case cases[] = {
+      {withCars(good, 20), "cars: expected the garage's 21 cars, got 20"},
+      {withCars(std::string(good).replace(bad.find("1200"), 4, "\"heavy\""), 21), "cars[0].mass: expected a number"},
+      {withCars(std::string(good).replace(bad.find("[1.9, 1.2, 4.2]"), 15, "[1.9, 1.2]"), 21),
+       "cars[0].size: expected three numbers"},
+      {withCars(std::string(good).replace(bad.find("\"name\": \"X\", "), 13, ""), 21), "cars[0].name: missing"},
+      {R"({"cars": 3})", "cars: expected a list"},
+  };
+  for (const Case& c : cases) {
+    auto parsed = engine::parseData(c.file);
+    ASSERT_TRUE(parsed.value) << parsed.error;
+    std::vector<std::string> faults;
+    readCarRoster(*parsed.value, faults);
+    bool found = false;
+    for (const auto& f : faults) found |= f.find(c.fault) != std::string::npos;
+    EXPECT_TRUE(found) << "wanted: " << c.fault << "\nfirst fault: " << (faults.empty() ? "none" : faults[0]);
+  }
+}
+
+TEST(DataFiles, SyntaxErrorsGiveLineAndColumn) {
+  auto parsed = engine::parseData("{\n  \"a\": 1,\n  \"b\": ]\n}");
+  EXPECT_FALSE(parsed.value);
+  EXPECT_NE(parsed.error.find("line 3"), std::string::npos) << parsed.error;
+  std::string deep(200, '[');
+  EXPECT_FALSE(engine::parseData(deep + std::string(200, ']')).value) << "nesting is bounded";
+}
+
+TEST(DataFiles, PathsOutsideTheAssetsAreRefused) {
+  engine::ResourceSystem resources(engine::defaultAssetRoot());
+  std::string error;
+  EXPECT_FALSE(resources.readText("../CMakeLists.txt", error));
+  EXPECT_FALSE(resources.readText("/etc/passwd", error));
+  EXPECT_TRUE(resources.readText("cars.json", error)) << error;
+}
+
+} // namespace
+} // namespace rb::content
