@@ -1,0 +1,53 @@
+#include "app/game_app.h"
+#include "platform/store/memory_store.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace rb::content {
+namespace {
+
+std::vector<std::string> namesScenariosRelyOn() {
+  std::vector<std::string> names = {"MainMenuStars", "MainMenuScore", "LevelSelectStars", "LevelSelectScore",
+                                    "GarageStars", "GarageScore", "TimerText", "SoundText", "MusicText",
+                                    "ControllerText", "ModeText", "SpeedText", "GearText", "ModePanel", "Lock",
+                                    "SelectButton", "NotAvailale", "NotEnoughtCoins", "PurchasedSucceed", "Ins",
+                                    "Steer", "Arrow", "CountDown"};
+  for (int i = 0; i <= 20; ++i) {
+    names.push_back("DisplayCar" + std::to_string(i));
+    names.push_back("Price" + std::to_string(i));
+  }
+  for (int n = 1; n <= 10; ++n) {
+    names.push_back("LevelButton" + std::to_string(n));
+    names.push_back("LevelLock" + std::to_string(n));
+    names.push_back("Level" + std::to_string(n));
+    for (int k = 1; k <= 3; ++k) names.push_back("LevelStar" + std::to_string(n) + "_" + std::to_string(k));
+  }
+  for (int k = 1; k <= 3; ++k) names.push_back("Star" + std::to_string(k));
+  for (int c = 0; c <= 2; ++c) names.push_back("Camera" + std::to_string(c));
+  for (int c = 1; c <= 21; ++c) names.push_back("Car" + std::to_string(c));
+  for (int e = 1; e <= 4; ++e) names.push_back("Enemy" + std::to_string(e));
+  return names;
+}
+
+TEST(GameScene, EveryNameThatScenariosRelyOnIsThereExactlyOnce) {
+  app::GameApp game(std::make_unique<engine::MemoryStore>(), 1, 1280, 720);
+  std::string error;
+  ASSERT_TRUE(game.start("game", error)) << error;
+  std::map<std::string, int> count;
+  game.world().visitAll([&](engine::SceneObject& o) {
+    ++count[o.name()];
+    return true;
+  });
+  for (const auto& name : namesScenariosRelyOn()) EXPECT_EQ(count[name], 1) << name;
+  EXPECT_EQ(game.world().findWithTag("Player"), nullptr) << "no car is active before level setup";
+  for (int e = 1; e <= 4; ++e) {
+    auto* enemy = game.world().findByNameIncludingInactive("Enemy" + std::to_string(e));
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_EQ(enemy->tag(), "Enemy" + std::to_string(e));
+  }
+}
+
+} // namespace
+} // namespace rb::content
