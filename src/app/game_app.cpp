@@ -4,6 +4,7 @@
 #include "content/scenes.h"
 #include "platform/resources/resource_system.h"
 #include "platform/audio/audio_system.h"
+#include "platform/backends/bullet/bullet_physics.h"
 #include "platform/ui/ui_system.h"
 
 namespace rb::app {
@@ -15,6 +16,7 @@ GameApp::GameApp(std::unique_ptr<engine::KeyValueStore> store, std::uint64_t see
   ui_->attach(world_);
   ui_->screenSize = {static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
   world_.addSystem(std::make_unique<engine::AudioSystem>());
+  world_.addSystem<engine::PhysicsSystem>(engine::makeBulletPhysics());
   auto& resources = world_.addSystem(std::make_unique<engine::ResourceSystem>(engine::defaultAssetRoot()));
   if (auto data = content::loadGameData(resources, dataFaults_)) content::addScenes(world_, std::move(data));
 }

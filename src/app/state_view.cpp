@@ -2,13 +2,17 @@
 
 #include "advertising/ads_manager.h"
 #include "game_flow/app_constants.h"
+#include "game_flow/car_root.h"
 #include "game_flow/game_manager.h"
+#include "game_flow/player.h"
 #include "game_flow/timer.h"
 #include "game_flow/ui_manager.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine/world.h"
+#include "platform/physics/physics_system.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/graphic.h"
+#include "platform/vehicle/vehicle_engine.h"
 
 #include <cmath>
 #include <sstream>
@@ -44,6 +48,37 @@ std::string jsonValue(const StateValue& v) {
 }
 
 GameManager* gm(engine::World& w) { return GameManager::Instance(w); }
+
+// The player's car of the loaded scene, while it is in play.
+CarRoot* playerCar(engine::World&) {
+  Player* p = GameManager::player.get();
+  if (!p || !p->object().activeInHierarchy()) return nullptr;
+  return p->object().getComponent<CarRoot>();
+}
+
+// The active enemy of a fight, or the rival of a race.
+CarRoot* opponentCar(engine::World& w) {
+  for (const char* tag : {"Enemy1", "Enemy2", "Enemy3", "Enemy4", "RaceCar"}) {
+    if (engine::SceneObject* o = w.findWithTag(tag)) {
+      if (auto* c = o->getComponent<CarRoot>()) return c;
+    }
+  }
+  return nullptr;
+}
+
+template <class Pick, class F>
+StateView::Reader fromCar(Pick pick, F f) {
+  return [pick, f](engine::World& w) -> std::optional<StateValue> {
+    CarRoot* car = pick(w);
+    if (!car) return std::nullopt;
+    return f(w, *car);
+  };
+}
+
+double healthOf(const CarRoot& c) {
+  const engine::VehicleEngine* e = c.engine();
+  return e ? e->health : 0.0;
+}
 
 template <class F>
 StateView::Reader fromGame(F f) {
@@ -144,6 +179,44 @@ StateView::StateView(engine::World& world) : world_(world) {
     if (!ads) return std::nullopt;
     return double(ads->rewardedRequests());
   });
+
+  addPath("physicsHash", [](World& w) -> std::optional<StateValue> {
+    auto* physics = w.system<engine::PhysicsSystem>();
+    if (!physics) return std::nullopt;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(physics->stateHash()));
+    return std::string(hex);
+  });
+  addPath("player.health", fromCar(playerCar, [](World&, CarRoot& c) -> StateValue { return healthOf(c); }));
+  addPath("player.speed", fromCar(playerCar, [](World&, CarRoot& c) -> StateValue { return double(c.speed()); }));
+  addPath("player.forwardSpeed",
+          fromCar(playerCar, [](World&, CarRoot& c) -> StateValue { return double(c.forwardSpeed()); }));
+  addPath("player.x", fromCar(playerCar, [](World&, CarRoot& c) -> StateValue {
+            return double(c.transform().position().x);
+          }));
+  addPath("player.y", fromCar(playerCar, [](World&, CarRoot& c) -> StateValue {
+            return double(c.transform().position().y);
+          }));
+  addPath("player.z", fromCar(playerCar, [](World&, CarRoot& c) -> StateValue {
+            return double(c.transform().position().z);
+          }));
+  addPath("player.grounded",
+          fromCar(playerCar, [](World&, CarRoot& c) -> StateValue { return double(c.groundedWheels()); }));
+  addPath("enemy.health", fromCar(opponentCar, [](World&, CarRoot& c) -> StateValue { return healthOf(c); }));
+  addPath("enemy.distance", fromCar(opponentCar, [](World& w, CarRoot& c) -> std::optional<StateValue> {
+            CarRoot* p = playerCar(w);
+            if (!p) return std::nullopt;
+            return double(engine::distance(p->transform().position(), c.transform().position()));
+          }));
+  addPath("enemy.x", fromCar(opponentCar, [](World&, CarRoot& c) -> StateValue {
+            return double(c.transform().position().x);
+          }));
+  addPath("enemy.y", fromCar(opponentCar, [](World&, CarRoot& c) -> StateValue {
+            return double(c.transform().position().y);
+          }));
+  addPath("enemy.z", fromCar(opponentCar, [](World&, CarRoot& c) -> StateValue {
+            return double(c.transform().position().z);
+          }));
 
   addFamily("active.", [](World& w, const std::string& name) -> std::optional<StateValue> {
     engine::SceneObject* o = w.findByNameIncludingInactive(name);

@@ -1,3 +1,4 @@
+#include "content/car_builder.h"
 #include "content/game_scene_parts.h"
 #include "game_flow/game_controller.h"
 #include "game_flow/level.h"
@@ -32,20 +33,6 @@ SceneObject& makeSolid(World& world, SceneObject* parent, const std::string& nam
   return o;
 }
 
-// The body shared by the player's cars, the enemies and the rival; physics makes them drive later.
-SceneObject& makeCarBody(World& world, const std::string& name, const std::string& tag, Color paint) {
-  SceneObject& car = world.createObject(name);
-  car.setTag(tag);
-  car.setActive(false);
-  car.addComponent<engine::RigidBody>().mass = 1200;
-  auto& box = car.addComponent<engine::BoxCollider>();
-  box.size = {1.9f, 1.2f, 4.2f};
-  auto& r = car.addComponent<engine::Renderer>();
-  r.mesh = "car";
-  r.material = material(name + " paint", paint);
-  return car;
-}
-
 // Time limits from 90 s on the first level to 180 s on the tenth: with at least 50 s left a quick
 // win earns three stars.
 float levelTime(int level) { return 90.0f + 10.0f * static_cast<float>(level - 1); }
@@ -55,18 +42,28 @@ float levelTime(int level) { return 90.0f + 10.0f * static_cast<float>(level - 1
 void buildDrivingWorld(World& world, GameSceneParts& parts) {
   auto ground = material("asphalt", {0.22f, 0.23f, 0.25f, 1});
   auto finish = material("finish line", {1, 1, 1, 1});
+  auto wall = material("barrier", {0.75f, 0.2f, 0.15f, 1});
   for (int n = 1; n <= 10; ++n) {
     SceneObject& root = world.createObject("Level" + std::to_string(n));
     root.setActive(false);
     auto& level = root.addComponent<Level>();
     level.LevelTime = levelTime(n);
     makeSolid(world, &root, "Ground", {0, -0.5f, 0}, {200, 1, 200}, ground);
+    // A walled square arena; the race course and the arenas of each level come with the level data.
+    // The south wall has a gap that leads off the edge of the ground.
+    for (auto [name, pos, size] : {std::tuple{"WallNorth", engine::Vec3{0, 1.5f, 80}, engine::Vec3{162, 3, 2}},
+                                   std::tuple{"WallSouthWest", engine::Vec3{-46, 1.5f, -80}, engine::Vec3{70, 3, 2}},
+                                   std::tuple{"WallSouthEast", engine::Vec3{46, 1.5f, -80}, engine::Vec3{70, 3, 2}},
+                                   std::tuple{"WallEast", engine::Vec3{80, 1.5f, 0}, engine::Vec3{2, 3, 162}},
+                                   std::tuple{"WallWest", engine::Vec3{-80, 1.5f, 0}, engine::Vec3{2, 3, 162}}}) {
+      makeSolid(world, &root, name, pos, size, wall);
+    }
     SceneObject& spawn = world.createObject("PlayerSpawn", &root);
     level.playerSpawningPoint = spawn;
     // Only a race's finish; the HUD switches it on in race mode.
     SceneObject& course = world.createObject("RaceCourse", &root);
     course.setActive(false);
-    SceneObject& line = makeSolid(world, &course, "RaceFinish", {0, 1, 90}, {20, 2, 1}, finish);
+    SceneObject& line = makeSolid(world, &course, "RaceFinish", {0, 1, 60}, {20, 2, 1}, finish);
     line.getComponent<engine::BoxCollider>()->isTrigger = true;
     line.addComponent<RaceLevelComplete>();
     parts.levels.push_back(&level);
@@ -74,26 +71,21 @@ void buildDrivingWorld(World& world, GameSceneParts& parts) {
 
   const CarRoster& roster = parts.data->roster;
   for (std::size_t i = 0; i < roster.cars.size(); ++i) {
-    SceneObject& car = makeCarBody(world, "Car" + std::to_string(i + 1), "Player", roster.cars[i].paint);
-    car.addComponent<Player>();
-    world.createObject("FollowedObject", &car).transform().setLocalPosition({0, 1.2f, 0});
-    // The race finish knows the player's car by this part of it.
-    SceneObject& damage = world.createObject("DamageZone", &car);
-    damage.setTag("Damage");
-    damage.addComponent<engine::BoxCollider>().size = {1.9f, 1.2f, 4.2f};
+    SceneObject& car = buildCar(world, roster.cars[i], "Car" + std::to_string(i + 1), "Player", CarRole::Player);
     parts.cars.push_back(&car);
   }
 
   for (int k = 1; k <= 4; ++k) {
-    SceneObject& enemy = makeCarBody(world, "Enemy" + std::to_string(k), "Enemy" + std::to_string(k),
-                                     roster.enemies[static_cast<std::size_t>(k - 1)].paint);
-    enemy.transform().setLocalPosition({0, 0, 40});
+    SceneObject& enemy = buildCar(world, roster.enemies[static_cast<std::size_t>(k - 1)], "Enemy" + std::to_string(k),
+                                  "Enemy" + std::to_string(k), CarRole::Enemy);
+    // The first enemy waits straight ahead of the start, the others off to one side.
+    enemy.transform().setLocalPosition({k == 1 ? 0.0f : 40.0f, 1, 40});
     enemy.transform().setLocalEulerAngles({0, 180, 0});
     parts.enemies.push_back(&enemy);
   }
 
-  parts.rival = &makeCarBody(world, "Rival", "RaceCar", roster.rival.paint);
-  parts.rival->transform().setLocalPosition({4, 0, 0});
+  parts.rival = &buildCar(world, roster.rival, "Rival", "RaceCar", CarRole::Rival);
+  parts.rival->transform().setLocalPosition({5, 1, 0});
   parts.rival->getComponent<engine::RigidBody>()->isKinematic = true; // held until the countdown ends
 
   for (int c = 0; c < 3; ++c) {

@@ -1,4 +1,9 @@
 #include "content/game_scene_parts.h"
+#include "driving/control_scheme.h"
+#include "driving/stunt_manager.h"
+#include "driving/vehicle_menu.h"
+#include "game_flow/car_root.h"
+#include "platform/vehicle/mobile_input_setter.h"
 #include "game_flow/count_down.h"
 #include "game_flow/game_over.h"
 #include "game_flow/game_pause.h"
@@ -42,8 +47,18 @@ void buildHud(World& world, GameSceneParts& parts, SceneObject& raceCanvas) {
   SceneObject& timerBox = makeImage(world, h, "TimerBox", {anchor::top, {0, -16}, {220, 64}}, palette::panel).object();
   auto& timerText = makeText(world, timerBox, "TimerText", "00:00", {anchor::center, {0, 0}, {220, 64}}, 44);
   timerText.object().addComponent<Timer>();
-  makeText(world, h, "SpeedText", "0", {anchor::bottomRight, {-40, 120}, {200, 60}}, 44);
-  makeText(world, h, "GearText", "N", {anchor::bottomRight, {-40, 190}, {200, 50}}, 32);
+  auto& readout = h.addComponent<VehicleMenu>();
+  readout.speedText = makeText(world, h, "SpeedText", "0 MPH", {anchor::bottomRight, {-40, 120}, {260, 60}}, 44);
+  readout.gearText = makeText(world, h, "GearText", "Gear: N", {anchor::bottomRight, {-40, 190}, {260, 50}}, 32);
+  auto meter = [&](const std::string& name, float y) -> engine::Slider& {
+    SceneObject& m = makeBox(world, h, name, {anchor::bottomRight, {-40, y}, {260, 18}});
+    m.addComponent<engine::Image>().color = palette::buttonDark;
+    auto& slider = m.addComponent<engine::Slider>();
+    slider.interactable = false;
+    return slider;
+  };
+  readout.rpmMeter = meter("RpmMeter", 90);
+  readout.boostMeter = meter("BoostMeter", 62);
 
   makeButton(world, h, "PauseButton", "Pause", {anchor::topRight, {-24, -20}, {150, 64}}, palette::buttonDark)
       .onClick.add(hud, &GamePlayUI::OnPauseButton);
@@ -61,14 +76,33 @@ void buildHud(World& world, GameSceneParts& parts, SceneObject& raceCanvas) {
   arrow.setActive(false);
   hud.Steer = steer;
   hud.Arrow = arrow;
+  // The tilt scheme's pedals; the car steers by the device's tilt.
+  SceneObject& pedals = makeBox(world, h, "Pedals", {anchor::bottomLeft, {40, 30}, {340, 140}});
+  makeImage(world, pedals, "BrakePedal", {anchor::left, {0, 0}, {150, 130}}, {1, 1, 1, 0.25f}, "pedal_brake");
+  makeImage(world, pedals, "GasPedal", {anchor::right, {0, 0}, {150, 130}}, {1, 1, 1, 0.25f}, "pedal_gas");
+  pedals.setActive(false);
+  auto& layout = h.addComponent<ControlLayout>();
+  layout.Steer = steer;
+  layout.Arrow = arrow;
+  layout.Pedals = pedals;
 
   SceneObject& danger = makePanel(world, h, "DangerSheet", {0.8f, 0, 0, 0.35f});
   danger.getComponent<engine::Image>()->raycastTarget = false;
   danger.setActive(false);
   hud.dangerSheet = danger;
 
-  SceneObject& fightHud = makeBox(world, h, "FightHud", {anchor::top, {0, -90}, {600, 40}});
-  makeText(world, fightHud, "FightCaption", "WRECK THE ENEMY", {anchor::center, {0, 0}, {600, 40}}, 26);
+  SceneObject& fightHud = makeBox(world, h, "FightHud", {anchor::top, {0, -90}, {1000, 40}});
+  makeText(world, fightHud, "FightCaption", "WRECK THE ENEMY", {anchor::center, {0, 0}, {400, 40}}, 26);
+  auto bar = [&](const std::string& name, Vec2 at, Color color) -> engine::Image& {
+    makeImage(world, fightHud, name + "Frame", {anchor::center, at, {300, 26}}, palette::buttonDark);
+    auto& fill = makeImage(world, fightHud, name, {anchor::center, at, {292, 18}}, color);
+    fill.type = engine::ImageType::Filled;
+    return fill;
+  };
+  auto& playerBar = bar("PlayerHealth", {-350, 0}, {0.2f, 0.85f, 0.3f, 1});
+  auto& enemyBar = bar("EnemyHealth", {350, 0}, palette::danger);
+  for (SceneObject* car : parts.cars) car->getComponent<CarRoot>()->HealthSlider = playerBar;
+  for (SceneObject* enemy : parts.enemies) enemy->getComponent<CarRoot>()->HealthSlider = enemyBar;
   fightHud.setActive(false);
   SceneObject& freeHud = makeBox(world, h, "FreePlayHud", {anchor::top, {0, -90}, {600, 40}});
   makeText(world, freeHud, "FreePlayCaption", "FREE PLAY", {anchor::center, {0, 0}, {600, 40}}, 26);
@@ -141,6 +175,32 @@ void buildOutcomeScreens(World& world, GameSceneParts& parts) {
 } // namespace
 
 void buildLevelScreens(World& world, GameSceneParts& parts) {
+  // Always active, so that the tilt scheme's input finds its setter whenever the car starts.
+  SceneObject& touch = world.createObject("TouchControls");
+  touch.addComponent<engine::MobileInputSetter>();
+  touch.addComponent<TouchPedals>();
+
+  // The stunts a car can score, for the stunt detection of every car.
+  auto& stunts = world.createObject("StuntManager").addComponent<StuntManager>();
+  stunts.driftScoreRate = 0.01f;
+  stunts.driftConnectDelay = 20;
+  stunts.driftBoostAdd = 0.0015f;
+  stunts.jumpScoreRate = 0.02f;
+  stunts.jumpBoostAdd = 0.0015f;
+  auto flip = [&](const char* name, engine::Vec3 axis, float angle, float boost) {
+    StuntManager::Stunt s;
+    s.name = name;
+    s.rotationAxis = axis;
+    s.scoreRate = 0.01f;
+    s.angleThreshold = angle;
+    s.boostAdd = boost;
+    stunts.stunts.push_back(s);
+  };
+  flip("Front Flip", {1, 0, 0}, 270, 0.2f);
+  flip("Back Flip", {-1, 0, 0}, 270, 0.2f);
+  flip("Barrel Roll", {0, 0, 1}, 270, 0.15f);
+  flip("Spin", {0, 1, 0}, 360, 0.1f);
+
   SceneObject& raceCanvas = makeCanvas(world, "RaceCanvas", 1);
   buildHud(world, parts, raceCanvas);
   buildOutcomeScreens(world, parts);

@@ -1,0 +1,38 @@
+#include "app/game_app.h"
+#include "app/scenario_runner.h"
+#include "platform/store/memory_store.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+// A first fight under way: the HUD up, the instructions put away, the player's car driving.
+std::unique_ptr<rb::app::GameApp> fightUnderWay() {
+  auto app = std::make_unique<rb::app::GameApp>(std::make_unique<rb::engine::MemoryStore>(), 1, 1280, 720);
+  std::string error;
+  if (!app->start("game", error)) throw std::runtime_error(error);
+  std::ostringstream out, err;
+  rb::app::ScenarioRunner runner(*app, out, err);
+  auto script = rb::app::parseScript("bench", "frames 2\ntap \"Play\"\ntap \"Fight\"\ntap \"Select\"\ntap \"1\"\n"
+                                              "frames 1\nwait-game 2.2\ntap \"Got it\"\naxis Accelerate 0.6\ntilt 0.2 0 0\n");
+  if (runner.run(std::get<rb::app::Script>(script)) != 0) throw std::runtime_error(err.str());
+  return app;
+}
+
+// Seconds of a fight level the headless game simulates per second of wall time: each iteration is
+// one frame of 1/60 s of game time, so items per second ÷ 60 is the factor over real time.
+void FightLevelFrame(benchmark::State& state) {
+  auto app = fightUnderWay();
+  for (auto _ : state) app->frame();
+  state.SetItemsProcessed(state.iterations());
+  state.counters["x_real_time"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
+}
+BENCHMARK(FightLevelFrame);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,184 @@
+#include "content/car_builder.h"
+
+#include "driving/basic_input.h"
+#include "driving/control_scheme.h"
+#include "driving/gas_motor.h"
+#include "driving/hover_motor.h"
+#include "driving/mobile_input_get.h"
+#include "driving/vehicle_debug.h"
+#include "game_flow/car_root.h"
+#include "game_flow/player.h"
+#include "platform/audio/audio_source.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/renderer.h"
+#include "platform/vehicle/hover_wheel.h"
+#include "platform/vehicle/stunt_detector.h"
+#include "platform/vehicle/transmission.h"
+#include "platform/vehicle/vehicle_assist.h"
+#include "platform/vehicle/vehicle_damage.h"
+#include "platform/vehicle/wheel.h"
+
+#include <memory>
+
+namespace rb::content {
+
+namespace {
+
+using engine::Vec3;
+
+void addBody(World& world, SceneObject& car, const CarSpec& spec) {
+  auto& body = car.addComponent<engine::RigidBody>();
+  body.mass = spec.mass;
+  // A low centre of mass keeps the car on its wheels in hard turns.
+  body.centerOfMass = {0, -0.35f * spec.size.y, 0};
+  body.continuousCollision = true;
+  auto& box = car.addComponent<engine::BoxCollider>();
+  box.size = {spec.size.x, spec.size.y * 0.7f, spec.size.z};
+  box.center = {0, spec.size.y * 0.15f, 0};
+  auto& look = car.addComponent<engine::Renderer>();
+  look.mesh = spec.hover ? "hovercar" : "car";
+  look.material = std::make_shared<const engine::Material>(engine::Material{spec.name, spec.paint});
+  (void)world;
+}
+
+void addDriving(SceneObject& car, const CarSpec& spec) {
+  auto& root = car.addComponent<CarRoot>();
+  root.topSpeed = spec.topSpeed;
+  root.acceleration = spec.acceleration;
+  root.steerAngleLow = spec.steerAngle;
+  root.steerAngleHigh = spec.steerAngle * 0.22f;
+  root.cameraDistanceChange = spec.cameraDistance;
+  root.cameraHeightChange = spec.cameraHeight;
+  root.hover = spec.hover;
+  car.addComponent<engine::VehicleDamage>();
+  car.addComponent<engine::VehicleAssist>();
+  car.addComponent<engine::StuntDetector>();
+}
+
+std::vector<engine::Ref<engine::HoverWheel>> addWheels(World& world, SceneObject& car, const CarSpec& spec) {
+  std::vector<engine::Ref<engine::HoverWheel>> pads;
+  float x = spec.size.x * 0.5f - 0.15f;
+  float z = spec.size.z * 0.5f - 0.8f;
+  float y = -spec.size.y * 0.5f + (spec.hover ? 0.1f : spec.wheelRadius * 0.5f);
+  struct Corner {
+    const char* name;
+    float sx, sz;
+  };
+  for (Corner c : {Corner{"WheelFL", -1, 1}, Corner{"WheelFR", 1, 1}, Corner{"WheelRL", -1, -1},
+                   Corner{"WheelRR", 1, -1}}) {
+    SceneObject& w = world.createObject(c.name, &car);
+    w.transform().setLocalPosition({c.sx * x, y, c.sz * z});
+    if (spec.hover) {
+      pads.emplace_back(w.addComponent<engine::HoverWheel>());
+      continue;
+    }
+    auto& wheel = w.addComponent<engine::Wheel>();
+    wheel.radius = spec.wheelRadius;
+    bool front = c.sz > 0;
+    wheel.steered = front;
+    wheel.driven = true;
+    wheel.handbrake = !front;
+    // A little less grip at the rear lets the car turn in.
+    wheel.grip = front ? spec.grip : spec.grip * 0.88f;
+    auto& look = w.addComponent<engine::Renderer>();
+    look.mesh = "wheel";
+  }
+  return pads;
+}
+
+void addEngine(World& world, SceneObject& car, const CarSpec& spec, std::vector<engine::Ref<engine::HoverWheel>> pads) {
+  SceneObject& e = world.createObject("Engine", &car);
+  auto& sound = e.addComponent<engine::AudioSource>();
+  sound.clip = spec.hover ? "hover_loop" : "engine_loop";
+  sound.loop = true;
+  sound.playOnActivate = true;
+
+  SceneObject& boostObj = world.createObject("BoostSound", &e);
+  auto& boostLoop = boostObj.addComponent<engine::AudioSource>();
+  boostLoop.clip = "boost_loop";
+  boostLoop.loop = true;
+  SceneObject& smokeObj = world.createObject("Smoke", &e);
+  smokeObj.transform().setLocalPosition({0, spec.size.y * 0.4f, spec.size.z * 0.4f});
+  auto& smoke = smokeObj.addComponent<engine::ParticleSystem>();
+  smoke.emissionRate = 30;
+  SceneObject& flameObj = world.createObject("BoostFlame", &e);
+  flameObj.transform().setLocalPosition({0, 0, -spec.size.z * 0.5f});
+  auto& flame = flameObj.addComponent<engine::ParticleSystem>();
+  flame.emissionRate = 80;
+
+  Motor* motor = nullptr;
+  if (spec.hover) {
+    auto& m = e.addComponent<HoverMotor>();
+    m.wheels = std::move(pads);
+    m.forceCurve = engine::Curve::easeInOut(0, 1, spec.topSpeed, 0);
+    motor = &m;
+  } else {
+    motor = &e.addComponent<GasMotor>();
+  }
+  motor->ignition = true;
+  motor->strength = spec.strength;
+  motor->maxBoost = spec.maxBoost;
+  motor->boost = spec.maxBoost;
+  motor->minPitch = 0.6f;
+  motor->maxPitch = 2.2f;
+  motor->damagePitchWiggle = 1;
+  motor->boostLoopSnd = boostLoop;
+  motor->boostStart = "boost_start";
+  motor->boostEnd = "boost_end";
+  motor->boostParticles.emplace_back(flame);
+  motor->smoke = smoke;
+
+  SceneObject& t = world.createObject("Transmission", &car);
+  if (spec.transmission == TransmissionKind::Continuous) {
+    t.addComponent<engine::ContinuousTransmission>();
+  } else {
+    t.addComponent<engine::GearboxTransmission>();
+  }
+}
+
+void addPlayerParts(World& world, SceneObject& car, const CarSpec& spec) {
+  car.addComponent<Player>();
+  // Picks the input below for the chosen scheme, so it must come before them.
+  car.addComponent<ControlScheme>();
+  auto& input = car.addComponent<BasicInput>();
+  input.accelAxis = "Accelerate";
+  input.brakeAxis = "Brake";
+  input.steerAxis = "Steer";
+  input.ebrakeAxis = "EBrake";
+  input.boostButton = "Boost";
+  input.upshiftButton = "Upshift";
+  input.downshiftButton = "Downshift";
+  input.pitchAxis = "Pitch";
+  input.yawAxis = "Yaw";
+  input.rollAxis = "Roll";
+  car.addComponent<MobileInputGet>();
+  auto& rescue = car.addComponent<VehicleDebug>();
+  rescue.spawnPos = kPlayerStart;
+  rescue.spawnRot = {0, 0, 1};
+  world.createObject("FollowedObject", &car).transform().setLocalPosition({0, spec.size.y, 0});
+  // The race finish knows the player's car by this part of it: a small box inside the body, so it
+  // never touches anything the body would not, and adds nothing to the impacts.
+  SceneObject& damage = world.createObject("DamageZone", &car);
+  damage.setTag("Damage");
+  damage.addComponent<engine::BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+}
+
+} // namespace
+
+SceneObject& buildCar(World& world, const CarSpec& spec, const std::string& name, const std::string& tag,
+                      CarRole role) {
+  SceneObject& car = world.createObject(name);
+  if (role == CarRole::Player) car.transform().setLocalPosition(kPlayerStart);
+  car.setTag(tag);
+  car.setActive(false);
+  addBody(world, car, spec);
+  addDriving(car, spec);
+  auto pads = addWheels(world, car, spec);
+  addEngine(world, car, spec, std::move(pads));
+  if (role == CarRole::Player) addPlayerParts(world, car, spec);
+  return car;
+}
+
+} // namespace rb::content

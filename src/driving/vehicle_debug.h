@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+#include "platform/engine/routine.h"
+
+namespace rb {
+
+// Two rescue buttons on the player's car, and an automatic rescue of a car that has fallen below
+// the world. In free play and race a reset also repairs the car; "Reset Position" always does.
+class VehicleDebug : public engine::Component {
+public:
+  engine::Vec3 spawnPos{}; // world position of the free-play return (m)
+  engine::Vec3 spawnRot{}; // direction the car faces after that return (a look direction)
+  float fallLimit = -10;   // world height below which the car is rescued (m)
+
+  static constexpr const char* kResetRotationButton = "Reset Rotation";
+  static constexpr const char* kResetPositionButton = "Reset Position";
+
+  engine::Routine ResetRotation();
+  engine::Routine ResetPosition();
+
+  std::unique_ptr<engine::Component> clone() const override { return cloneAs(*this); }
+
+protected:
+  void onFrame() override;
+
+private:
+  void repair();
+  // Pitch and roll cleared, heading kept, one unit up, at rest.
+  void rightInPlace();
+  void stopMoving();
+};
+
+} // namespace rb

@@ -1,0 +1,16 @@
+# Runs EXE with ARGS_A and with ARGS_B (;-lists) and checks that their standard outputs are
+# identical (SAME=1) or different (SAME=0), and not empty.
+execute_process(COMMAND ${EXE} ${ARGS_A} RESULT_VARIABLE rc_a OUTPUT_VARIABLE out_a ERROR_VARIABLE err_a)
+execute_process(COMMAND ${EXE} ${ARGS_B} RESULT_VARIABLE rc_b OUTPUT_VARIABLE out_b ERROR_VARIABLE err_b)
+if(NOT rc_a EQUAL 0 OR NOT rc_b EQUAL 0)
+  message(FATAL_ERROR "runs failed (${rc_a}, ${rc_b}):\n${err_a}\n${err_b}")
+endif()
+if(out_a STREQUAL "")
+  message(FATAL_ERROR "the runs printed nothing to compare")
+endif()
+if(SAME AND NOT out_a STREQUAL out_b)
+  message(FATAL_ERROR "two runs of the same script differ:\n${out_a}\n---\n${out_b}")
+endif()
+if(NOT SAME AND out_a STREQUAL out_b)
+  message(FATAL_ERROR "a changed input did not change the run")
+endif()

@@ -1,0 +1,111 @@
+#include "vehicle_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace rb::test {
+namespace {
+
+// A car heading +z at `speed` toward a wall whose face is `gap` metres ahead of its bumper.
+struct WallScene {
+  Car car;
+  std::unique_ptr<VehicleWorld> v;
+
+  WallScene(float speed, float strength, float gap = 4) {
+    v = std::make_unique<VehicleWorld>([&](World& w) {
+      makeFloor(w);
+      makeBox(w, "Wall", {0, 2, 2.1f + gap + 0.5f}, {20, 4, 1});
+      CarOptions opt;
+      opt.velocity = {0, 0, speed};
+      opt.strength = strength;
+      opt.engine = true;
+      car = makeCar(w, opt);
+    });
+  }
+};
+
+TEST(VehicleDamage, ImpactsCostHealthByTheirSpeed) {
+  struct Case {
+    const char* name;
+    float speed;
+    float strength;
+    float minLoss, maxLoss;
+  };
+  for (Case c : {Case{"20 m/s, strength 0.5", 20, 0.5f, 0.15f, 0.45f}, Case{"2 m/s bump", 2, 0.5f, 0, 0},
+                 Case{"20 m/s, strength 1", 20, 1, 0, 0}, Case{"20 m/s, strength 0", 20, 0, 0.35f, 0.8f},
+                 Case{"35 m/s, strength 0", 35, 0, 0.99f, 1}}) {
+    SCOPED_TRACE(c.name);
+    WallScene s(c.speed, c.strength);
+    bool crashed = false;
+    s.v->stepsWhile(3 * 50, [&] {
+      crashed = crashed || s.car.root->crashing();
+      return true;
+    });
+    float loss = 1 - s.car.health();
+    EXPECT_GE(loss, c.minLoss);
+    EXPECT_LE(loss, c.maxLoss);
+    EXPECT_LT(s.car.root->forwardSpeed(), c.speed * 0.5f) << "the wall stopped the car";
+    EXPECT_EQ(crashed, c.speed > 3) << "crash state";
+    EXPECT_EQ(s.car.damage->impactCount(), c.speed > 3 ? 1 : 0) << "impacts are counted whatever the strength";
+  }
+}
+
+TEST(VehicleDamage, CrashStateLastsAMoment) {
+  WallScene s(15, 0.5f);
+  int crashSteps = 0;
+  s.v->stepsWhile(3 * 50, [&] {
+    crashSteps += s.car.root->crashing() ? 1 : 0;
+    return true;
+  });
+  EXPECT_GE(crashSteps, 9);
+  EXPECT_LE(crashSteps, 16);
+  EXPECT_FALSE(s.car.root->crashing());
+}
+
+TEST(VehicleDamage, PushingAgainstAWallDoesNotDrain) {
+  WallScene s(0, 0, 0.3f);
+  s.car.root->setAccel(1);
+  s.v->steps(3 * 50);
+  EXPECT_EQ(s.car.health(), 1);
+  EXPECT_LT(s.car.position().z, 0.35f) << "it stayed at the wall";
+  EXPECT_FALSE(s.car.root->crashing());
+}
+
+TEST(VehicleDamage, PushingOnAfterACrashCostsNothingMore) {
+  WallScene s(20, 0.5f);
+  s.car.root->setAccel(1);
+  s.v->steps(50);
+  float afterCrash = s.car.health();
+  ASSERT_LT(afterCrash, 0.9f);
+  s.v->steps(3 * 50);
+  EXPECT_EQ(s.car.health(), afterCrash);
+  EXPECT_EQ(s.car.damage->impactCount(), 1);
+}
+
+TEST(VehicleDamage, RepairRestoresHealth) {
+  WallScene s(25, 0.2f);
+  s.v->steps(50);
+  ASSERT_LT(s.car.health(), 0.8f);
+  EXPECT_GT(s.car.damage->lastImpactSpeed(), 20);
+  s.car.damage->repair();
+  EXPECT_EQ(s.car.health(), 1);
+  EXPECT_EQ(s.car.damage->impactCount(), 0);
+  s.v->steps(50);
+  EXPECT_EQ(s.car.health(), 1) << "the old impact is not counted again";
+}
+
+TEST(VehicleDamage, LandingOnTheWheelsCostsNothing) {
+  Car car;
+  VehicleWorld v([&](World& w) {
+    makeFloor(w);
+    CarOptions opt;
+    opt.position = {0, 3, 0};
+    opt.strength = 0;
+    car = makeCar(w, opt);
+  });
+  v.steps(2 * 50);
+  EXPECT_EQ(car.root->groundedWheels(), 4);
+  EXPECT_EQ(car.health(), 1);
+}
+
+} // namespace
+} // namespace rb::test

@@ -1,0 +1,181 @@
+#include "platform/engine/world.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_system.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/store/memory_store.h"
+#include "platform/vehicle/vehicle_damage.h"
+#include "platform/vehicle/vehicle_engine.h"
+#include "platform/vehicle/vehicle_root.h"
+#include "platform/vehicle/wheel.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace rb::test {
+namespace {
+
+using engine::Vec3;
+
+// A physics that moves nothing and hits nothing; the test writes the contact reports that the car
+// reads in its next fixed step.
+class ScriptedContacts : public engine::PhysicsSystem {
+public:
+  static void set(engine::RigidBody& body, std::vector<engine::ContactReport> reports) {
+    contactsOf(body) = std::move(reports);
+  }
+  std::uint64_t stateHash() const override { return 0; }
+
+protected:
+  std::optional<engine::RayHit> castRay(const CastQuery&) const override { return std::nullopt; }
+  std::optional<engine::RayHit> castSphere(const CastQuery&, float) const override { return std::nullopt; }
+};
+
+constexpr float kMass = 1000;
+constexpr float kStrength = 0.5f;
+
+struct ImpactScene {
+  engine::MemoryStore store;
+  engine::World world{store};
+  engine::RigidBody* body = nullptr;
+  engine::BoxCollider* hull = nullptr;
+  engine::SphereCollider* tyre = nullptr;
+  engine::BoxCollider* wall = nullptr;
+  engine::BoxCollider* post = nullptr;
+  engine::BoxCollider* trigger = nullptr;
+  engine::VehicleRoot* root = nullptr;
+  engine::VehicleDamage* damage = nullptr;
+  engine::VehicleEngine* motor = nullptr;
+
+  ImpactScene() {
+    world.addSystem<engine::PhysicsSystem>(std::make_unique<ScriptedContacts>());
+    world.addScene("impacts", [this](engine::World& w) {
+      auto& car = w.createObject("Car");
+      body = &car.addComponent<engine::RigidBody>();
+      body->mass = kMass;
+      hull = &car.addComponent<engine::BoxCollider>();
+      root = &car.addComponent<engine::VehicleRoot>();
+      damage = &car.addComponent<engine::VehicleDamage>();
+      auto& wheel = w.createObject("Wheel", &car);
+      wheel.addComponent<engine::Wheel>();
+      tyre = &wheel.addComponent<engine::SphereCollider>();
+      motor = &w.createObject("Engine", &car).addComponent<engine::VehicleEngine>();
+      motor->strength = kStrength;
+      wall = &w.createObject("Wall").addComponent<engine::BoxCollider>();
+      post = &w.createObject("Post").addComponent<engine::BoxCollider>();
+      trigger = &w.createObject("Zone").addComponent<engine::BoxCollider>();
+      trigger->isTrigger = true;
+    });
+    world.loadSceneNow(0);
+  }
+
+  // One fixed step that reads a hit of `dv` m/s from `other` (a frontal hit unless `normal` says else).
+  void step(float dv = 0, engine::Collider* other = nullptr, Vec3 normal = {0, 0, -1}, engine::Collider* own = nullptr) {
+    std::vector<engine::ContactReport> reports;
+    if (dv > 0) {
+      // Split over two contact points, as a flat face gives.
+      for (int i = 0; i < 2; ++i) {
+        reports.push_back({own ? own : hull, other ? other : wall, Vec3{}, normal, 0.5f * dv * kMass});
+      }
+    }
+    ScriptedContacts::set(*body, std::move(reports));
+    world.runFrame(engine::FrameClock::kFixedStep);
+  }
+  void idle(int steps) {
+    for (int i = 0; i < steps; ++i) step();
+  }
+};
+
+// The health cost of a frontal impact of `dv` with the default damage curve.
+float cost(float dv) { return std::clamp((dv - 3) / 27, 0.0f, 1.0f) * (1 - kStrength); }
+
+TEST(VehicleImpacts, RepeatedReportsOfOnePairAreOneImpact) {
+  struct Case {
+    const char* name;
+    std::vector<float> steps; // Δv per step, m/s; 0 for a step without contact
+    float expectedLoss;
+    int impacts;
+  };
+  std::vector<Case> cases = {
+      {"one hit", {20}, cost(20), 1},
+      {"one hit spread over two steps", {10, 10}, cost(20), 1},
+      {"below the threshold", {2.5f}, 0, 0},
+      {"a scrape of small steps", std::vector<float>(50, 0.4f), 0, 0},
+      {"a hard push held for two seconds", std::vector<float>(100, 4), cost(16), 1},
+      {"two hits 0.1 s apart merge", {10, 0, 0, 0, 10}, cost(10), 1},
+      {"two hits 0.3 s apart are two", {10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10}, 2 * cost(10), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImpactScene s;
+    for (float dv : c.steps) s.step(dv);
+    s.idle(20);
+    EXPECT_NEAR(1 - s.motor->health, c.expectedLoss, 1e-4f);
+    EXPECT_EQ(s.damage->impactCount(), c.impacts);
+  }
+}
+
+TEST(VehicleImpacts, WhereTheHitLandsWeighsIt) {
+  struct Case {
+    const char* name;
+    Vec3 normal; // from the other collider into the car, in the car's frame
+    float weight;
+  };
+  for (Case c : {Case{"front", {0, 0, -1}, 1}, Case{"roof", {0, -1, 0}, 1}, Case{"rear", {0, 0, 1}, 0.8f},
+                 Case{"side", {1, 0, 0}, 0.6f}, Case{"floor", {0, 1, 0}, 0.3f}}) {
+    SCOPED_TRACE(c.name);
+    ImpactScene s;
+    s.step(20, s.wall, c.normal);
+    EXPECT_NEAR(1 - s.motor->health, cost(20) * c.weight, 1e-4f);
+  }
+}
+
+TEST(VehicleImpacts, WheelsTriggersAndOtherPairsAreKeptApart) {
+  ImpactScene s;
+  s.step(20, s.wall, {0, 0, -1}, s.tyre);
+  s.step(20, s.trigger);
+  s.idle(20);
+  EXPECT_EQ(s.motor->health, 1) << "a wheel's or a trigger's contacts do no damage";
+
+  // Two colliders hit in one step are two impacts.
+  std::vector<engine::ContactReport> both{{s.hull, s.wall, Vec3{}, {0, 0, -1}, 10 * kMass},
+                                          {s.hull, s.post, Vec3{}, {0, 0, -1}, 10 * kMass}};
+  ScriptedContacts::set(*s.body, both);
+  s.world.runFrame(engine::FrameClock::kFixedStep);
+  EXPECT_NEAR(1 - s.motor->health, 2 * cost(10), 1e-4f);
+  EXPECT_EQ(s.damage->impactCount(), 2);
+}
+
+TEST(VehicleImpacts, CrashStateForTheImpactStepAndAFifthOfASecond) {
+  ImpactScene s;
+  s.step(2.5f);
+  EXPECT_FALSE(s.root->crashing()) << "a bump is no crash";
+  s.idle(20);
+  s.step(8);
+  EXPECT_TRUE(s.root->crashing());
+  int steps = 0;
+  while (s.root->crashing() && steps < 100) {
+    s.step();
+    ++steps;
+  }
+  EXPECT_EQ(steps, 10);
+}
+
+TEST(VehicleImpacts, DamageFollowsItsCurveSettings) {
+  ImpactScene s;
+  s.damage->minImpactSpeed = 5;
+  s.damage->fullImpactSpeed = 15;
+  s.step(10);
+  EXPECT_NEAR(1 - s.motor->health, 0.5f * (1 - kStrength), 1e-4f);
+  s.idle(20);
+  s.step(40);
+  EXPECT_NEAR(s.motor->health, 0.75f - (1 - kStrength), 1e-4f) << "a full hit costs all of (1 - strength)";
+  s.idle(20);
+  s.step(40);
+  EXPECT_EQ(s.motor->health, 0) << "never below 0";
+  s.damage->repair();
+  EXPECT_EQ(s.motor->health, 1);
+}
+
+} // namespace
+} // namespace rb::test
