@@ -33,6 +33,15 @@ void FightLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(FightLevelFrame);
 
+// One fixed step of the fight with the player's car and the enemy (a frame of exactly 0.02 s of
+// game time runs exactly one), with the frame's other steps around it.
+void FightLevelFixedStep(benchmark::State& state) {
+  auto app = fightUnderWay();
+  for (auto _ : state) app->world().runFrame(0.02);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(FightLevelFixedStep);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -31,8 +31,9 @@ using engine::Vec3;
 void addBody(World& world, SceneObject& car, const CarSpec& spec) {
   auto& body = car.addComponent<engine::RigidBody>();
   body.mass = spec.mass;
-  // A low centre of mass keeps the car on its wheels in hard turns.
-  body.centerOfMass = {0, -0.35f * spec.size.y, 0};
+  // A low centre of mass keeps the car on its wheels in hard turns; it stays inside the body box,
+  // where the sweep that stops a fast car going through walls is centred.
+  body.centerOfMass = {0, -0.15f * spec.size.y, 0};
   body.continuousCollision = true;
   auto& box = car.addComponent<engine::BoxCollider>();
   box.size = {spec.size.x, spec.size.y * 0.7f, spec.size.z};

@@ -153,12 +153,12 @@ TEST(VehicleImpacts, CrashStateForTheImpactStepAndAFifthOfASecond) {
   s.idle(20);
   s.step(8);
   EXPECT_TRUE(s.root->crashing());
-  int steps = 0;
-  while (s.root->crashing() && steps < 100) {
+  int after = 0;
+  for (int i = 0; i < 30; ++i) {
     s.step();
-    ++steps;
+    after += s.root->crashing() ? 1 : 0;
   }
-  EXPECT_EQ(steps, 10);
+  EXPECT_EQ(after, 10) << "0.2 s of fixed steps after the impact step";
 }
 
 TEST(VehicleImpacts, DamageFollowsItsCurveSettings) {

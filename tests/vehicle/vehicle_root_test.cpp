@@ -78,7 +78,7 @@ TEST(VehicleRootParts, OnlyTheCarsOwnActivePartsCount) {
   car.wheels[3]->object().setActive(false);
   v.steps(1);
   EXPECT_EQ(car.root->wheelCount(), 3);
-  EXPECT_EQ(car.root->wheels().size(), 3u);
+  EXPECT_EQ(car.root->groundedWheels(), 3);
 }
 
 TEST(VehicleRootCopy, ACopiedCarDrivesOnItsOwn) {

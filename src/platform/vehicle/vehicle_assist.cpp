@@ -21,19 +21,24 @@ constexpr float kStabilityMinSpeed = 3;   // (m/s)
 constexpr float kStabilitySlack = 0.05f;  // (rad/s)
 // The share of the grip a steady turn may use: the rest is left for the drive and the brakes.
 constexpr float kStabilityGripShare = 0.8f;
+// Below this share of its grip a wheel cut by the e-brake leaves the yaw alone.
+constexpr float kStabilityGripFrom = 0.6f;
 } // namespace
 
 std::unique_ptr<Component> VehicleAssist::clone() const {
   auto copy = std::make_unique<VehicleAssist>(*this);
   copy->tiltedTime_ = 0;
   copy->rolledOver_ = false;
+  copy->pairedScratch_.clear();
   return copy;
 }
 
 void VehicleAssist::applyAntiRoll(const VehicleStep& s, const std::vector<Wheel*>& wheels) {
   if (antiRoll <= 0) return;
   Quat toLocal = s.rotation.inverse();
-  std::vector<bool> paired(wheels.size(), false);
+  // Each wheel pairs with the first later one across the car at about the same length position.
+  std::vector<bool>& paired = pairedScratch_;
+  paired.assign(wheels.size(), false);
   for (std::size_t i = 0; i < wheels.size(); ++i) {
     if (paired[i]) continue;
     Vec3 a = toLocal * (wheels[i]->transform().position() - s.position);
@@ -73,7 +78,10 @@ void VehicleAssist::applyAirControl(const VehicleStep& s, const VehicleRoot& roo
   if (root.pitchInput() == 0 && root.rollInput() == 0) {
     Vec3 axis = cross(s.up, s.worldUp); // its length is the sine of the tilt
     if (dot(s.up, s.worldUp) < 0 && axis.lengthSquared() < 1e-6f) axis = s.forward;
-    w += axis * (selfRighting * s.dt);
+    // Critically damped, so the car settles level instead of rocking about it.
+    Vec3 tumble = w - s.worldUp * dot(w, s.worldUp);
+    float damping = 2 * std::sqrt(std::max(selfRighting, 0.0f));
+    w += axis * (selfRighting * s.dt) - tumble * std::min(1.0f, damping * s.dt);
   }
   float spin = w.length();
   if (root.maxAirSpin >= 0 && spin > root.maxAirSpin) w = w * (root.maxAirSpin / spin);
@@ -88,11 +96,13 @@ void VehicleAssist::applyYawStability(const VehicleStep& s, const VehicleRoot& r
   // The yaw rate the steering asks for, no more than the tyres' grip can hold in a turn.
   Quat toLocal = s.rotation.inverse();
   float front = -1e9f, rear = 1e9f, grip = 0;
+  float leastGripShare = 1;
   for (const Wheel* w : wheels) {
     float z = (toLocal * (w->transform().position() - s.position)).z;
     front = std::max(front, z);
     rear = std::min(rear, z);
     grip += w->grip;
+    leastGripShare = std::min(leastGripShare, w->state_.gripShare);
   }
   float wheelbase = front - rear;
   if (wheelbase <= 0.1f || wheels.empty()) return;
@@ -110,7 +120,9 @@ void VehicleAssist::applyYawStability(const VehicleStep& s, const VehicleRoot& r
     excess = yaw - std::copysign(std::abs(wanted) + slack, yaw);
   }
   if (excess == 0) return;
-  float back = excess * std::min(1.0f, yawStability * s.dt);
+  // While the rear grip comes back after the e-brake the slide is the driver's: the control fades in.
+  float fade = std::clamp((leastGripShare - kStabilityGripFrom) / (1 - kStabilityGripFrom), 0.0f, 1.0f);
+  float back = excess * std::min(1.0f, yawStability * fade * s.dt);
   s.body->angularVelocity = s.body->angularVelocity - s.up * back;
 }
 

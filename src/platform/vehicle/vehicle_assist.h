@@ -39,6 +39,7 @@ private:
 
   float tiltedTime_ = 0;
   bool rolledOver_ = false;
+  std::vector<bool> pairedScratch_; // kept to spare an allocation per step
 };
 
 } // namespace rb::engine

@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <typeinfo>
 
 namespace rb::engine {
@@ -45,15 +44,15 @@ float speedLimiter(float speed, float limit) {
 
 // ---------------------------------------------------------------- inputs
 
-void VehicleRoot::setAccel(float v) { accel_ = clampf(v, -1, 1); }
-void VehicleRoot::setBrake(float v) { brake_ = clampf(v, -1, 1); }
-void VehicleRoot::setSteer(float v) { steer_ = clampf(v, -1, 1); }
-void VehicleRoot::setEbrake(float v) { ebrake_ = clampf(v, 0, 1); }
-void VehicleRoot::setPitch(float v) { pitch_ = clampf(v, -1, 1); }
-void VehicleRoot::setYaw(float v) { yaw_ = clampf(v, -1, 1); }
-void VehicleRoot::setRoll(float v) { roll_ = clampf(v, -1, 1); }
-void VehicleRoot::setUpshiftHold(float v) { upHold_ = clampf(v, 0, 1); }
-void VehicleRoot::setDownshiftHold(float v) { downHold_ = clampf(v, 0, 1); }
+void VehicleRoot::setAccel(float v) { s_.accel = clampf(v, -1, 1); }
+void VehicleRoot::setBrake(float v) { s_.brake = clampf(v, -1, 1); }
+void VehicleRoot::setSteer(float v) { s_.steer = clampf(v, -1, 1); }
+void VehicleRoot::setEbrake(float v) { s_.ebrake = clampf(v, 0, 1); }
+void VehicleRoot::setPitch(float v) { s_.pitch = clampf(v, -1, 1); }
+void VehicleRoot::setYaw(float v) { s_.yaw = clampf(v, -1, 1); }
+void VehicleRoot::setRoll(float v) { s_.roll = clampf(v, -1, 1); }
+void VehicleRoot::setUpshiftHold(float v) { s_.upHold = clampf(v, 0, 1); }
+void VehicleRoot::setDownshiftHold(float v) { s_.downHold = clampf(v, 0, 1); }
 
 // ---------------------------------------------------------------- state
 
@@ -69,108 +68,80 @@ Vec3 VehicleRoot::forwardDir() const { return transform().forward(); }
 Vec3 VehicleRoot::rightDir() const { return transform().right(); }
 Vec3 VehicleRoot::upDir() const { return transform().up(); }
 
-bool VehicleRoot::crashing() const { return time_ - lastCrash_ <= kCrashWindow + 1e-6; }
+bool VehicleRoot::crashing() const { return s_.time - s_.lastCrash <= kCrashWindow + 1e-6; }
 
 VehicleEngine* VehicleRoot::engine() const {
-  if (engineLooked_) return engine_.get();
+  if (s_.engineLooked) return s_.engine.get();
   return object().getComponentInChildren<VehicleEngine>();
 }
 
 std::unique_ptr<Component> VehicleRoot::clone() const {
   // A game class derived from this one copies itself; one that does not must not be sliced.
   if (typeid(*this) != typeid(VehicleRoot)) return nullptr;
-  auto copy = std::make_unique<VehicleRoot>(*this);
-  copy->resetState();
-  return copy;
-}
-
-void VehicleRoot::resetState() {
-  accel_ = brake_ = steer_ = ebrake_ = 0;
-  boost_ = false;
-  pitch_ = yaw_ = roll_ = 0;
-  upPress_ = downPress_ = false;
-  upHold_ = downHold_ = 0;
-  wheels_.clear();
-  hoverWheels_.clear();
-  engine_ = nullptr;
-  engineLooked_ = false;
-  transmission_ = nullptr;
-  assist_ = nullptr;
-  damage_ = nullptr;
-  stunts_ = nullptr;
-  time_ = 0;
-  steerState_ = steerAngle_ = 0;
-  direction_ = 0;
-  rpm_ = 0;
-  grounded_ = wheelCount_ = 0;
-  hasGround_ = false;
-  groundNormal_ = Vec3::up();
-  lastCrash_ = -1e9;
-  warned_ = false;
-  burnout = 0;
-  impacts_.clear();
+  return cloneAs(*this);
 }
 
 // ---------------------------------------------------------------- the fixed step
 
+void VehicleRoot::collectParts(SceneObject& o, VehicleEngine*& engine) {
+  for (const auto& c : o.components()) {
+    if (!c->isActive()) continue;
+    Component* p = c.get();
+    if (auto* w = dynamic_cast<Wheel*>(p)) {
+      s_.wheels.push_back(w);
+    } else if (auto* h = dynamic_cast<HoverWheel*>(p)) {
+      s_.hoverWheels.push_back(h);
+    } else if (auto* t = dynamic_cast<Transmission*>(p)) {
+      if (!s_.transmission) s_.transmission = t;
+    } else if (auto* e = dynamic_cast<VehicleEngine*>(p)) {
+      if (!engine) engine = e;
+    }
+  }
+  for (std::size_t i = 0; i < o.childCount(); ++i) {
+    SceneObject& ch = o.child(i);
+    if (!ch.activeSelf() || ch.isDestroyed()) continue;
+    // A nested body (a trailer, a loose part) is not part of this car.
+    if (ch.getComponent<RigidBody>() || ch.getComponent<VehicleRoot>()) continue;
+    collectParts(ch, engine);
+  }
+}
+
 void VehicleRoot::gatherParts() {
-  wheels_.clear();
-  hoverWheels_.clear();
-  transmission_ = nullptr;
+  s_.wheels.clear();
+  s_.hoverWheels.clear();
+  s_.transmission = nullptr;
   VehicleEngine* engine = nullptr;
   SceneObject& self = object();
-  // Depth first in child order; a nested body (a trailer, a loose part) is not part of this car.
-  std::function<void(SceneObject&)> visit = [&](SceneObject& o) {
-    for (const auto& c : o.components()) {
-      if (!c->isActive()) continue;
-      Component* p = c.get();
-      if (auto* w = dynamic_cast<Wheel*>(p)) {
-        wheels_.push_back(w);
-      } else if (auto* h = dynamic_cast<HoverWheel*>(p)) {
-        hoverWheels_.push_back(h);
-      } else if (auto* t = dynamic_cast<Transmission*>(p)) {
-        if (!transmission_) transmission_ = t;
-      } else if (auto* e = dynamic_cast<VehicleEngine*>(p)) {
-        if (!engine) engine = e;
-      }
-    }
-    for (std::size_t i = 0; i < o.childCount(); ++i) {
-      SceneObject& ch = o.child(i);
-      if (!ch.activeSelf() || ch.isDestroyed()) continue;
-      if (ch.getComponent<RigidBody>() || ch.getComponent<VehicleRoot>()) continue;
-      visit(ch);
-    }
-  };
-  visit(self);
-  engine_ = engine;
-  engineLooked_ = true;
+  collectParts(self, engine);
+  s_.engine = engine;
+  s_.engineLooked = true;
   auto onSelf = [&](auto* found) { return found && found->isActive() ? found : nullptr; };
-  assist_ = onSelf(self.getComponent<VehicleAssist>());
-  damage_ = onSelf(self.getComponent<VehicleDamage>());
-  stunts_ = onSelf(self.getComponent<StuntDetector>());
+  s_.assist = onSelf(self.getComponent<VehicleAssist>());
+  s_.damage = onSelf(self.getComponent<VehicleDamage>());
+  s_.stunts = onSelf(self.getComponent<StuntDetector>());
 }
 
 void VehicleRoot::updateSteering(float dt) {
   float rate = steerTime > 0 ? dt / steerTime : 2.0f;
-  steerState_ += clampf(steer_ - steerState_, -rate, rate);
+  s_.steerState += clampf(s_.steer - s_.steerState, -rate, rate);
   float share = topSpeed > 0 ? clampf(std::abs(forwardSpeed()) / topSpeed, 0, 1) : 0;
-  steerAngle_ = steerState_ * (steerAngleLow + (steerAngleHigh - steerAngleLow) * share);
+  s_.steerAngle = s_.steerState * (steerAngleLow + (steerAngleHigh - steerAngleLow) * share);
 }
 
 void VehicleRoot::senseImpacts(const VehicleStep& s) {
-  const auto& grown = impacts_.update(*s.body, s.rotation, time_);
+  const auto& grown = s_.impacts.update(*s.body, s.rotation, s_.time);
   if (grown.empty()) return;
-  float crashSpeed = damage_ ? damage_->minImpactSpeed : kDefaultCrashSpeed;
+  float crashSpeed = s_.damage ? s_.damage->minImpactSpeed : kDefaultCrashSpeed;
   for (const Impact& i : grown) {
-    if (i.speed >= crashSpeed) lastCrash_ = time_;
+    if (i.speed >= crashSpeed) s_.lastCrash = s_.time;
   }
-  if (damage_) damage_->takeImpacts(grown, engine_.get());
+  if (s_.damage) s_.damage->takeImpacts(grown, s_.engine.get());
 }
 
 VehicleRoot::Drive VehicleRoot::planDrive(const VehicleStep& s) {
   float forward = dot(s.velocity, s.forward);
-  float brake = std::max(brake_, 0.0f);
-  float demand = accel_ - (brakeIsReverse ? brake : 0);
+  float brake = std::max(s_.brake, 0.0f);
+  float demand = s_.accel - (brakeIsReverse ? brake : 0);
 
   DriveRequest q;
   q.brake = brakeIsReverse ? 0 : brake;
@@ -191,22 +162,22 @@ VehicleRoot::Drive VehicleRoot::planDrive(const VehicleStep& s) {
   }
   q.amount = std::min(q.amount, 1.0f);
   q.brake = std::min(q.brake, 1.0f);
-  q.throttle = std::max(accel_, 0.0f);
+  q.throttle = std::max(s_.accel, 0.0f);
   q.rawBrake = brake;
   q.forwardSpeed = forward;
   q.topSpeed = topSpeed;
   q.reverseSpeed = reverseSpeed;
   q.upPress = takeUpshiftPress();
   q.downPress = takeDownshiftPress();
-  q.upHold = upHold_;
-  q.downHold = downHold_;
+  q.upHold = s_.upHold;
+  q.downHold = s_.downHold;
   q.direction = q.wantedDirection;
   q.forceScale = 1;
-  if (transmission_) {
-    transmission_->shift(q, s.dt);
-    rpm_ = transmission_->rpm();
+  if (s_.transmission) {
+    s_.transmission->shift(q, s.dt);
+    s_.rpm = s_.transmission->rpm();
   } else {
-    rpm_ = topSpeed > 0 ? clampf(std::abs(forward) / topSpeed, 0, 1) : 0;
+    s_.rpm = topSpeed > 0 ? clampf(std::abs(forward) / topSpeed, 0, 1) : 0;
   }
 
   Drive d;
@@ -215,7 +186,7 @@ VehicleRoot::Drive VehicleRoot::planDrive(const VehicleStep& s) {
   if (d.direction != 0) {
     float scale = clampf(q.forceScale, 0, 1);
     if (d.direction < 0) scale *= speedLimiter(std::max(-forward, 0.0f), reverseSpeed);
-    if (VehicleEngine* e = engine_.get()) {
+    if (VehicleEngine* e = s_.engine.get()) {
       // The engine's own input is the share of the drive; the inputs above chose its direction.
       d.amount = e->ignition ? std::min(std::abs(e->actualInput), 1.0f) * std::max(e->power, 0.0f) * scale : 0;
     } else {
@@ -224,28 +195,28 @@ VehicleRoot::Drive VehicleRoot::planDrive(const VehicleStep& s) {
     if (d.amount <= 0) d.direction = 0;
   }
   d.hold = d.direction == 0 && d.brake == 0 && demand == 0 && std::abs(forward) < kHoldSpeed;
-  direction_ = d.direction;
+  s_.direction = d.direction;
   return d;
 }
 
 void VehicleRoot::driveWheels(const VehicleStep& s, const Drive& d) {
   int driven = 0;
-  for (Wheel* w : wheels_) driven += w->driven ? 1 : 0;
-  int grounded = std::max(grounded_, 1);
+  for (Wheel* w : s_.wheels) driven += w->driven ? 1 : 0;
+  int grounded = std::max(s_.grounded, 1);
   float total = s.mass * acceleration * d.amount * static_cast<float>(d.direction);
   float brake = d.hold ? kUnlimitedBrake : d.brake * brakeDeceleration * s.mass / static_cast<float>(grounded);
   bool coasting = d.direction == 0 && d.brake == 0 && !d.hold;
   float coast = coasting ? std::max(coastDeceleration, 0.0f) * s.mass / static_cast<float>(grounded) : 0;
 
   float spin = 0;
-  for (Wheel* w : wheels_) {
+  for (Wheel* w : s_.wheels) {
     WheelDrive wd;
-    bool locked = w->handbrake && ebrake_ > 0.5f;
+    bool locked = w->handbrake && s_.ebrake > 0.5f;
     wd.driveForce = w->driven && driven > 0 && !locked ? total / static_cast<float>(driven) : 0;
     wd.brakeForce = brake;
     wd.coastForce = coast;
-    wd.ebrake = ebrake_;
-    wd.steerAngle = steerAngle_;
+    wd.ebrake = s_.ebrake;
+    wd.steerAngle = s_.steerAngle;
     wd.groundedWheels = grounded;
     wd.ebrakeGrip = clampf(ebrakeGrip, 0, 1);
     wd.gripRecoveryTime = gripRecoveryTime;
@@ -256,7 +227,7 @@ void VehicleRoot::driveWheels(const VehicleStep& s, const Drive& d) {
   burnout = driven > 0 ? spin / static_cast<float>(driven) : 0;
 }
 
-void VehicleRoot::applyBodyForces(const VehicleStep& s, const Drive&) {
+void VehicleRoot::applyBodyForces(const VehicleStep& s) {
   if (!s.applyForces) return;
   Vec3 force{};
   if (topSpeed > 0) {
@@ -265,8 +236,8 @@ void VehicleRoot::applyBodyForces(const VehicleStep& s, const Drive&) {
     Vec3 flat = s.velocity - s.worldUp * dot(s.velocity, s.worldUp);
     force += flat * (-c * flat.length());
   }
-  VehicleEngine* e = engine_.get();
-  bool boosting = e ? e->boosting : boost_;
+  VehicleEngine* e = s_.engine.get();
+  bool boosting = e ? e->boosting : s_.boost;
   if (boosting) force += s.forward * (boostForce * acceleration * s.mass);
   s.body->addForce(force);
 }
@@ -274,17 +245,17 @@ void VehicleRoot::applyBodyForces(const VehicleStep& s, const Drive&) {
 void VehicleRoot::onFixedStep() {
   gatherParts();
   float dt = static_cast<float>(world().fixedDeltaTime());
-  time_ += dt;
+  s_.time += dt;
   burnout = 0;
   RigidBody* rb = body();
   PhysicsSystem* physics = world().system<PhysicsSystem>();
   if (!rb || !physics) {
-    if (!warned_) {
+    if (!s_.warned) {
       world().log().warning("vehicle root on '" + object().name() + "' has no " +
                             (rb ? "physics system" : "rigid body") + "; it does not drive");
-      warned_ = true;
+      s_.warned = true;
     }
-    upPress_ = downPress_ = false;
+    s_.upPress = s_.downPress = false;
     afterVehicleStep();
     return;
   }
@@ -312,42 +283,42 @@ void VehicleRoot::onFixedStep() {
   updateSteering(dt);
   Drive drive = planDrive(s);
 
-  float staticLoad = s.mass * s.g / static_cast<float>(std::max<std::size_t>(wheels_.size(), 1));
-  grounded_ = 0;
+  float staticLoad = s.mass * s.g / static_cast<float>(std::max<std::size_t>(s_.wheels.size(), 1));
+  s_.grounded = 0;
   Vec3 normals{};
-  for (Wheel* w : wheels_) {
+  for (Wheel* w : s_.wheels) {
     w->sense(s, staticLoad);
     if (w->grounded()) {
-      ++grounded_;
+      ++s_.grounded;
       normals += w->contactNormal();
     }
   }
-  if (assist_) assist_->applyAntiRoll(s, wheels_);
+  if (s_.assist) s_.assist->applyAntiRoll(s, s_.wheels);
   driveWheels(s, drive);
 
-  float padShare = s.mass / static_cast<float>(std::max<std::size_t>(hoverWheels_.size(), 1));
-  for (HoverWheel* h : hoverWheels_) {
-    h->hover(s, padShare, steerAngle_, acceleration);
+  float padShare = s.mass / static_cast<float>(std::max<std::size_t>(s_.hoverWheels.size(), 1));
+  for (HoverWheel* h : s_.hoverWheels) {
+    h->hover(s, padShare, s_.steerAngle, acceleration);
     if (h->grounded()) {
-      ++grounded_;
+      ++s_.grounded;
       normals += h->groundNormal();
     }
   }
-  wheelCount_ = static_cast<int>(wheels_.size() + hoverWheels_.size());
-  hasGround_ = grounded_ > 0 && normals.lengthSquared() > 0;
-  if (hasGround_) groundNormal_ = normals.normalized();
+  s_.wheelCount = static_cast<int>(s_.wheels.size() + s_.hoverWheels.size());
+  s_.hasGround = s_.grounded > 0 && normals.lengthSquared() > 0;
+  if (s_.hasGround) s_.groundNormal = normals.normalized();
 
-  applyBodyForces(s, drive);
-  if (assist_) {
-    bool airborne = wheelCount_ > 0 && grounded_ == 0;
-    assist_->applyDownforce(s, *this, wheelCount_ > 0 && grounded_ == wheelCount_);
-    assist_->applyAirControl(s, *this, airborne);
-    assist_->applyYawStability(s, *this, wheels_);
-    assist_->watchRollOver(s);
+  applyBodyForces(s);
+  if (s_.assist) {
+    bool airborne = s_.wheelCount > 0 && s_.grounded == 0;
+    s_.assist->applyDownforce(s, *this, s_.wheelCount > 0 && s_.grounded == s_.wheelCount);
+    s_.assist->applyAirControl(s, *this, airborne);
+    s_.assist->applyYawStability(s, *this, s_.wheels);
+    s_.assist->watchRollOver(s);
   }
-  if (stunts_) stunts_->detect(s, *this);
+  if (s_.stunts) s_.stunts->detect(s, *this);
 
-  upPress_ = downPress_ = false;
+  s_.upPress = s_.downPress = false;
   afterVehicleStep();
 }
 

@@ -14,6 +14,7 @@ namespace rb::engine {
 
 class HoverWheel;
 class RigidBody;
+class SceneObject;
 class StuntDetector;
 class Transmission;
 class VehicleAssist;
@@ -56,28 +57,28 @@ public:
   void setBrake(float v);
   void setSteer(float v);
   void setEbrake(float v);
-  void setBoost(bool v) { boost_ = v; }
+  void setBoost(bool v) { s_.boost = v; }
   void setPitch(float v);
   void setYaw(float v);
   void setRoll(float v);
-  void pressUpshift() { upPress_ = true; }
-  void pressDownshift() { downPress_ = true; }
+  void pressUpshift() { s_.upPress = true; }
+  void pressDownshift() { s_.downPress = true; }
   void setUpshiftHold(float v);
   void setDownshiftHold(float v);
-  float accelInput() const { return accel_; }
-  float brakeInput() const { return brake_; }
-  float steerInput() const { return steer_; }
-  float ebrakeInput() const { return ebrake_; }
-  bool boostButton() const { return boost_; }
-  float pitchInput() const { return pitch_; }
-  float yawInput() const { return yaw_; }
-  float rollInput() const { return roll_; }
-  float upshiftHold() const { return upHold_; }
-  float downshiftHold() const { return downHold_; }
-  bool takeUpshiftPress() { return std::exchange(upPress_, false); }
-  bool takeDownshiftPress() { return std::exchange(downPress_, false); }
+  float accelInput() const { return s_.accel; }
+  float brakeInput() const { return s_.brake; }
+  float steerInput() const { return s_.steer; }
+  float ebrakeInput() const { return s_.ebrake; }
+  bool boostButton() const { return s_.boost; }
+  float pitchInput() const { return s_.pitch; }
+  float yawInput() const { return s_.yaw; }
+  float rollInput() const { return s_.roll; }
+  float upshiftHold() const { return s_.upHold; }
+  float downshiftHold() const { return s_.downHold; }
+  bool takeUpshiftPress() { return std::exchange(s_.upPress, false); }
+  bool takeDownshiftPress() { return std::exchange(s_.downPress, false); }
   // The signed drive the inputs ask for: throttle, less the brake when the brake is reverse.
-  float driveInput() const { return accel_ - (brakeIsReverse ? brake_ : 0); }
+  float driveInput() const { return s_.accel - (brakeIsReverse ? s_.brake : 0); }
 
   // --- state
   Vec3 velocity() const;      // world (m/s)
@@ -87,18 +88,17 @@ public:
   Vec3 forwardDir() const;
   Vec3 rightDir() const;
   Vec3 upDir() const;
-  int groundedWheels() const { return grounded_; }
-  int wheelCount() const { return wheelCount_; }
+  int groundedWheels() const { return s_.grounded; }
+  int wheelCount() const { return s_.wheelCount; }
   bool crashing() const; // an impact this step or within the last 0.2 s
-  Vec3 groundNormal() const { return hasGround_ ? groundNormal_ : upDir(); }
+  Vec3 groundNormal() const { return s_.hasGround ? s_.groundNormal : upDir(); }
   Vec3 groundFrameForward() const { return groundNormal(); }
   Vec3 groundFrameUp() const { return forwardDir(); }
-  float steerAngle() const { return steerAngle_; } // (deg) of the steered wheels now
-  bool reversing() const { return direction_ < 0; } // driving backwards this step
-  float engineRpm() const { return rpm_; }          // 0..1
+  float steerAngle() const { return s_.steerAngle; } // (deg) of the steered wheels now
+  bool reversing() const { return s_.direction < 0; } // driving backwards this step
+  float engineRpm() const { return s_.rpm; }          // 0..1
   VehicleEngine* engine() const;
   RigidBody* body() const;
-  const std::vector<Wheel*>& wheels() const { return wheels_; } // as of the last fixed step
 
   std::unique_ptr<Component> clone() const override;
 
@@ -110,6 +110,7 @@ protected:
 
 private:
   void gatherParts();
+  void collectParts(SceneObject& o, VehicleEngine*& engine);
   void updateSteering(float dt);
   void senseImpacts(const VehicleStep& s);
   struct Drive {
@@ -120,39 +121,50 @@ private:
   };
   Drive planDrive(const VehicleStep& s);
   void driveWheels(const VehicleStep& s, const Drive& drive);
-  void applyBodyForces(const VehicleStep& s, const Drive& drive);
-  void resetState();
+  void applyBodyForces(const VehicleStep& s);
 
-  // inputs
-  float accel_ = 0, brake_ = 0, steer_ = 0, ebrake_ = 0;
-  bool boost_ = false;
-  float pitch_ = 0, yaw_ = 0, roll_ = 0;
-  bool upPress_ = false, downPress_ = false;
-  float upHold_ = 0, downHold_ = 0;
+  // Everything a car learns while it runs; a copy of the car starts without any of it.
+  struct State {
+    float accel = 0, brake = 0, steer = 0, ebrake = 0;
+    bool boost = false;
+    float pitch = 0, yaw = 0, roll = 0;
+    bool upPress = false, downPress = false;
+    float upHold = 0, downHold = 0;
 
-  // parts, gathered every fixed step in child order
-  std::vector<Wheel*> wheels_;
-  std::vector<HoverWheel*> hoverWheels_;
-  Ref<VehicleEngine> engine_;
-  bool engineLooked_ = false;
-  Transmission* transmission_ = nullptr;
-  VehicleAssist* assist_ = nullptr;
-  VehicleDamage* damage_ = nullptr;
-  StuntDetector* stunts_ = nullptr;
+    // Parts, gathered at every fixed step in child order; only valid during the step.
+    std::vector<Wheel*> wheels;
+    std::vector<HoverWheel*> hoverWheels;
+    Transmission* transmission = nullptr;
+    VehicleAssist* assist = nullptr;
+    VehicleDamage* damage = nullptr;
+    StuntDetector* stunts = nullptr;
+    Ref<VehicleEngine> engine;
+    bool engineLooked = false;
 
-  // step state
-  double time_ = 0;
-  float steerState_ = 0;
-  float steerAngle_ = 0;
-  int direction_ = 0;
-  float rpm_ = 0;
-  int grounded_ = 0;
-  int wheelCount_ = 0;
-  bool hasGround_ = false;
-  Vec3 groundNormal_{0, 1, 0};
-  double lastCrash_ = -1e9;
-  bool warned_ = false;
-  ImpactTracker impacts_;
+    double time = 0;
+    float steerState = 0;
+    float steerAngle = 0;
+    int direction = 0;
+    float rpm = 0;
+    int grounded = 0;
+    int wheelCount = 0;
+    bool hasGround = false;
+    Vec3 groundNormal{0, 1, 0};
+    double lastCrash = -1e9;
+    bool warned = false;
+    ImpactTracker impacts;
+
+    State() = default;
+    State(const State&) : State() {}
+    State& operator=(const State&) {
+      *this = State();
+      return *this;
+    }
+    State(State&&) = default;
+    State& operator=(State&&) = default;
+    ~State() = default;
+  };
+  State s_;
 };
 
 } // namespace rb::engine

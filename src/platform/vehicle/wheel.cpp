@@ -17,6 +17,9 @@ namespace {
 constexpr float kMinGroundDot = 0.6f;
 // The suspension never pushes harder than this many times the wheel's static load.
 constexpr float kMaxLoadFactor = 4;
+constexpr float kBumpStopRange = 0.05f; // (m) before full compression
+constexpr float kBumpStopShare = 0.5f;
+constexpr float kMaxBumpFactor = 12;
 // Share of the sideways sliding that the tyre cancels in one step; below 1 so that the body's roll
 // and yaw coupling cannot make the correction overshoot into a jitter.
 constexpr float kSideCancel = 0.8f;
@@ -72,6 +75,12 @@ void Wheel::sense(const VehicleStep& s, float staticLoad) {
     float damper = 2 * zeta * wheelMass * omega;
     float force = staticLoad + st.springRate * st.displacement + damper * closing;
     st.load = std::clamp(force, 0.0f, kMaxLoadFactor * staticLoad);
+    // A bump stop near full compression takes out a share of the closing speed each step, so
+    // that a hard landing is caught by the wheels rather than by the body on the ground.
+    if (closing > 0 && st.displacement > travel - kBumpStopRange) {
+      float stop = kBumpStopShare * wheelMass * closing / s.dt;
+      st.load = std::min(std::max(st.load, stop), kMaxBumpFactor * staticLoad);
+    }
   }
   st.hub = rest + s.up * st.displacement;
   st.compression = travel > 0 ? (st.displacement + travel) / (2 * travel) : 1;

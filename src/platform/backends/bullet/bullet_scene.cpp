@@ -4,6 +4,7 @@
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <bit>
@@ -95,7 +96,9 @@ struct CastFilter {
 };
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
-  explicit RayCallback(CastFilter f) : filter(f) {}
+  // Bullet's default ray test against convex shapes is approximate: on large boxes it stops
+  // short or misses, which a car's wheels feel as jitter. The GJK cast is exact enough near them.
+  explicit RayCallback(CastFilter f) : filter(f) { m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.admits(proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const ColliderSlot* slot = filter.pick(r.m_collisionObject, r.m_localShapeInfo);
