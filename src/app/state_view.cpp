@@ -131,6 +131,8 @@ StateView::StateView(engine::World& world) : world_(world) {
   addPath("timeScale", [](World& w) -> std::optional<StateValue> { return w.timeScale(); });
   addPath("targetFrameRate", [](World& w) -> std::optional<StateValue> { return double(w.targetFrameRate()); });
   addPath("audioPaused", [](World& w) -> std::optional<StateValue> { return w.ensureSystem<engine::AudioSystem>().paused(); });
+  addPath("effectsMuted",
+          [](World& w) -> std::optional<StateValue> { return w.ensureSystem<engine::AudioSystem>().effectsMuted(); });
 
   addPath("status", fromGame([](GameManager& g) -> StateValue { return std::string(nameOf(g.gameStatus)); }));
   addPath("mode", fromGame([](GameManager& g) -> StateValue { return std::string(nameOf(g.gameMode)); }));

@@ -3,6 +3,7 @@
 #include "game_flow/data_manager.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/init_preferences.h"
+#include "game_flow/sound_setting.h"
 #include "game_flow/ui_manager.h"
 
 namespace rb::content {
@@ -27,6 +28,8 @@ void buildGameState(World& world, GameSceneParts& parts) {
   song.clip = "menu_music";
   song.loop = true;
   song.playOnActivate = true;
+  song.isMusic = true;
+  o.addComponent<SoundSetting>();
   gm.buttonSound = click;
   gm.bg_sound = music;
 

@@ -15,6 +15,7 @@ public:
   float pitch = 1;
   bool loop = false;
   bool playOnActivate = false;
+  bool isMusic = false; // music plays on when the sound effects are muted
 
   void play();
   void stop();
