@@ -33,8 +33,12 @@ void SceneObject::setActive(bool active) {
   }
   bool was = activeInHierarchy();
   activeSelf_ = active;
+  propagateChange(was);
+}
+
+void SceneObject::propagateChange(bool wasActiveInHierarchy) {
   bool now = activeInHierarchy();
-  if (!live_ || destroyed_ || was == now) return;
+  if (!live_ || destroyed_ || wasActiveInHierarchy == now) return;
   if (now) {
     world_->propagateActivation(*this);
   } else {
@@ -111,13 +115,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     world_->goLive(*this);
     return;
   }
-  bool now = activeInHierarchy();
-  if (!live_ || destroyed_ || was == now) return;
-  if (now) {
-    world_->propagateActivation(*this);
-  } else {
-    world_->propagateDeactivation(*this);
-  }
+  propagateChange(was);
 }
 
 void SceneObject::attachComponent(std::unique_ptr<Component> component) {

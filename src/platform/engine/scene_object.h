@@ -103,6 +103,8 @@ private:
   friend class World;
   friend class Component;
   void attachComponent(std::unique_ptr<Component> component);
+  // Runs the activation or deactivation walk if the object's state in the hierarchy changed.
+  void propagateChange(bool wasActiveInHierarchy);
 
   World* world_;
   std::string name_;

@@ -219,22 +219,24 @@ std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
   return out;
 }
 
-SceneObject* World::findByName(std::string_view name) const {
+namespace {
+template <class Visit>
+SceneObject* firstNamed(std::string_view name, Visit visit) {
   SceneObject* found = nullptr;
-  visitActive([&](SceneObject& o) {
-    if (o.name_ == name) found = &o;
+  visit([&](SceneObject& o) {
+    if (o.name() == name) found = &o;
     return found == nullptr;
   });
   return found;
 }
+} // namespace
+
+SceneObject* World::findByName(std::string_view name) const {
+  return firstNamed(name, [this](const std::function<bool(SceneObject&)>& f) { visitActive(f); });
+}
 
 SceneObject* World::findByNameIncludingInactive(std::string_view name) const {
-  SceneObject* found = nullptr;
-  visitAll([&](SceneObject& o) {
-    if (o.name_ == name) found = &o;
-    return found == nullptr;
-  });
-  return found;
+  return firstNamed(name, [this](const std::function<bool(SceneObject&)>& f) { visitAll(f); });
 }
 
 void World::quit() {
