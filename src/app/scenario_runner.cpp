@@ -1,5 +1,8 @@
 #include "app/scenario_runner.h"
 
+#include "driving/autopilot.h"
+#include "game_flow/game_manager.h"
+#include "game_flow/player.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
@@ -104,7 +107,13 @@ bool ScenarioRunner::execute(const Command& c) {
   case CommandKind::Tilt:
     in.setAcceleration({static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.z)});
     return true;
-  case CommandKind::Autopilot:
+  case CommandKind::Autopilot: {
+    Player* player = GameManager::player.get();
+    auto* pilot = player && player->object().activeInHierarchy() ? player->object().getComponent<Autopilot>() : nullptr;
+    if (!pilot) return fail(c, "autopilot: no player's car is in play");
+    pilot->setOn(c.flag);
+    return true;
+  }
   case CommandKind::AdReady:
   case CommandKind::AdResult:
   case CommandKind::Screenshot:

@@ -1,7 +1,10 @@
 #include "content/car_builder.h"
 
+#include "driving/autopilot.h"
 #include "driving/basic_input.h"
 #include "driving/control_scheme.h"
+#include "driving/driver_difficulty.h"
+#include "driving/follow_ai.h"
 #include "driving/gas_motor.h"
 #include "driving/hover_motor.h"
 #include "driving/mobile_input_get.h"
@@ -155,6 +158,7 @@ void addPlayerParts(World& world, SceneObject& car, const CarSpec& spec) {
   input.yawAxis = "Yaw";
   input.rollAxis = "Roll";
   car.addComponent<MobileInputGet>();
+  car.addComponent<Autopilot>();
   auto& rescue = car.addComponent<VehicleDebug>();
   rescue.spawnPos = kPlayerStart;
   rescue.spawnRot = {0, 0, 1};
@@ -178,7 +182,13 @@ SceneObject& buildCar(World& world, const CarSpec& spec, const std::string& name
   addDriving(car, spec);
   auto pads = addWheels(world, car, spec);
   addEngine(world, car, spec, std::move(pads));
-  if (role == CarRole::Player) addPlayerParts(world, car, spec);
+  if (role == CarRole::Player) {
+    addPlayerParts(world, car, spec);
+  } else {
+    // The computer's driver; the settings' difficulty tunes it when the car comes into play.
+    car.addComponent<FollowAI>();
+    car.addComponent<DriverDifficulty>();
+  }
   return car;
 }
 

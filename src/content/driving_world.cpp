@@ -1,12 +1,19 @@
 #include "content/car_builder.h"
+#include "content/level_builder.h"
 #include "content/game_scene_parts.h"
 #include "game_flow/game_controller.h"
 #include "game_flow/level.h"
 #include "game_flow/player.h"
-#include "game_flow/race_level_complete.h"
 #include "content/game_data.h"
+#include "driving/basic_camera_input.h"
+#include "driving/camera_control.h"
+#include "driving/chase_target.h"
+#include "driving/follow_tracking_camera.h"
+#include "driving/smooth_follow_camera.h"
+#include "platform/render/camera.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_system.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/renderer.h"
 
@@ -15,57 +22,14 @@
 
 namespace rb::content {
 
-namespace {
-
-std::shared_ptr<const engine::Material> material(const std::string& name, Color color) {
-  return std::make_shared<const engine::Material>(engine::Material{name, color});
-}
-
-SceneObject& makeSolid(World& world, SceneObject* parent, const std::string& name, engine::Vec3 position,
-                       engine::Vec3 size, std::shared_ptr<const engine::Material> look) {
-  SceneObject& o = world.createObject(name, parent);
-  o.transform().setLocalPosition(position);
-  auto& r = o.addComponent<engine::Renderer>();
-  r.mesh = "box";
-  r.material = std::move(look);
-  o.transform().setLocalScale(size);
-  o.addComponent<engine::BoxCollider>();
-  return o;
-}
-
-// Time limits from 90 s on the first level to 180 s on the tenth: with at least 50 s left a quick
-// win earns three stars.
-float levelTime(int level) { return 90.0f + 10.0f * static_cast<float>(level - 1); }
-
-} // namespace
-
 void buildDrivingWorld(World& world, GameSceneParts& parts) {
-  auto ground = material("asphalt", {0.22f, 0.23f, 0.25f, 1});
-  auto finish = material("finish line", {1, 1, 1, 1});
-  auto wall = material("barrier", {0.75f, 0.2f, 0.15f, 1});
-  for (int n = 1; n <= 10; ++n) {
-    SceneObject& root = world.createObject("Level" + std::to_string(n));
+  const std::vector<LevelSpec>& levelSpecs = parts.data->levels;
+  for (std::size_t i = 0; i < levelSpecs.size(); ++i) {
+    SceneObject& root = world.createObject("Level" + std::to_string(i + 1));
     root.setActive(false);
     auto& level = root.addComponent<Level>();
-    level.LevelTime = levelTime(n);
-    makeSolid(world, &root, "Ground", {0, -0.5f, 0}, {200, 1, 200}, ground);
-    // A walled square arena; the race course and the arenas of each level come with the level data.
-    // The south wall has a gap that leads off the edge of the ground.
-    for (auto [name, pos, size] : {std::tuple{"WallNorth", engine::Vec3{0, 1.5f, 80}, engine::Vec3{162, 3, 2}},
-                                   std::tuple{"WallSouthWest", engine::Vec3{-46, 1.5f, -80}, engine::Vec3{70, 3, 2}},
-                                   std::tuple{"WallSouthEast", engine::Vec3{46, 1.5f, -80}, engine::Vec3{70, 3, 2}},
-                                   std::tuple{"WallEast", engine::Vec3{80, 1.5f, 0}, engine::Vec3{2, 3, 162}},
-                                   std::tuple{"WallWest", engine::Vec3{-80, 1.5f, 0}, engine::Vec3{2, 3, 162}}}) {
-      makeSolid(world, &root, name, pos, size, wall);
-    }
-    SceneObject& spawn = world.createObject("PlayerSpawn", &root);
-    level.playerSpawningPoint = spawn;
-    // Only a race's finish; the HUD switches it on in race mode.
-    SceneObject& course = world.createObject("RaceCourse", &root);
-    course.setActive(false);
-    SceneObject& line = makeSolid(world, &course, "RaceFinish", {0, 1, 60}, {20, 2, 1}, finish);
-    line.getComponent<engine::BoxCollider>()->isTrigger = true;
-    line.addComponent<RaceLevelComplete>();
+    level.LevelTime = static_cast<float>(levelSpecs[i].timeLimit);
+    buildLevel(world, levelSpecs[i], root);
     parts.levels.push_back(&level);
   }
 
@@ -88,12 +52,28 @@ void buildDrivingWorld(World& world, GameSceneParts& parts) {
   parts.rival->transform().setLocalPosition({5, 1, 0});
   parts.rival->getComponent<engine::RigidBody>()->isKinematic = true; // held until the countdown ends
 
+  // The HUD's three cameras: a chase camera, a smooth follow camera and a high tracking camera.
   for (int c = 0; c < 3; ++c) {
     SceneObject& cam = world.createObject("Camera" + std::to_string(c));
     cam.setActive(false);
+    cam.transform().setLocalPosition({0, 4, -8});
+    cam.addComponent<engine::Camera>();
     cam.addComponent<engine::AudioListener>();
     parts.cameras.push_back(&cam);
   }
+  auto& chase = parts.cameras[0]->addComponent<CameraControl>();
+  chase.distance = 6;
+  chase.height = 2.2f;
+  chase.castMask = engine::PhysicsSystem::kDefaultRaycastLayers; // walls push the camera toward the car
+  auto& look = parts.cameras[0]->addComponent<BasicCameraInput>();
+  look.xInputAxis = "LookX";
+  look.yInputAxis = "LookY";
+  parts.cameras[0]->addComponent<ChaseTarget>();
+  auto& smooth = parts.cameras[1]->addComponent<SmoothFollowCamera>();
+  smooth.distance = 9;
+  smooth.height = 3.5f;
+  auto& high = parts.cameras[2]->addComponent<FollowTrackingCamera>();
+  high.CameraRotation = {0, 20, 0};
 
   auto& controller = world.createObject("GameController").addComponent<GameController>();
   for (Level* l : parts.levels) controller.levels.emplace_back(l);

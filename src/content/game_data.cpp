@@ -35,6 +35,11 @@ std::shared_ptr<const GameData> loadGameData(const engine::ResourceSystem& resou
   bool ok = readFile(resources, "cars.json", faults, [&](const engine::DataValue& v, std::vector<std::string>& f) {
     data->roster = readCarRoster(v, f);
   });
+  auto readLevel = [&](const engine::DataValue& v, std::vector<std::string>& f) {
+    data->levels.push_back(readLevelSpec(v, f));
+  };
+  // Every file is read even after a faulty one, so that one start reports all that is wrong.
+  for (int n = 1; n <= kLevelCount; ++n) ok = readFile(resources, levelFileName(n), faults, readLevel) && ok;
   return ok ? data : nullptr;
 }
 

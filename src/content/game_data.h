@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/car_specs.h"
+#include "content/level_specs.h"
 
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@ namespace rb::content {
 // Everything the game scene is built from that lives in data files, read and checked once at start.
 struct GameData {
   CarRoster roster;
+  std::vector<LevelSpec> levels; // level 1 first
 };
 
 // Null when a file is missing or faulty; each fault names the file and the field.

@@ -1,0 +1,207 @@
+#include "content/level_builder.h"
+
+#include "driving/follow_ai.h"
+#include "driving/vehicle_debug.h"
+#include "game_flow/level.h"
+#include "game_flow/level_spawns.h"
+#include "game_flow/race_level_complete.h"
+#include "platform/physics/collider.h"
+#include "platform/render/renderer.h"
+#include "platform/vehicle/vehicle_waypoint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace rb::content {
+
+namespace {
+
+using engine::Vec3;
+using Look = std::shared_ptr<const engine::Material>;
+
+Look material(const std::string& name, Color color) {
+  return std::make_shared<const engine::Material>(engine::Material{name, color});
+}
+
+struct Looks {
+  Look walls, obstacles, ramps;
+};
+
+// A wedge of unit size about its centre: the floor at y -0.5, rising from its back edge (z -0.5)
+// to its full height at the front (z 0.5); the object's scale gives it its size.
+void addWedgeCollider(SceneObject& o) {
+  auto& mesh = o.addComponent<engine::MeshCollider>();
+  mesh.vertices = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {-0.5f, -0.5f, 0.5f},
+                   {0.5f, -0.5f, 0.5f},   {-0.5f, 0.5f, 0.5f},  {0.5f, 0.5f, 0.5f}};
+  mesh.indices = {0, 4, 5, 0, 5, 1,  // slope
+                  2, 3, 5, 2, 5, 4,  // front face
+                  0, 1, 3, 0, 3, 2,  // floor
+                  0, 2, 4, 1, 5, 3}; // sides
+}
+
+SceneObject& makeSolid(World& world, SceneObject& parent, const std::string& name, const SolidSpec& spec, Look look) {
+  SceneObject& o = world.createObject(name, &parent);
+  o.transform().setLocalPosition(spec.position);
+  o.transform().setLocalEulerAngles(spec.rotation);
+  o.transform().setLocalScale(spec.size);
+  auto& r = o.addComponent<engine::Renderer>();
+  r.material = std::move(look);
+  switch (spec.shape) {
+  case SolidShape::Box:
+    r.mesh = "box";
+    o.addComponent<engine::BoxCollider>();
+    break;
+  case SolidShape::Sphere:
+    r.mesh = "sphere";
+    o.addComponent<engine::SphereCollider>().radius = 0.5f;
+    break;
+  case SolidShape::Capsule: {
+    r.mesh = "capsule";
+    auto& c = o.addComponent<engine::CapsuleCollider>();
+    c.radius = 0.5f;
+    c.height = 1;
+    c.direction = 1;
+    break;
+  }
+  case SolidShape::Wedge:
+    r.mesh = "wedge";
+    addWedgeCollider(o);
+    break;
+  }
+  return o;
+}
+
+void makeSolids(World& world, SceneObject& parent, const SolidSet& set, const Looks& looks) {
+  auto each = [&](const std::vector<SolidSpec>& list, const char* name, const Look& look) {
+    for (std::size_t i = 0; i < list.size(); ++i) makeSolid(world, parent, name + std::to_string(i + 1), list[i], look);
+  };
+  each(set.walls, "Wall", looks.walls);
+  each(set.obstacles, "Obstacle", looks.obstacles);
+  each(set.ramps, "Ramp", looks.ramps);
+}
+
+// Only where a mode has parts of its own, so that an empty child does not clutter the level.
+SceneObject* makeModePart(World& world, SceneObject& root, const char* name, const SolidSet& set, const Looks& looks,
+                          bool active) {
+  if (set.count() == 0) return nullptr;
+  SceneObject& part = world.createObject(name, &root);
+  part.setActive(active);
+  makeSolids(world, part, set, looks);
+  return &part;
+}
+
+// Returns the first waypoint.
+SceneObject* buildRaceCourse(World& world, const LevelSpec& spec, SceneObject& root, const Looks& looks) {
+  SceneObject& course = world.createObject("RaceCourse", &root);
+  course.setActive(false);
+  std::vector<engine::VehicleWaypoint*> chain;
+  for (std::size_t i = 0; i < spec.race.waypoints.size(); ++i) {
+    const WaypointSpec& w = spec.race.waypoints[i];
+    SceneObject& o = world.createObject("Waypoint" + std::to_string(i + 1), &course);
+    o.transform().setLocalPosition(w.position);
+    auto& waypoint = o.addComponent<engine::VehicleWaypoint>();
+    waypoint.radius = w.radius;
+    waypoint.speed = w.speed;
+    chain.push_back(&waypoint);
+  }
+  for (std::size_t i = 0; i < chain.size(); ++i) chain[i]->next = chain[(i + 1) % chain.size()];
+
+  const FinishSpec& f = spec.race.finish;
+  SceneObject& finish = world.createObject("RaceFinish", &course);
+  finish.transform().setLocalPosition(f.position);
+  finish.transform().setLocalEulerAngles({0, f.heading, 0});
+  auto& trigger = finish.addComponent<engine::BoxCollider>();
+  trigger.size = f.size;
+  trigger.isTrigger = true;
+  finish.addComponent<RaceLevelComplete>();
+  // The painted line, flush with the ground; it has no collider of its own.
+  SceneObject& line = world.createObject("FinishLine", &finish);
+  line.transform().setLocalPosition({0, spec.ground.top() - f.position.y + 0.02f, 0});
+  line.transform().setLocalScale({f.size.x, 0.04f, 1.5f});
+  auto& paint = line.addComponent<engine::Renderer>();
+  paint.mesh = "box";
+  paint.material = material(spec.name + " finish line", {1, 1, 1, 1});
+
+  makeSolids(world, course, spec.race.solids, looks);
+  return chain.empty() ? nullptr : &chain.front()->object();
+}
+
+// The physics' ray casts lose precision on very large boxes, which the wheels feel as jitter, so
+// the ground's collision is laid as tiles no larger than this; it is drawn as one slab.
+constexpr float kGroundTile = 200; // (m)
+
+void buildGround(World& world, const LevelSpec& spec, SceneObject& root) {
+  const GroundSpec& g = spec.ground;
+  SceneObject& ground = world.createObject("Ground", &root);
+  ground.transform().setLocalPosition(g.position);
+  ground.transform().setLocalScale(g.size);
+  auto& r = ground.addComponent<engine::Renderer>();
+  r.mesh = "box";
+  r.material = material(spec.name + " ground", spec.theme.ground);
+  const int nx = static_cast<int>(std::ceil(g.size.x / kGroundTile));
+  const int nz = static_cast<int>(std::ceil(g.size.z / kGroundTile));
+  for (int i = 0; i < nx; ++i) {
+    for (int k = 0; k < nz; ++k) {
+      // In the slab's own units: its scale is the ground's size.
+      auto& tile = ground.addComponent<engine::BoxCollider>();
+      tile.size = {1.0f / static_cast<float>(nx), 1, 1.0f / static_cast<float>(nz)};
+      tile.center = {(static_cast<float>(i) + 0.5f) / static_cast<float>(nx) - 0.5f, 0,
+                     (static_cast<float>(k) + 0.5f) / static_cast<float>(nz) - 0.5f};
+    }
+  }
+}
+
+LevelSpawns::Pose pose(const SpawnSpec& s) { return {s.position, s.heading}; }
+
+} // namespace
+
+void buildLevel(World& world, const LevelSpec& spec, SceneObject& root) {
+  const LevelTheme& theme = spec.theme;
+  const Looks looks{material(spec.name + " walls", theme.walls), material(spec.name + " obstacles", theme.obstacles),
+                    material(spec.name + " ramps", theme.ramps)};
+
+  buildGround(world, spec, root);
+  // The dome around the level in the sky's colour; the renderer has no fog yet, so the fog's colour
+  // and distance are only carried in the level's data.
+  SceneObject& sky = world.createObject("Sky", &root);
+  sky.transform().setLocalPosition(spec.ground.position);
+  float reach = std::max(spec.ground.size.x, spec.ground.size.z) * 2;
+  sky.transform().setLocalScale({reach, reach, reach});
+  auto& dome = sky.addComponent<engine::Renderer>();
+  dome.mesh = "sky";
+  dome.material = material(spec.name + " sky", theme.sky);
+
+  makeSolids(world, root, spec.solids, looks);
+
+  SceneObject& playerSpawn = world.createObject("PlayerSpawn", &root);
+  playerSpawn.transform().setLocalPosition(spec.fight.start.position);
+  playerSpawn.transform().setLocalEulerAngles({0, spec.fight.start.heading, 0});
+  if (Level* level = root.getComponent<Level>()) level->playerSpawningPoint = playerSpawn;
+
+  SceneObject* arena = makeModePart(world, root, "Arena", spec.fight.solids, looks, true);
+  SceneObject* firstWaypoint = buildRaceCourse(world, spec, root, looks);
+  SceneObject* extras = makeModePart(world, root, "FreePlay", spec.freePlay.solids, looks, false);
+
+  auto& spawns = root.addComponent<LevelSpawns>();
+  spawns.fightStart = pose(spec.fight.start);
+  spawns.enemyStart = pose(spec.fight.enemy);
+  spawns.raceStart = pose(spec.race.start);
+  spawns.rivalStart = pose(spec.race.rival);
+  spawns.freePlayStart = pose(spec.freePlay.spawn);
+  spawns.Arena = arena;
+  spawns.FreePlayExtras = extras;
+  spawns.firstWaypoint = firstWaypoint;
+  spawns.setRescuePoint = [](SceneObject& car, Vec3 position, Vec3 direction) {
+    if (auto* rescue = car.getComponent<VehicleDebug>()) {
+      rescue->spawnPos = position;
+      rescue->spawnRot = direction;
+    }
+  };
+  spawns.setRivalCourse = [](SceneObject& rival, SceneObject& first) {
+    if (auto* driver = rival.getComponent<FollowAI>()) driver->target = first;
+  };
+}
+
+} // namespace rb::content

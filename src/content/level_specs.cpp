@@ -1,0 +1,420 @@
+#include "content/level_specs.h"
+
+#include "platform/data/data_reader.h"
+#include "platform/data/data_value.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+#include <limits>
+#include <string_view>
+
+namespace rb::content {
+
+namespace {
+
+using engine::DataReader;
+using engine::DataValue;
+using engine::Vec3;
+
+// A car on the course at a brisk but clean pace, and what the three-star rating asks to have left.
+constexpr float kBriskSpeed = 16;    // (m/s)
+constexpr float kLoadingSeconds = 2; // the timer runs behind the loading screen
+constexpr float kThreeStarSeconds = 50;
+constexpr float kMinRaceDistance = 50;              // (m)
+constexpr float kOnCourse = 12;                     // (m) a start this far off the course line is off it
+constexpr float kFinishNearWaypoint = 25;           // (m)
+constexpr float kMinSegment = 5, kMaxSegment = 400; // (m) between consecutive waypoints
+constexpr float kMinCourseArea = 400;               // (m²) below it the course runs out and back on one line
+constexpr float kMaxTurnAway = 45;                  // (deg) between a start or finish and the course direction
+
+std::string oneDecimal(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(v));
+  return buf;
+}
+
+float flatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+float angleBetweenFlat(Vec3 a, Vec3 b) {
+  float c = (a.x * b.x + a.z * b.z) / std::max(1e-6f, std::hypot(a.x, a.z) * std::hypot(b.x, b.z));
+  return std::acos(std::clamp(c, -1.0f, 1.0f)) * engine::kRadToDeg;
+}
+
+// A reader paired with the value it reads, so that fields the game does not know are reported
+// instead of being ignored: a misspelt key would otherwise leave a level silently incomplete.
+struct Node {
+  DataReader r;
+  const DataValue* v; // null where the field is missing
+
+  Node object(std::string_view key) { return {r.object(key), v ? v->find(key) : nullptr}; }
+  std::vector<Node> list(std::string_view key, std::size_t minCount = 0) {
+    std::vector<Node> out;
+    auto readers = r.list(key, minCount);
+    const DataValue* member = v ? v->find(key) : nullptr;
+    const DataValue::Array* items = member ? member->asArray() : nullptr;
+    for (std::size_t i = 0; i < readers.size(); ++i) out.push_back({readers[i], items ? &(*items)[i] : nullptr});
+    return out;
+  }
+  std::vector<Node> optionalList(std::string_view key) {
+    return r.isObject() && r.has(key) ? list(key) : std::vector<Node>{};
+  }
+  void onlyKeys(std::initializer_list<std::string_view> known) {
+    const DataValue::Object* o = v ? v->asObject() : nullptr;
+    if (!o) return;
+    for (const auto& [key, value] : *o) {
+      bool ok = false;
+      for (auto k : known) ok = ok || k == key;
+      if (ok) continue;
+      std::string expected;
+      for (auto k : known) expected += (expected.empty() ? "" : ", ") + std::string(k);
+      r.fault(key + ": unknown field (expected " + expected + ")");
+    }
+  }
+};
+
+engine::Color readColor(Node& n, std::string_view key) {
+  Vec3 c = n.r.vec3(key);
+  if (c.x < 0 || c.y < 0 || c.z < 0 || c.x > 1 || c.y > 1 || c.z > 1) {
+    n.r.fault(std::string(key) + ": expected three numbers from 0 to 1 [red, green, blue]");
+  }
+  return {c.x, c.y, c.z, 1};
+}
+
+LevelTheme readTheme(Node n) {
+  n.onlyKeys({"ground", "walls", "obstacles", "ramps", "sky", "fog", "fogDistance"});
+  LevelTheme t;
+  t.ground = readColor(n, "ground");
+  t.walls = readColor(n, "walls");
+  t.obstacles = readColor(n, "obstacles");
+  t.ramps = readColor(n, "ramps");
+  t.sky = readColor(n, "sky");
+  t.fog = readColor(n, "fog");
+  t.fogDistance = n.r.number("fogDistance", 50, 5000);
+  return t;
+}
+
+GroundSpec readGround(Node n) {
+  n.onlyKeys({"position", "size"});
+  GroundSpec g;
+  g.position = n.r.vec3("position");
+  g.size = n.r.vec3("size");
+  if (g.size.x < 40 || g.size.z < 40 || g.size.x > 3000 || g.size.z > 3000 || g.size.y < 0.2f || g.size.y > 20) {
+    n.r.fault("size: expected 40 to 3000 m across, 0.2 to 20 m thick [width, thickness, depth]");
+  }
+  if (std::abs(g.top()) > 5) n.r.fault("position: the ground's top must lie within 5 m of height 0");
+  return g;
+}
+
+bool inRange(Vec3 v, float min, float max) {
+  return v.x >= min && v.y >= min && v.z >= min && v.x <= max && v.y <= max && v.z <= max;
+}
+
+// The shapes each kind of solid may take.
+struct SolidKind {
+  std::string_view list;
+  std::vector<SolidShape> shapes;
+  bool ramp = false; // must be drivable up
+};
+constexpr std::pair<std::string_view, SolidShape> kShapeNames[] = {{"box", SolidShape::Box},
+                                                                   {"sphere", SolidShape::Sphere},
+                                                                   {"capsule", SolidShape::Capsule},
+                                                                   {"wedge", SolidShape::Wedge}};
+
+std::string_view shapeName(SolidShape s) {
+  for (auto [name, shape] : kShapeNames) {
+    if (shape == s) return name;
+  }
+  return "box";
+}
+
+SolidSpec readSolid(Node n, const SolidKind& kind, const GroundSpec& ground) {
+  SolidSpec s;
+  std::string type = n.r.text("type", "box");
+  bool known = false;
+  for (auto [name, shape] : kShapeNames) {
+    if (name != type) continue;
+    for (SolidShape allowed : kind.shapes) known = known || allowed == shape;
+    s.shape = shape;
+  }
+  if (!known) {
+    std::string expected;
+    for (SolidShape allowed : kind.shapes)
+      expected += (expected.empty() ? "" : " or ") + std::string(shapeName(allowed));
+    n.r.fault("type: unknown type \"" + type + "\" among " + std::string(kind.list) + " (expected " + expected + ")");
+    return s;
+  }
+  switch (s.shape) {
+  case SolidShape::Box:
+  case SolidShape::Wedge:
+    n.onlyKeys({"type", "position", "size", "rotation"});
+    s.size = n.r.vec3("size");
+    if (!inRange(s.size, 0.1f, 3000)) n.r.fault("size: expected three numbers from 0.1 to 3000 m");
+    break;
+  case SolidShape::Sphere: {
+    n.onlyKeys({"type", "position", "radius", "rotation"});
+    float d = 2 * n.r.number("radius", 0.2f, 100);
+    s.size = {d, d, d};
+    break;
+  }
+  case SolidShape::Capsule: {
+    n.onlyKeys({"type", "position", "radius", "height", "rotation"});
+    float d = 2 * n.r.number("radius", 0.1f, 50);
+    float h = n.r.number("height", 0.2f, 200);
+    if (h < d) n.r.fault("height: a capsule is at least as tall as it is wide (" + oneDecimal(d) + " m)");
+    s.size = {d, std::max(h, d), d};
+    break;
+  }
+  }
+  s.position = n.r.vec3("position");
+  s.rotation = n.r.vec3("rotation", Vec3{});
+  if (!inRange(s.rotation, -360, 360)) n.r.fault("rotation: expected three angles from -360 to 360 degrees");
+  if (!ground.covers(s.position)) n.r.fault("position: not over the ground");
+  if (kind.ramp) {
+    if (s.shape == SolidShape::Box) {
+      float tilt = std::max(std::abs(s.rotation.x), std::abs(s.rotation.z));
+      if (tilt < 3 || tilt > 40) n.r.fault("rotation: a box ramp is tilted 3 to 40 degrees (pitch or roll)");
+    } else if (s.size.y > s.size.z * 0.85f) {
+      n.r.fault("size: a wedge ramp this steep (over 40 degrees) cannot be driven up");
+    }
+  }
+  return s;
+}
+
+SolidSet readSolids(Node& n, const GroundSpec& ground) {
+  SolidSet set;
+  const SolidKind walls{"walls", {SolidShape::Box}};
+  const SolidKind obstacles{"obstacles", {SolidShape::Box, SolidShape::Sphere, SolidShape::Capsule, SolidShape::Wedge}};
+  const SolidKind ramps{"ramps", {SolidShape::Box, SolidShape::Wedge}, true};
+  for (auto& w : n.optionalList("walls")) set.walls.push_back(readSolid(w, walls, ground));
+  for (auto& o : n.optionalList("obstacles")) set.obstacles.push_back(readSolid(o, obstacles, ground));
+  for (auto& r : n.optionalList("ramps")) set.ramps.push_back(readSolid(r, ramps, ground));
+  return set;
+}
+
+SpawnSpec readSpawn(Node n, const GroundSpec& ground) {
+  n.onlyKeys({"position", "heading"});
+  SpawnSpec s;
+  s.position = n.r.vec3("position");
+  s.heading = n.r.number("heading", -360, 360);
+  if (!ground.covers(s.position, 3)) {
+    n.r.fault("position: not on the ground (at least 3 m inside its edges)");
+  } else if (s.position.y < ground.top() + 0.3f || s.position.y > ground.top() + 3) {
+    n.r.fault("position: expected a height 0.3 to 3 m above the ground's top (" + oneDecimal(ground.top()) + " m)");
+  }
+  return s;
+}
+
+FightSpec readFight(Node n, const GroundSpec& ground) {
+  n.onlyKeys({"bounds", "start", "enemy", "walls", "obstacles", "ramps"});
+  FightSpec f;
+  Node bounds = n.object("bounds");
+  bounds.onlyKeys({"min", "max"});
+  f.boundsMin = bounds.r.vec3("min");
+  f.boundsMax = bounds.r.vec3("max");
+  if (f.boundsMax.x - f.boundsMin.x < 20 || f.boundsMax.z - f.boundsMin.z < 20) {
+    bounds.r.fault("max: expected at least 20 m beyond min in x and z");
+  } else if (!ground.covers(f.boundsMin) || !ground.covers(f.boundsMax)) {
+    bounds.r.fault("the arena reaches beyond the ground");
+  }
+  Node start = n.object("start");
+  Node enemy = n.object("enemy");
+  f.start = readSpawn(start, ground);
+  f.enemy = readSpawn(enemy, ground);
+  if (!f.contains(f.start.position)) start.r.fault("position: outside the arena's bounds");
+  if (!f.contains(f.enemy.position)) enemy.r.fault("position: outside the arena's bounds");
+  if (distance(f.start.position, f.enemy.position) < 15) {
+    enemy.r.fault("position: expected at least 15 m from the player's start, so the fight does not begin in contact");
+  }
+  f.solids = readSolids(n, ground);
+  return f;
+}
+
+WaypointSpec readWaypoint(Node n, const GroundSpec& ground) {
+  n.onlyKeys({"position", "radius", "speed"});
+  WaypointSpec w;
+  w.position = n.r.vec3("position");
+  w.radius = n.r.number("radius", 1, 40);
+  w.speed = n.r.number("speed", 0.1f, 1);
+  if (!ground.covers(w.position)) n.r.fault("position: not over the ground");
+  return w;
+}
+
+// Closed and not degenerate: no two consecutive waypoints at one place or absurdly far apart,
+// including the closing step from the last back to the first, and an enclosed area.
+bool checkChain(Node& race, std::vector<Node>& nodes, const std::vector<WaypointSpec>& course) {
+  const std::size_t n = course.size();
+  if (n < 3) return false;
+  bool ok = true;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::size_t j = (i + 1) % n;
+    float len = flatDistance(course[i].position, course[j].position);
+    if (len >= kMinSegment && len <= kMaxSegment) continue;
+    ok = false;
+    std::string range = "; expected " + oneDecimal(kMinSegment) + " to " + oneDecimal(kMaxSegment) + " m";
+    if (j == 0) {
+      nodes[i].r.fault("position: the course closes by itself from the last waypoint back to waypoints[0], " +
+                       oneDecimal(len) + " m away" + range);
+    } else {
+      nodes[j].r.fault("position: " + oneDecimal(len) + " m from waypoints[" + std::to_string(i) + "]" + range);
+    }
+  }
+  double area = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    Vec3 a = course[i].position, b = course[(i + 1) % n].position;
+    area += static_cast<double>(a.x) * b.z - static_cast<double>(b.x) * a.z;
+  }
+  area = std::abs(area) * 0.5;
+  if (area < kMinCourseArea) {
+    race.r.fault("waypoints: the course encloses only " + oneDecimal(static_cast<float>(area)) +
+                 " m²; it must go round, not out and back along one line");
+    ok = false;
+  }
+  return ok;
+}
+
+void checkOnCourse(Node& spawn, const SpawnSpec& s, const std::vector<WaypointSpec>& course, bool checkHeading) {
+  CoursePoint p = nearestOnCourse(course, s.position);
+  if (p.offset > kOnCourse) {
+    spawn.r.fault("position: " + oneDecimal(p.offset) + " m off the course (expected within " + oneDecimal(kOnCourse) +
+                  " m)");
+  } else if (checkHeading && angleBetweenFlat(s.direction(), p.direction) > kMaxTurnAway) {
+    spawn.r.fault("heading: faces " + oneDecimal(angleBetweenFlat(s.direction(), p.direction)) +
+                  " degrees away from the course's driving direction");
+  }
+}
+
+RaceSpec readRace(Node n, const GroundSpec& ground, Node& root, int timeLimit) {
+  n.onlyKeys({"start", "rival", "waypoints", "finish", "walls", "obstacles", "ramps"});
+  RaceSpec race;
+  Node start = n.object("start");
+  Node rival = n.object("rival");
+  race.start = readSpawn(start, ground);
+  race.rival = readSpawn(rival, ground);
+  auto nodes = n.list("waypoints", 3);
+  for (auto& w : nodes) race.waypoints.push_back(readWaypoint(w, ground));
+
+  Node finish = n.object("finish");
+  finish.onlyKeys({"position", "size", "heading"});
+  race.finish.position = finish.r.vec3("position");
+  race.finish.size = finish.r.vec3("size");
+  race.finish.heading = finish.r.number("heading", -360, 360);
+  const Vec3 fs = race.finish.size;
+  if (fs.x < 4 || fs.x > 80 || fs.y < 1 || fs.y > 20 || fs.z < 0.5f || fs.z > 20) {
+    finish.r.fault("size: expected 4 to 80 m across, 1 to 20 m high and 0.5 to 20 m deep");
+  }
+  race.solids = readSolids(n, ground);
+
+  float gap = distance(race.start.position, race.rival.position);
+  if (gap < 3 || gap > 15)
+    rival.r.fault("position: " + oneDecimal(gap) + " m from the player's start; expected beside it, 3 to 15 m away");
+  if (angleBetweenFlat(race.start.direction(), race.rival.direction()) > 30) {
+    rival.r.fault("heading: expected within 30 degrees of the player's start heading");
+  }
+  if (!checkChain(n, nodes, race.waypoints)) return race;
+
+  checkOnCourse(start, race.start, race.waypoints, true);
+  checkOnCourse(rival, race.rival, race.waypoints, false);
+  CoursePoint f = nearestOnCourse(race.waypoints, race.finish.position);
+  float nearest = std::numeric_limits<float>::max();
+  for (const auto& w : race.waypoints) nearest = std::min(nearest, flatDistance(w.position, race.finish.position));
+  if (f.offset > std::min(fs.x * 0.5f, kOnCourse)) {
+    finish.r.fault("position: " + oneDecimal(f.offset) + " m off the course; the course must pass through the finish");
+  } else if (nearest > kFinishNearWaypoint) {
+    finish.r.fault("position: " + oneDecimal(nearest) + " m from the nearest waypoint (expected within " +
+                   oneDecimal(kFinishNearWaypoint) + " m)");
+  } else if (float turn = angleBetweenFlat(SpawnSpec{{}, race.finish.heading}.direction(), f.direction);
+             turn > kMaxTurnAway) {
+    finish.r.fault("heading: turned " + oneDecimal(turn) + " degrees away from the course's driving direction");
+  } else if (float d = raceDistance(race); d < kMinRaceDistance) {
+    finish.r.fault("position: only " + oneDecimal(d) + " m along the course from the start (expected at least " +
+                   oneDecimal(kMinRaceDistance) + " m)");
+  } else if (float left = static_cast<float>(timeLimit) - kLoadingSeconds - d / kBriskSpeed; left < kThreeStarSeconds) {
+    root.r.fault("timeLimit: " + std::to_string(timeLimit) + " s leaves " + oneDecimal(left) +
+                 " s after a brisk race of " + oneDecimal(d) + " m at " + oneDecimal(kBriskSpeed) +
+                 " m/s; three stars need " + oneDecimal(kThreeStarSeconds) + " s left");
+  }
+  return race;
+}
+
+FreePlaySpec readFreePlay(Node n, const GroundSpec& ground) {
+  n.onlyKeys({"spawn", "walls", "obstacles", "ramps"});
+  FreePlaySpec f;
+  f.spawn = readSpawn(n.object("spawn"), ground);
+  f.solids = readSolids(n, ground);
+  return f;
+}
+
+} // namespace
+
+std::string levelFileName(int number) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "levels/level%02d.json", number);
+  return buf;
+}
+
+Vec3 SpawnSpec::direction() const {
+  float h = heading * engine::kDegToRad;
+  return {std::sin(h), 0, std::cos(h)};
+}
+
+bool GroundSpec::covers(Vec3 p, float margin) const {
+  return std::abs(p.x - position.x) <= size.x * 0.5f - margin && std::abs(p.z - position.z) <= size.z * 0.5f - margin;
+}
+
+bool FightSpec::contains(Vec3 p) const {
+  return p.x >= boundsMin.x && p.x <= boundsMax.x && p.z >= boundsMin.z && p.z <= boundsMax.z;
+}
+
+float courseLength(const std::vector<WaypointSpec>& course) {
+  float total = 0;
+  for (std::size_t i = 0; i < course.size(); ++i) {
+    total += flatDistance(course[i].position, course[(i + 1) % course.size()].position);
+  }
+  return total;
+}
+
+CoursePoint nearestOnCourse(const std::vector<WaypointSpec>& course, Vec3 p) {
+  CoursePoint best{0, std::numeric_limits<float>::max(), Vec3::forward()};
+  float along = 0;
+  for (std::size_t i = 0; i < course.size(); ++i) {
+    Vec3 a = course[i].position, b = course[(i + 1) % course.size()].position;
+    Vec3 ab{b.x - a.x, 0, b.z - a.z};
+    float len = ab.length();
+    if (len < 1e-4f) continue;
+    Vec3 dir = ab / len;
+    float t = std::clamp((p.x - a.x) * dir.x + (p.z - a.z) * dir.z, 0.0f, len);
+    float off = flatDistance(p, a + dir * t);
+    if (off < best.offset) best = {along + t, off, dir};
+    along += len;
+  }
+  return best;
+}
+
+float raceDistance(const RaceSpec& race) {
+  float length = courseLength(race.waypoints);
+  if (length <= 0) return 0;
+  float d = nearestOnCourse(race.waypoints, race.finish.position).along -
+            nearestOnCourse(race.waypoints, race.start.position).along;
+  return d < 0 ? d + length : d;
+}
+
+LevelSpec readLevelSpec(const DataValue& file, std::vector<std::string>& faults) {
+  Node root{DataReader(file, "", faults), &file};
+  root.onlyKeys({"name", "timeLimit", "theme", "ground", "walls", "obstacles", "ramps", "fight", "race", "freePlay"});
+  LevelSpec level;
+  level.name = root.r.text("name");
+  const DataValue* name = file.find("name");
+  if (name && name->asString() && level.name.empty()) root.r.fault("name: expected a non-empty text");
+  level.timeLimit = root.r.whole("timeLimit", 90, 180);
+  level.theme = readTheme(root.object("theme"));
+  level.ground = readGround(root.object("ground"));
+  level.solids = readSolids(root, level.ground);
+  level.fight = readFight(root.object("fight"), level.ground);
+  level.race = readRace(root.object("race"), level.ground, root, level.timeLimit);
+  level.freePlay = readFreePlay(root.object("freePlay"), level.ground);
+  return level;
+}
+
+} // namespace rb::content

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "platform/engine/math.h"
+#include "platform/ui/ui_types.h"
+
+#include <string>
+#include <vector>
+
+namespace rb::engine {
+class DataValue;
+}
+
+namespace rb::content {
+
+// The game's levels, one data file each: levels/level01.json … levels/level10.json.
+inline constexpr int kLevelCount = 10;
+std::string levelFileName(int number);
+
+enum class SolidShape { Box, Sphere, Capsule, Wedge };
+
+// A static piece of the level. `size` is the full extent in the object's own frame: a sphere's
+// diameter on every axis, an upright capsule's diameter, height and diameter; a wedge rises along
+// its local +Z from the ground at its back end to `size.y` at its front.
+struct SolidSpec {
+  SolidShape shape = SolidShape::Box;
+  engine::Vec3 position; // centre (m)
+  engine::Vec3 size{1, 1, 1};
+  engine::Vec3 rotation; // pitch, yaw, roll (deg)
+};
+
+struct SolidSet {
+  std::vector<SolidSpec> walls;
+  std::vector<SolidSpec> obstacles;
+  std::vector<SolidSpec> ramps; // tilted boxes and wedges
+  std::size_t count() const { return walls.size() + obstacles.size() + ramps.size(); }
+};
+
+// Where a car is put, standing on its wheels. Heading 0 faces +Z, 90 faces +X.
+struct SpawnSpec {
+  engine::Vec3 position;
+  float heading = 0; // (deg)
+  engine::Vec3 direction() const;
+};
+
+struct WaypointSpec {
+  engine::Vec3 position;
+  float radius = 8; // (m) reached within this distance
+  float speed = 1;  // throttle factor toward it
+};
+
+// The race finish: a trigger box across the course; its width (x) spans the course.
+struct FinishSpec {
+  engine::Vec3 position;
+  engine::Vec3 size{16, 4, 3};
+  float heading = 0; // (deg) the direction the cars cross it in
+};
+
+struct LevelTheme {
+  engine::Color ground, walls, obstacles, ramps, sky, fog;
+  float fogDistance = 400; // (m) where the fog hides everything
+};
+
+// A flat slab whose top is the level's floor.
+struct GroundSpec {
+  engine::Vec3 position; // centre of the slab
+  engine::Vec3 size{200, 1, 200};
+  float top() const { return position.y + size.y * 0.5f; }
+  // Whether `p` lies over the slab, at least `margin` inside its edges (x and z only).
+  bool covers(engine::Vec3 p, float margin = 0) const;
+};
+
+struct FightSpec {
+  engine::Vec3 boundsMin, boundsMax; // the arena's floor area (x and z)
+  SpawnSpec start;                   // the player's car
+  SpawnSpec enemy;                   // the level's enemy car
+  SolidSet solids;                   // only while fighting (and in free play)
+  bool contains(engine::Vec3 p) const;
+};
+
+// A closed course: the waypoints in driving order, the last leading back to the first.
+struct RaceSpec {
+  SpawnSpec start; // the player's car
+  SpawnSpec rival; // beside it
+  std::vector<WaypointSpec> waypoints;
+  FinishSpec finish;
+  SolidSet solids; // the course's walls and kerbs, only while racing
+};
+
+struct FreePlaySpec {
+  SpawnSpec spawn; // where a free drive starts and a rescue returns to
+  SolidSet solids; // extras for free driving only
+};
+
+struct LevelSpec {
+  std::string name;
+  int timeLimit = 90; // (s)
+  LevelTheme theme;
+  GroundSpec ground;
+  SolidSet solids; // in every mode
+  FightSpec fight;
+  RaceSpec race;
+  FreePlaySpec freePlay;
+};
+
+// The point of a closed course nearest to `p`, on the ground plane.
+struct CoursePoint {
+  float along = 0;        // (m) from the first waypoint, in driving order
+  float offset = 0;       // (m) horizontal distance from the course line
+  engine::Vec3 direction; // the course's driving direction there (unit, horizontal)
+};
+CoursePoint nearestOnCourse(const std::vector<WaypointSpec>& course, engine::Vec3 p);
+float courseLength(const std::vector<WaypointSpec>& course);
+// How far a car at the race start drives along the course to reach the finish.
+float raceDistance(const RaceSpec& race);
+
+// Reads one level file; every fault is added to `faults`, naming its field.
+LevelSpec readLevelSpec(const engine::DataValue& file, std::vector<std::string>& faults);
+
+} // namespace rb::content
