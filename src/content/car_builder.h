@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/car_specs.h"
+#include "content/car_roster.h"
 #include "content/ui_builder.h"
 
 namespace rb::content {

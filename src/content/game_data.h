@@ -1,7 +1,7 @@
 #pragma once
 
-#include "content/car_specs.h"
-#include "content/level_specs.h"
+#include "content/car_roster.h"
+#include "content/level_layout.h"
 
 #include <memory>
 #include <string>

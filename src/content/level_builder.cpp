@@ -96,10 +96,14 @@ SceneObject* makeModePart(World& world, SceneObject& root, const char* name, con
 SceneObject* buildRaceCourse(World& world, const LevelSpec& spec, SceneObject& root, const Looks& looks) {
   SceneObject& course = world.createObject("RaceCourse", &root);
   course.setActive(false);
+  // The waypoints apart from the finish: the HUD switches them on in free play too, where the
+  // autopilot drives the course without a finish to end the drive.
+  SceneObject& waypoints = world.createObject("Course", &root);
+  waypoints.setActive(false);
   std::vector<engine::VehicleWaypoint*> chain;
   for (std::size_t i = 0; i < spec.race.waypoints.size(); ++i) {
     const WaypointSpec& w = spec.race.waypoints[i];
-    SceneObject& o = world.createObject("Waypoint" + std::to_string(i + 1), &course);
+    SceneObject& o = world.createObject("Waypoint" + std::to_string(i + 1), &waypoints);
     o.transform().setLocalPosition(w.position);
     auto& waypoint = o.addComponent<engine::VehicleWaypoint>();
     waypoint.radius = w.radius;

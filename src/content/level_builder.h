@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/level_specs.h"
+#include "content/level_layout.h"
 #include "content/ui_builder.h"
 
 namespace rb::content {

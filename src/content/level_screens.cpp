@@ -141,6 +141,10 @@ void buildHud(World& world, GameSceneParts& parts, SceneObject& raceCanvas) {
   hud.RaceModeObjects.emplace_back(*parts.rival);
   for (Level* level : parts.levels) {
     if (SceneObject* course = level->object().findChild("RaceCourse")) hud.RaceModeObjects.emplace_back(course);
+    if (SceneObject* waypoints = level->object().findChild("Course")) {
+      hud.RaceModeObjects.emplace_back(waypoints);
+      hud.FreeModeObjects.emplace_back(waypoints);
+    }
   }
 }
 

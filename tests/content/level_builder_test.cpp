@@ -115,7 +115,10 @@ TEST(LevelBuilder, BuildsEveryPartOfTheLevelFromItsData) {
   SceneObject* course = root.findChild("RaceCourse");
   ASSERT_TRUE(course);
   EXPECT_FALSE(course->activeSelf());
-  auto* first = course->findChild("Waypoint1")->getComponent<engine::VehicleWaypoint>();
+  SceneObject* waypoints = root.findChild("Course");
+  ASSERT_TRUE(waypoints);
+  EXPECT_FALSE(waypoints->activeSelf());
+  auto* first = waypoints->findChild("Waypoint1")->getComponent<engine::VehicleWaypoint>();
   const engine::VehicleWaypoint* w = first;
   for (std::size_t k = 0; k < spec.race.waypoints.size(); ++k) {
     ASSERT_TRUE(w);
@@ -223,7 +226,7 @@ TEST(LevelSpawns, PutsTheCarsOfTheModeAtTheLevelsStartsAtRest) {
     if (c.rivalPlaced) {
       expectAt(*s.rival, spec.race.rival);
       EXPECT_FALSE(s.rival->activeSelf()) << "left for the HUD to bring in";
-      EXPECT_EQ(s.rival->getComponent<FollowAI>()->target.get(), s.level->findChild("RaceCourse/Waypoint1"))
+      EXPECT_EQ(s.rival->getComponent<FollowAI>()->target.get(), s.level->findChild("Course/Waypoint1"))
           << "its driver follows the course from the first waypoint";
     } else {
       EXPECT_EQ(s.rival->transform().position(), (Vec3{7, 3, 7})) << "only a race places the rival";

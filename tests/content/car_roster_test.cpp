@@ -1,4 +1,4 @@
-#include "content/car_specs.h"
+#include "content/car_roster.h"
 #include "content/game_data.h"
 #include "front_end/car_table.h"
 #include "platform/data/data_value.h"

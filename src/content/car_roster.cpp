@@ -1,4 +1,4 @@
-#include "content/car_specs.h"
+#include "content/car_roster.h"
 
 #include "platform/data/data_reader.h"
 

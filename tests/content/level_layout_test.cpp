@@ -1,5 +1,5 @@
 #include "content/game_data.h"
-#include "content/level_specs.h"
+#include "content/level_layout.h"
 #include "platform/data/data_value.h"
 #include "platform/resources/resource_system.h"
 
@@ -168,7 +168,7 @@ TEST(LevelSpec, FaultsNameTheFieldAndWhatIsWrong) {
 
 // A copy of the shipped assets in which the test may break files.
 struct AssetCopy {
-  std::filesystem::path root = std::filesystem::path(testing::TempDir()) / "level_specs_assets";
+  std::filesystem::path root = std::filesystem::path(testing::TempDir()) / "level_layout_assets";
   AssetCopy() {
     std::filesystem::remove_all(root);
     std::filesystem::copy(engine::defaultAssetRoot(), root, std::filesystem::copy_options::recursive);

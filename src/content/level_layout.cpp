@@ -1,4 +1,4 @@
-#include "content/level_specs.h"
+#include "content/level_layout.h"
 
 #include "platform/data/data_reader.h"
 #include "platform/data/data_value.h"
