@@ -33,6 +33,7 @@ void SceneObject::setActive(bool active) {
   }
   bool was = activeInHierarchy();
   activeSelf_ = active;
+  world_->noteStructureChange();
   propagateChange(was);
 }
 
@@ -91,6 +92,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
   Vec3 pos = transform_.position();
   Quat rot = transform_.rotation();
   bool was = activeInHierarchy();
+  world_->noteStructureChange();
 
   auto& from = parent_ ? parent_->children_ : world_->roots_;
   std::unique_ptr<SceneObject> self;
@@ -121,6 +123,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
 void SceneObject::attachComponent(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
+  world_->noteStructureChange();
   components_.push_back(std::move(component));
   if (live_ && !destroyed_ && activeInHierarchy()) world_->activateComponent(c);
 }

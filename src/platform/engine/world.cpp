@@ -98,6 +98,7 @@ void World::buildScene(int index) {
 // ---------------------------------------------------------------- objects
 
 SceneObject& World::createObject(std::string name, SceneObject* parent) {
+  ++structureVersion_;
   auto owned = std::make_unique<SceneObject>(*this, std::move(name));
   SceneObject& o = *owned;
   o.parent_ = parent;
@@ -292,6 +293,7 @@ void World::propagateDeactivation(SceneObject& object) {
 }
 
 void World::activateComponent(Component& c) {
+  ++structureVersion_;
   SceneObject& o = *c.object_;
   if (o.destroyed_) return;
   if (!c.created_) {
@@ -313,6 +315,7 @@ void World::activateComponent(Component& c) {
 
 void World::deactivateComponent(Component& c) {
   if (!c.active_) return;
+  ++structureVersion_;
   c.active_ = false;
   removeFromRunning(c);
   c.onDeactivate();
@@ -333,6 +336,7 @@ void World::removeFromRunning(Component& c) {
 }
 
 void World::markDestroyed(SceneObject& object) {
+  ++structureVersion_;
   object.destroyed_ = true;
   for (auto& c : object.components_) removeFromRunning(*c);
   for (auto& ch : object.children_) markDestroyed(*ch);
@@ -340,6 +344,7 @@ void World::markDestroyed(SceneObject& object) {
 
 // Deactivation and destruction steps, children first, then the object leaves its parent.
 void World::removeObject(SceneObject& object) {
+  ++structureVersion_;
   for (std::size_t i = object.children_.size(); i-- > 0;) {
     if (i < object.children_.size()) removeObject(*object.children_[i]);
   }

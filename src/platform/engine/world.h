@@ -135,6 +135,11 @@ public:
     return nullptr;
   }
 
+  // Changes whenever an object or component comes, goes, moves in the tree or changes its active
+  // state, so that a component may cache what it found in the scene until the next change.
+  std::uint64_t structureVersion() const { return structureVersion_; }
+  void noteStructureChange() { ++structureVersion_; }
+
   // Runs the trigger-entry steps of the components on `trigger`'s object.
   void deliverTriggerEnter(SceneObject& trigger, Collider& entering);
 
@@ -194,6 +199,7 @@ private:
   double frameDelta_ = 0;
   bool inFixedStep_ = false;
   std::uint64_t frame_ = 0;
+  std::uint64_t structureVersion_ = 0;
   std::uint64_t fixedSteps_ = 0;
   int targetFrameRate_ = 60;
   bool headless_ = true;

@@ -107,6 +107,10 @@ void VehicleRoot::collectParts(SceneObject& o, VehicleEngine*& engine) {
 }
 
 void VehicleRoot::gatherParts() {
+  // The car's parts change only when the scene does; walking them every step is costly.
+  if (s_.partsGathered && s_.partsVersion == world().structureVersion()) return;
+  s_.partsGathered = true;
+  s_.partsVersion = world().structureVersion();
   s_.wheels.clear();
   s_.hoverWheels.clear();
   s_.transmission = nullptr;

@@ -131,7 +131,7 @@ private:
     bool upPress = false, downPress = false;
     float upHold = 0, downHold = 0;
 
-    // Parts, gathered at every fixed step in child order; only valid during the step.
+    // Parts in child order, gathered again whenever the scene's structure has changed.
     std::vector<Wheel*> wheels;
     std::vector<HoverWheel*> hoverWheels;
     Transmission* transmission = nullptr;
@@ -140,6 +140,8 @@ private:
     StuntDetector* stunts = nullptr;
     Ref<VehicleEngine> engine;
     bool engineLooked = false;
+    bool partsGathered = false;
+    std::uint64_t partsVersion = 0;
 
     double time = 0;
     float steerState = 0;
