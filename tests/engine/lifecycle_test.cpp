@@ -280,3 +280,38 @@ TEST(Lifecycle, DisabledComponentIsCreatedButGetsNoOtherStepsUntilEnabled) {
 
 } // namespace
 } // namespace rb::test
+
+namespace rb::test {
+namespace {
+
+TEST(Lifecycle, StructureVersionMovesWithEveryChangeOfTheTreeAndOnlyThen) {
+  engine::SceneObject* a = nullptr;
+  TestWorld t([&](World& w) { a = &w.createObject("a"); });
+  World& w = t.world;
+  t.frames(2);
+  auto v = w.structureVersion();
+  t.frames(5);
+  EXPECT_EQ(w.structureVersion(), v) << "plain frames change nothing";
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  engine::SceneObject* b = nullptr;
+  const Change changes[] = {
+      {"create", [&] { b = &w.createObject("b"); }},
+      {"reparent", [&] { b->setParent(a); }},
+      {"deactivate", [&] { a->setActive(false); }},
+      {"activate", [&] { a->setActive(true); }},
+      {"add a component", [&] { b->addComponent<Probe>(std::make_shared<Journal>(), "b"); }},
+      {"disable it", [&] { b->getComponent<Probe>()->setEnabled(false); }},
+      {"destroy", [&] { w.destroy(*b); }},
+  };
+  for (const Change& c : changes) {
+    auto before = w.structureVersion();
+    c.apply();
+    EXPECT_NE(w.structureVersion(), before) << c.what;
+  }
+}
+
+} // namespace
+} // namespace rb::test
