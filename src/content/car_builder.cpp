@@ -4,6 +4,7 @@
 #include "driving/basic_input.h"
 #include "driving/control_scheme.h"
 #include "driving/driver_difficulty.h"
+#include "driving/fall_rescue.h"
 #include "driving/follow_ai.h"
 #include "driving/gas_motor.h"
 #include "driving/hover_motor.h"
@@ -188,6 +189,7 @@ SceneObject& buildCar(World& world, const CarSpec& spec, const std::string& name
     // The computer's driver; the settings' difficulty tunes it when the car comes into play.
     car.addComponent<FollowAI>();
     car.addComponent<DriverDifficulty>();
+    car.addComponent<FallRescue>();
   }
   return car;
 }
