@@ -187,6 +187,7 @@ void buildLevel(World& world, const LevelSpec& spec, SceneObject& root) {
   SceneObject* arena = makeModePart(world, root, "Arena", spec.fight.solids, looks, true);
   SceneObject* firstWaypoint = buildRaceCourse(world, spec, root, looks);
   SceneObject* extras = makeModePart(world, root, "FreePlay", spec.freePlay.solids, looks, false);
+  SceneObject* barriers = makeModePart(world, root, "Barriers", spec.barriers, looks, true);
 
   auto& spawns = root.addComponent<LevelSpawns>();
   spawns.fightStart = pose(spec.fight.start);
@@ -196,6 +197,7 @@ void buildLevel(World& world, const LevelSpec& spec, SceneObject& root) {
   spawns.freePlayStart = pose(spec.freePlay.spawn);
   spawns.Arena = arena;
   spawns.FreePlayExtras = extras;
+  spawns.Barriers = barriers;
   spawns.firstWaypoint = firstWaypoint;
   spawns.setRescuePoint = [](SceneObject& car, Vec3 position, Vec3 direction) {
     if (auto* rescue = car.getComponent<VehicleDebug>()) {

@@ -402,7 +402,8 @@ float raceDistance(const RaceSpec& race) {
 
 LevelSpec readLevelSpec(const DataValue& file, std::vector<std::string>& faults) {
   Node root{DataReader(file, "", faults), &file};
-  root.onlyKeys({"name", "timeLimit", "theme", "ground", "walls", "obstacles", "ramps", "fight", "race", "freePlay"});
+  root.onlyKeys({"name", "timeLimit", "theme", "ground", "walls", "obstacles", "ramps", "barriers", "fight", "race",
+                 "freePlay"});
   LevelSpec level;
   level.name = root.r.text("name");
   const DataValue* name = file.find("name");
@@ -411,6 +412,8 @@ LevelSpec readLevelSpec(const DataValue& file, std::vector<std::string>& faults)
   level.theme = readTheme(root.object("theme"));
   level.ground = readGround(root.object("ground"));
   level.solids = readSolids(root, level.ground);
+  const SolidKind barrier{"barriers", {SolidShape::Box}};
+  for (auto& b : root.optionalList("barriers")) level.barriers.walls.push_back(readSolid(b, barrier, level.ground));
   level.fight = readFight(root.object("fight"), level.ground);
   level.race = readRace(root.object("race"), level.ground, root, level.timeLimit);
   level.freePlay = readFreePlay(root.object("freePlay"), level.ground);

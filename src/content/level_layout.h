@@ -97,6 +97,7 @@ struct LevelSpec {
   LevelTheme theme;
   GroundSpec ground;
   SolidSet solids; // in every mode
+  SolidSet barriers; // walls in fights and races that free play leaves open
   FightSpec fight;
   RaceSpec race;
   FreePlaySpec freePlay;

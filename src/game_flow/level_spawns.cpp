@@ -28,6 +28,7 @@ void LevelSpawns::onActivate() {
   const GAME_MODE mode = gm->gameMode;
   setActive(Arena, mode != GAME_MODE::RaceMode);
   setActive(FreePlayExtras, mode == GAME_MODE::FreePlay);
+  setActive(Barriers, mode != GAME_MODE::FreePlay);
 
   if (engine::SceneObject* player = world().findWithTag("Player")) {
     place(*player, mode == GAME_MODE::FightMode ? fightStart : mode == GAME_MODE::RaceMode ? raceStart : freePlayStart);

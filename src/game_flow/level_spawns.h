@@ -28,6 +28,7 @@ public:
 
   engine::Ref<engine::SceneObject> Arena;          // the fight's own parts: on in fights and free play
   engine::Ref<engine::SceneObject> FreePlayExtras; // on in free play only
+  engine::Ref<engine::SceneObject> Barriers;       // on in fights and races, off in free play
   engine::Ref<engine::SceneObject> firstWaypoint;  // where the rival's course begins
   // The car's rescue and the rival's driver live in the driving layer above this one, so the scene
   // supplies how to hand them the rescue point and the course.
@@ -38,6 +39,7 @@ public:
   void remapRefs(const engine::RefRemap& remap) override {
     remap(Arena);
     remap(FreePlayExtras);
+    remap(Barriers);
     remap(firstWaypoint);
   }
 

@@ -310,7 +310,10 @@ def level1():
     free = {'spawn': spawn(0, 0, 0),
             'ramps': [{'type': 'wedge', 'position': [40, 0.9, -30], 'size': [7, 1.8, 11], 'rotation': [0, 180, 0]},
                       {'type': 'wedge', 'position': [-40, 1.1, -45], 'size': [7, 2.2, 12], 'rotation': [0, 0, 0]}]}
-    return level_doc(name, 90, th, ground, walls, obstacles, None, fight, race, free), 0
+    doc = level_doc(name, 90, th, ground, walls, obstacles, None, fight, race, free)
+    # The gap is for free driving only: in fights and races a barrier closes it.
+    doc['barriers'] = [box(0, 1.5, -80, 22, 3, 2)]
+    return doc, 0
 
 def ramp_box(x, z, yaw, ang, l, w=6, t=0.6):
     cy = (l / 2) * math.sin(math.radians(ang)) - (t / 2) * math.cos(math.radians(ang))
