@@ -10,6 +10,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/engine/world.h"
 #include "platform/physics/physics_system.h"
+#include "platform/system/url_system.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/graphic.h"
 #include "platform/vehicle/vehicle_engine.h"
@@ -182,6 +183,11 @@ StateView::StateView(engine::World& world) : world_(world) {
     return double(ads->rewardedRequests());
   });
 
+  addPath("urls", [](World& w) -> std::optional<StateValue> {
+    std::string all;
+    for (const auto& u : w.ensureSystem<engine::UrlSystem>().opened()) all += (all.empty() ? "" : ", ") + u;
+    return all;
+  });
   addPath("physicsHash", [](World& w) -> std::optional<StateValue> {
     auto* physics = w.system<engine::PhysicsSystem>();
     if (!physics) return std::nullopt;

@@ -1,7 +1,9 @@
 #include "content/game_data.h"
 
 #include "platform/data/data_value.h"
+#include "platform/data/data_reader.h"
 #include "platform/resources/resource_system.h"
+#include "platform/system/url_system.h"
 
 namespace rb::content {
 
@@ -28,6 +30,22 @@ bool readFile(const engine::ResourceSystem& resources, const std::string& name, 
   return local.empty();
 }
 
+StoreLinks readStoreLinks(const engine::DataValue& v, std::vector<std::string>& faults) {
+  engine::DataReader r(v, "", faults);
+  StoreLinks links;
+  auto address = [&](const char* key) {
+    std::string a = r.text(key);
+    if (!a.empty() && !engine::UrlSystem::isWebAddress(a)) r.fault(std::string(key) + ": expected an http or https address");
+    return a;
+  };
+  links.rateUs = address("rateUs");
+  links.moreGames = address("moreGames");
+  links.promoA = address("promoA");
+  links.promoB = address("promoB");
+  links.promoC = address("promoC");
+  return links;
+}
+
 } // namespace
 
 std::shared_ptr<const GameData> loadGameData(const engine::ResourceSystem& resources, std::vector<std::string>& faults) {
@@ -35,6 +53,9 @@ std::shared_ptr<const GameData> loadGameData(const engine::ResourceSystem& resou
   bool ok = readFile(resources, "cars.json", faults, [&](const engine::DataValue& v, std::vector<std::string>& f) {
     data->roster = readCarRoster(v, f);
   });
+  ok = readFile(resources, "store_links.json", faults, [&](const engine::DataValue& v, std::vector<std::string>& f) {
+         data->links = readStoreLinks(v, f);
+       }) && ok;
   auto readLevel = [&](const engine::DataValue& v, std::vector<std::string>& f) {
     data->levels.push_back(readLevelSpec(v, f));
   };

@@ -14,7 +14,13 @@ class ResourceSystem;
 namespace rb::content {
 
 // Everything the game scene is built from that lives in data files, read and checked once at start.
+// Store pages the menus link to; read from assets/store_links.json.
+struct StoreLinks {
+  std::string rateUs, moreGames, promoA, promoB, promoC;
+};
+
 struct GameData {
+  StoreLinks links;
   CarRoster roster;
   std::vector<LevelSpec> levels; // level 1 first
 };

@@ -1,3 +1,5 @@
+#include "advertising/cross_promo.h"
+#include "content/game_data.h"
 #include "content/game_scene_parts.h"
 #include "front_end/level_selection.h"
 #include "front_end/loading_screen.h"
@@ -26,9 +28,26 @@ void buildMainMenu(World& world, GameSceneParts& parts) {
       .onClick.add(menu, &MainMenu::OnSettingsButton);
   makeButton(world, m, "ExitButton", "Exit", {anchor::center, {0, -150}, {340, 72}}, palette::buttonDark)
       .onClick.add(menu, &MainMenu::OnExitButton);
-  makeButton(world, m, "RateUsButton", "Rate Us", {anchor::bottomLeft, {40, 40}, {220, 64}}, palette::buttonDark);
+  const StoreLinks& links = parts.data->links;
+  menu.rateUsAddress = links.rateUs;
+  menu.moreGamesAddress = links.moreGames;
+  makeButton(world, m, "RateUsButton", "Rate Us", {anchor::bottomLeft, {40, 40}, {220, 64}}, palette::buttonDark)
+      .onClick.add(menu, &MainMenu::OnRateUsButton);
   makeButton(world, m, "MoreGamesButton", "More Games", {anchor::bottomRight, {-40, 40}, {220, 64}},
-             palette::buttonDark);
+             palette::buttonDark)
+      .onClick.add(menu, &MainMenu::OnMoreGamesButton);
+  // The maker's other games.
+  SceneObject& promo = makeBox(world, m, "CrossPromo", {anchor::bottom, {0, 40}, {560, 64}});
+  auto& cross = promo.addComponent<CrossPromo>();
+  cross.promoAAddress = links.promoA;
+  cross.promoBAddress = links.promoB;
+  cross.promoCAddress = links.promoC;
+  makeButton(world, promo, "PromoA", "Rally", {anchor::left, {0, 0}, {176, 60}}, palette::buttonDark)
+      .onClick.add(cross, &CrossPromo::OpenPromoA);
+  makeButton(world, promo, "PromoB", "Derby", {anchor::center, {0, 0}, {176, 60}}, palette::buttonDark)
+      .onClick.add(cross, &CrossPromo::OpenPromoB);
+  makeButton(world, promo, "PromoC", "Stunts", {anchor::right, {0, 0}, {176, 60}}, palette::buttonDark)
+      .onClick.add(cross, &CrossPromo::OpenPromoC);
 
   // The run's cash counter; nothing in the game adds to it.
   auto& data = world.createObject("DataManager").addComponent<DataManager>();

@@ -1,5 +1,7 @@
 #include "front_end/main_menu.h"
 
+#include "platform/system/url_system.h"
+
 #include "game_flow/app_constants.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/preferences.h"
@@ -39,6 +41,16 @@ void MainMenu::OnSettingsButton() {
 void MainMenu::OnExitButton() {
   click(world());
   world().quit();
+}
+
+void MainMenu::OnRateUsButton() {
+  click(world());
+  world().ensureSystem<engine::UrlSystem>().open(world(), rateUsAddress);
+}
+
+void MainMenu::OnMoreGamesButton() {
+  click(world());
+  world().ensureSystem<engine::UrlSystem>().open(world(), moreGamesAddress);
 }
 
 } // namespace rb
