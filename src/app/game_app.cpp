@@ -3,6 +3,8 @@
 #include "content/game_data.h"
 #include "content/scenes.h"
 #include "platform/resources/resource_system.h"
+#include "platform/ads/ads_system.h"
+#include "platform/ads/scripted_advertising.h"
 #include "platform/audio/audio_system.h"
 #include "platform/backends/bullet/bullet_physics.h"
 #include "platform/ui/ui_system.h"
@@ -17,6 +19,10 @@ GameApp::GameApp(std::unique_ptr<engine::KeyValueStore> store, std::uint64_t see
   ui_->screenSize = {static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
   world_.addSystem(std::make_unique<engine::AudioSystem>());
   world_.addSystem<engine::PhysicsSystem>(engine::makeBulletPhysics());
+  // Headless runs take their adverts from the script; the desktop's own service comes with the window.
+  auto ads = std::make_unique<engine::ScriptedAdvertising>();
+  adverts_ = ads.get();
+  world_.ensureSystem<engine::AdsSystem>().setService(std::move(ads));
   auto& resources = world_.addSystem(std::make_unique<engine::ResourceSystem>(engine::defaultAssetRoot()));
   if (auto data = content::loadGameData(resources, dataFaults_)) content::addScenes(world_, std::move(data));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace rb::engine {
+class ScriptedAdvertising;
 class UiSystem;
 }
 
@@ -23,6 +24,7 @@ public:
 
   engine::World& world() { return world_; }
   engine::UiSystem& ui() { return *ui_; }
+  engine::ScriptedAdvertising& adverts() { return *adverts_; }
   // Loads the scene named `scene` at once; false (with `error` set) when there is none of that
   // name or the game's data files are faulty.
   bool start(const std::string& scene, std::string& error);
@@ -32,6 +34,7 @@ private:
   std::unique_ptr<engine::KeyValueStore> store_;
   engine::World world_;
   engine::UiSystem* ui_ = nullptr;
+  engine::ScriptedAdvertising* adverts_ = nullptr;
   std::vector<std::string> dataFaults_;
 };
 

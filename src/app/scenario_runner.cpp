@@ -1,6 +1,7 @@
 #include "app/scenario_runner.h"
 
 #include "driving/autopilot.h"
+#include "platform/ads/scripted_advertising.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/player.h"
 #include "platform/ui/rect_transform.h"
@@ -115,7 +116,13 @@ bool ScenarioRunner::execute(const Command& c) {
     return true;
   }
   case CommandKind::AdReady:
+    app_.adverts().setReady(c.text, c.flag);
+    return true;
   case CommandKind::AdResult:
+    app_.adverts().setNextResult(c.text, c.extra == "finished"  ? engine::ShowResult::Finished
+                                         : c.extra == "skipped" ? engine::ShowResult::Skipped
+                                                                : engine::ShowResult::Failed);
+    return true;
   case CommandKind::Screenshot:
     return fail(c, "'" + c.source + "' is not available in this build");
   case CommandKind::Pref:

@@ -7,6 +7,8 @@
 #include "game_flow/player.h"
 #include "game_flow/timer.h"
 #include "game_flow/ui_manager.h"
+#include "platform/ads/ads_system.h"
+#include "platform/ads/scripted_advertising.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine/world.h"
 #include "platform/physics/physics_system.h"
@@ -241,6 +243,11 @@ StateView::StateView(engine::World& world) : world_(world) {
     auto* b = o ? o->getComponent<engine::Selectable>() : nullptr;
     if (!b) return std::nullopt;
     return b->isInteractable();
+  });
+  addFamily("ads.shown.", [](World& w, const std::string& placement) -> std::optional<StateValue> {
+    auto* scripted = dynamic_cast<engine::ScriptedAdvertising*>(&w.ensureSystem<engine::AdsSystem>().service());
+    if (!scripted) return std::nullopt;
+    return double(scripted->shown(placement));
   });
   addFamily("prefs.", [](World& w, const std::string& key) -> std::optional<StateValue> {
     return double(w.store().getInt(key));
