@@ -6,8 +6,7 @@
 namespace rb {
 
 void CameraFollow::onFirstFrame() {
-  TargetObject = world().findWithTag("Player");
-  if (!TargetObject) world().log().warning("camera '" + object().name() + "' found no car tagged \"Player\"");
+  TargetObject = findPlayerCar(*this);
 }
 
 void CameraFollow::onFixedStep() {

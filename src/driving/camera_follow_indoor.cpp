@@ -8,8 +8,7 @@
 namespace rb {
 
 void CameraFollowIndoor::onFirstFrame() {
-  target = world().findWithTag("Player");
-  if (!target) world().log().warning("camera '" + object().name() + "' found no car tagged \"Player\"");
+  target = findPlayerCar(*this);
 }
 
 void CameraFollowIndoor::onFixedStep() {

@@ -19,8 +19,7 @@ float lerpAngle(float from, float to, float t) {
 } // namespace
 
 void SmoothFollowCamera::onFirstFrame() {
-  target = world().findWithTag("Player");
-  if (!target) world().log().warning("camera '" + object().name() + "' found no car tagged \"Player\"");
+  target = findPlayerCar(*this);
 }
 
 void SmoothFollowCamera::onLateFrame() {

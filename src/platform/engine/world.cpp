@@ -174,33 +174,25 @@ void World::keepAlive(SceneObject& object) {
   object.keepAlive_ = true;
 }
 
-void World::visitAll(const std::function<bool(SceneObject&)>& visit) const {
-  std::function<bool(SceneObject&)> walk = [&](SceneObject& o) {
-    if (o.destroyed_) return true;
+// Scene order: roots in order, each object before its children. Destroyed objects are skipped,
+// and with `activeOnly` so are inactive ones and what lies under them.
+void World::walk(bool activeOnly, const std::function<bool(SceneObject&)>& visit) const {
+  std::function<bool(SceneObject&)> step = [&](SceneObject& o) {
+    if (o.destroyed_ || (activeOnly && (!o.activeSelf_ || !o.live_))) return true;
     if (!visit(o)) return false;
     for (std::size_t i = 0; i < o.children_.size(); ++i) {
-      if (!walk(*o.children_[i])) return false;
+      if (!step(*o.children_[i])) return false;
     }
     return true;
   };
   for (std::size_t i = 0; i < roots_.size(); ++i) {
-    if (!walk(*roots_[i])) return;
+    if (!step(*roots_[i])) return;
   }
 }
 
-void World::visitActive(const std::function<bool(SceneObject&)>& visit) const {
-  std::function<bool(SceneObject&)> walk = [&](SceneObject& o) {
-    if (o.destroyed_ || !o.activeSelf_ || !o.live_) return true;
-    if (!visit(o)) return false;
-    for (std::size_t i = 0; i < o.children_.size(); ++i) {
-      if (!walk(*o.children_[i])) return false;
-    }
-    return true;
-  };
-  for (std::size_t i = 0; i < roots_.size(); ++i) {
-    if (!walk(*roots_[i])) return;
-  }
-}
+void World::visitAll(const std::function<bool(SceneObject&)>& visit) const { walk(false, visit); }
+
+void World::visitActive(const std::function<bool(SceneObject&)>& visit) const { walk(true, visit); }
 
 SceneObject* World::findWithTag(std::string_view tag) const {
   SceneObject* found = nullptr;

@@ -152,6 +152,8 @@ private:
     std::unique_ptr<System> system;
   };
 
+  void walk(bool activeOnly, const std::function<bool(SceneObject&)>& visit) const;
+
   // Lifecycle walks.
   std::unique_ptr<SceneObject> copyTree(const SceneObject& original, RefRemap& remap, std::vector<Component*>& copies);
   void goLive(SceneObject& object);
