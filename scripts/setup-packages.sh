@@ -5,6 +5,8 @@ ROADBRAWL_PACKAGES=(
   cmake g++ make ninja-build pkg-config
   libsqlite3-dev libbullet-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libopengl-dev libgl1-mesa-dri libegl-mesa0 libopenal-dev libstb-dev libimgui-dev
+  fonts-dejavu-core
 )
 
 roadbrawl_missing_packages() {

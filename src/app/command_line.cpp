@@ -24,7 +24,9 @@ bool parseSize(const std::string& s, int& w, int& h) {
 
 std::string usage() {
   return "usage: roadbrawl [--headless [--script FILE]] [--data-dir DIR] [--seed N] [--fresh]\n"
-         "                 [--scene splash|game] [--offscreen] [--size WxH] [--quiet]\n";
+         "                 [--scene splash|game] [--offscreen] [--size WxH] [--quiet]\n"
+         "                 [--screenshot FILE [--frames N]]\n"
+         "Without --headless the game opens a window; --offscreen draws without one.\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -75,6 +77,19 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         r.error = "--size needs WIDTHxHEIGHT (16 to 16384 each), got '" + *v + "'";
         return r;
       }
+    } else if (a == "--screenshot") {
+      const std::string* v = value("a file name");
+      if (!v) return r;
+      o.screenshot = *v;
+    } else if (a == "--frames") {
+      const std::string* v = value("a number of frames");
+      if (!v) return r;
+      std::uint64_t n = 0;
+      if (!parseUnsigned(*v, n) || n < 1 || n > 1000000) {
+        r.error = "--frames needs a whole number from 1 to 1000000, got '" + *v + "'";
+        return r;
+      }
+      o.frames = static_cast<int>(n);
     } else if (a == "--quiet") {
       o.quiet = true;
     } else if (a == "--help" || a == "-h") {
@@ -85,6 +100,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (o.script && !o.headless) r.error = "--script needs --headless";
+  else if (o.screenshot && o.script) r.error = "--screenshot is for a run without a script; a script takes screenshots with its 'screenshot' command";
+  else if (o.screenshot && o.headless && !o.offscreen) r.error = "--screenshot needs a window or --offscreen";
   return r;
 }
 

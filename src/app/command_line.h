@@ -19,6 +19,8 @@ struct Options {
   int width = 1280;
   int height = 720;
   bool quiet = false;
+  std::optional<std::filesystem::path> screenshot; // write the frame after `frames` frames, then stop
+  int frames = 120;
   bool help = false;
 };
 

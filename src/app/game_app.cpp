@@ -42,4 +42,12 @@ bool GameApp::start(const std::string& scene, std::string& error) {
   return true;
 }
 
+bool GameApp::screenshot(const std::filesystem::path& file, std::string& error) {
+  if (!screenshooter_) {
+    error = "nothing is drawn in this run (screenshots need --offscreen or a window)";
+    return false;
+  }
+  return screenshooter_(file, error);
+}
+
 } // namespace rb::app

@@ -4,6 +4,8 @@
 #include "platform/store/key_value_store.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,12 +32,19 @@ public:
   bool start(const std::string& scene, std::string& error);
   void frame() { world_.runFrame(kHeadlessFrame); }
 
+  // Writes a PNG of the frame last drawn; only where a renderer runs.
+  using Screenshooter = std::function<bool(const std::filesystem::path&, std::string& error)>;
+  void setScreenshooter(Screenshooter shoot) { screenshooter_ = std::move(shoot); }
+  bool canScreenshot() const { return static_cast<bool>(screenshooter_); }
+  bool screenshot(const std::filesystem::path& file, std::string& error);
+
 private:
   std::unique_ptr<engine::KeyValueStore> store_;
   engine::World world_;
   engine::UiSystem* ui_ = nullptr;
   engine::ScriptedAdvertising* adverts_ = nullptr;
   std::vector<std::string> dataFaults_;
+  Screenshooter screenshooter_;
 };
 
 } // namespace rb::app

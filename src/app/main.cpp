@@ -1,8 +1,10 @@
 #include "app/command_line.h"
 #include "app/demo.h"
+#include "app/drawn_game.h"
 #include "app/game_app.h"
 #include "app/scenario_runner.h"
 #include "app/scenario_script.h"
+#include "platform/backends/sdl/sdl_window.h"
 #include "platform/backends/sqlite/data_dir.h"
 #include "platform/backends/sqlite/sqlite_store.h"
 #include "platform/store/memory_store.h"
@@ -33,11 +35,6 @@ bool removeStoreFiles(const std::filesystem::path& db, std::string& error) {
 }
 
 int runGame(const Options& o, std::unique_ptr<rb::engine::KeyValueStore> store, rb::engine::Log& storeLog) {
-  rb::app::GameApp app(std::move(store), o.seed, o.width, o.height);
-  rb::engine::World& world = app.world();
-  world.log().setEcho(!o.quiet);
-  for (const auto& line : storeLog.lines()) world.log().write(line.level, line.text);
-
   std::optional<rb::app::Script> script;
   if (o.script) {
     std::ifstream in(*o.script, std::ios::binary);
@@ -54,7 +51,31 @@ int runGame(const Options& o, std::unique_ptr<rb::engine::KeyValueStore> store, 
     }
     script = std::get<rb::app::Script>(std::move(parsed));
   }
+
+  // The window and its context outlive the game, whose renderer draws through them.
+  std::unique_ptr<rb::engine::Window> window;
   std::string error;
+  const bool drawn = !o.headless || o.offscreen;
+  if (drawn) {
+    window = rb::app::openGameWindow(o, error);
+    if (!window) {
+      std::cerr << "roadbrawl: cannot open a window: " << error << "\n";
+      if (!o.headless) {
+        std::cerr << "Without a display the game runs headless: 'roadbrawl --headless' plays a short demo, and\n"
+                     "'roadbrawl --headless --script FILE.scn' plays a scenario.\n";
+      }
+      return 1;
+    }
+  }
+
+  rb::app::GameApp app(std::move(store), o.seed, o.width, o.height);
+  rb::engine::World& world = app.world();
+  world.log().setEcho(!o.quiet);
+  for (const auto& line : storeLog.lines()) world.log().write(line.level, line.text);
+  if (window && !rb::app::attachRenderer(app, *window, error)) {
+    std::cerr << "roadbrawl: the renderer cannot run here: " << error << "\n";
+    return 1;
+  }
   if (!app.start(o.scene, error)) {
     std::cerr << "roadbrawl: " << error << "\n";
     return 2;
@@ -63,6 +84,7 @@ int runGame(const Options& o, std::unique_ptr<rb::engine::KeyValueStore> store, 
     rb::app::ScenarioRunner runner(app, std::cout, std::cerr);
     return runner.run(*script);
   }
+  if (!o.headless || o.screenshot) return rb::app::playInWindow(app, *window, o);
   return rb::app::runDemo(app, std::cout);
 }
 
@@ -80,17 +102,7 @@ int main(int argc, char** argv) {
     std::cout << rb::app::usage();
     return 0;
   }
-  if (o.offscreen) {
-    std::cerr << "roadbrawl: --offscreen needs the renderer, which this build does not have yet\n";
-    return 2;
-  }
-  if (!o.headless) {
-    std::cerr << "roadbrawl: this build has no window yet; playing the headless demo instead "
-                 "(run 'roadbrawl --headless --script FILE' to play a scenario)\n";
-    o.headless = true;
-  }
-
-  if (!o.script) {
+  if (o.headless && !o.script) {
     // The demo plays on a store of its own, so that it never touches the player's progress.
     rb::engine::Log none;
     return runGame(o, std::make_unique<rb::engine::MemoryStore>(), none);

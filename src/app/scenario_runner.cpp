@@ -123,8 +123,11 @@ bool ScenarioRunner::execute(const Command& c) {
                                          : c.extra == "skipped" ? engine::ShowResult::Skipped
                                                                 : engine::ShowResult::Failed);
     return true;
-  case CommandKind::Screenshot:
-    return fail(c, "'" + c.source + "' is not available in this build");
+  case CommandKind::Screenshot: {
+    std::string error;
+    if (!app_.screenshot(c.text, error)) return fail(c, "screenshot: " + error);
+    return true;
+  }
   case CommandKind::Pref:
     w.store().setInt(c.text, static_cast<std::int32_t>(c.number));
     return true;

@@ -44,6 +44,8 @@ void addBody(World& world, SceneObject& car, const CarSpec& spec) {
   box.center = {0, spec.size.y * 0.15f, 0};
   auto& look = car.addComponent<engine::Renderer>();
   look.mesh = spec.hover ? "hovercar" : "car";
+  look.meshSize = spec.size;
+  look.meshStyle = spec.bodyStyle;
   look.material = std::make_shared<const engine::Material>(engine::Material{spec.name, spec.paint});
   (void)world;
 }
@@ -87,8 +89,13 @@ std::vector<engine::Ref<engine::HoverWheel>> addWheels(World& world, SceneObject
     wheel.handbrake = !front;
     // A little less grip at the rear lets the car turn in.
     wheel.grip = front ? spec.grip : spec.grip * 0.88f;
-    auto& look = w.addComponent<engine::Renderer>();
+    // The wheel places this at its hub, steered and spun, every step.
+    SceneObject& tyre = world.createObject("Tyre", &w);
+    auto& look = tyre.addComponent<engine::Renderer>();
     look.mesh = "wheel";
+    look.meshSize = {0.3f, spec.wheelRadius * 2, spec.wheelRadius * 2};
+    look.material = std::make_shared<const engine::Material>(engine::Material{"tyre", {1, 1, 1, 1}});
+    wheel.visual = tyre;
   }
   return pads;
 }
@@ -108,10 +115,25 @@ void addEngine(World& world, SceneObject& car, const CarSpec& spec, std::vector<
   smokeObj.transform().setLocalPosition({0, spec.size.y * 0.4f, spec.size.z * 0.4f});
   auto& smoke = smokeObj.addComponent<engine::ParticleSystem>();
   smoke.emissionRate = 30;
+  smoke.lifetime = 1.6f;
+  smoke.startSize = 0.5f;
+  smoke.endSize = 2.2f;
+  smoke.speed = 1.8f;
+  smoke.startColor = {0.35f, 0.35f, 0.36f, 0.75f};
+  smoke.endColor = {0.2f, 0.2f, 0.2f, 0};
   SceneObject& flameObj = world.createObject("BoostFlame", &e);
   flameObj.transform().setLocalPosition({0, 0, -spec.size.z * 0.5f});
   auto& flame = flameObj.addComponent<engine::ParticleSystem>();
   flame.emissionRate = 80;
+  flame.direction = {0, 0, -1};
+  flame.lifetime = 0.3f;
+  flame.startSize = 0.45f;
+  flame.endSize = 0.15f;
+  flame.speed = 7;
+  flame.spread = 0.15f;
+  flame.startColor = {1, 0.75f, 0.3f, 0.9f};
+  flame.endColor = {1, 0.2f, 0.05f, 0};
+  flame.additive = true;
 
   Motor* motor = nullptr;
   if (spec.hover) {

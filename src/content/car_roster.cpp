@@ -1,5 +1,7 @@
 #include "content/car_roster.h"
 
+#include "platform/render/car_shapes.h"
+
 #include "platform/data/data_reader.h"
 
 namespace rb::content {
@@ -32,6 +34,7 @@ CarSpec readCar(engine::DataReader r) {
   c.maxBoost = r.number("maxBoost", 0, 5, 1.0f);
   c.cameraDistance = r.number("cameraDistance", -2, 5, 0.0f);
   c.cameraHeight = r.number("cameraHeight", -1, 3, 0.0f);
+  c.bodyStyle = engine::carStyleFor(c.name);
   return c;
 }
 

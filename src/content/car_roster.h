@@ -31,6 +31,7 @@ struct CarSpec {
   float maxBoost = 1;
   float cameraDistance = 0; // (m) added to the chase camera's distance
   float cameraHeight = 0;   // (m) added to its height
+  int bodyStyle = 0;        // which body the car is drawn with, from its name
 };
 
 struct CarRoster {

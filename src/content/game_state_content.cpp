@@ -23,6 +23,7 @@ void buildGameState(World& world, GameSceneParts& parts) {
   // The sounds belong to the game state's object, since the first one outlives every scene.
   auto& click = world.createObject("ClickSound", &o).addComponent<engine::AudioSource>();
   click.clip = "click";
+  click.spatial = false;
   SceneObject& music = world.createObject("Music", &o);
   auto& song = music.addComponent<engine::AudioSource>();
   song.clip = "menu_music";

@@ -5,6 +5,8 @@
 #include "front_end/mode_selection.h"
 #include "front_end/selection_menu.h"
 #include "front_end/selection_vehicle.h"
+#include "platform/render/camera.h"
+#include "platform/render/environment.h"
 #include "platform/render/renderer.h"
 
 #include <memory>
@@ -14,6 +16,8 @@ namespace rb::content {
 
 namespace {
 
+using engine::Vec3;
+
 // A message box with an OK button that puts it away.
 SceneObject& makeMessage(World& world, SceneObject& parent, const std::string& name, const std::string& text) {
   SceneObject& box = makeBox(world, parent, name, {anchor::center, {0, 40}, {560, 200}});
@@ -22,6 +26,55 @@ SceneObject& makeMessage(World& world, SceneObject& parent, const std::string& n
   closesOnClick(makeButton(world, box, name + "Close", "OK", {anchor::bottom, {0, 20}, {160, 60}}), box);
   box.setActive(false);
   return box;
+}
+
+std::shared_ptr<const engine::Material> look(const std::string& name, Color color) {
+  return std::make_shared<const engine::Material>(engine::Material{name, color});
+}
+
+SceneObject& solid(World& world, SceneObject& parent, const std::string& name, const char* mesh, Vec3 at, Vec3 size,
+                   Color color) {
+  SceneObject& o = world.createObject(name, &parent);
+  o.transform().setLocalPosition(at);
+  o.transform().setLocalScale(size);
+  auto& r = o.addComponent<engine::Renderer>();
+  r.mesh = mesh;
+  r.material = look(name, color);
+  return o;
+}
+
+// The room the cars turn in, and the camera that looks at them; both go with the showroom.
+void buildRoom(World& world, SceneObject& room) {
+  auto& air = room.addComponent<engine::Environment>();
+  air.sky = {0.1f, 0.12f, 0.2f, 1};
+  air.fog = {0.16f, 0.17f, 0.24f, 1};
+  air.fogDistance = 70;
+  air.sunDirection = {0.4f, 0.9f, -0.5f};
+  air.ambient = {0.5f, 0.5f, 0.58f, 1};
+  solid(world, room, "ShowroomFloor", "box", {0, -0.1f, 8}, {60, 0.2f, 60}, {0.2f, 0.21f, 0.25f, 1});
+  solid(world, room, "Turntable", "sphere", {0, -0.06f, 6}, {7.5f, 0.2f, 7.5f}, {0.55f, 0.56f, 0.6f, 1});
+  solid(world, room, "ShowroomWall", "box", {0, 4, 14}, {40, 8, 0.4f}, {0.28f, 0.29f, 0.36f, 1});
+
+  SceneObject& cam = world.createObject("ShowroomCamera", &room);
+  Vec3 eye{3.2f, 2.1f, 0.6f};
+  cam.transform().setLocalPosition(eye);
+  cam.transform().setLocalRotation(engine::Quat::lookRotation(Vec3{0, 0.8f, 6} - eye));
+  cam.addComponent<engine::Camera>().fieldOfView = 50;
+}
+
+// The display cars stand on their wheels, which do not turn in the showroom.
+void addDisplayWheels(World& world, SceneObject& car, const CarSpec& spec) {
+  if (spec.hover) return;
+  float x = spec.size.x * 0.5f - 0.15f, z = spec.size.z * 0.5f - 0.8f, y = -spec.size.y * 0.5f + spec.wheelRadius * 0.5f;
+  for (float sx : {-1.0f, 1.0f})
+    for (float sz : {-1.0f, 1.0f}) {
+      SceneObject& w = world.createObject("DisplayWheel", &car);
+      w.transform().setLocalPosition({sx * x, y, sz * z});
+      auto& r = w.addComponent<engine::Renderer>();
+      r.mesh = "wheel";
+      r.meshSize = {0.3f, spec.wheelRadius * 2, spec.wheelRadius * 2};
+      r.material = look("tyre", {1, 1, 1, 1});
+    }
 }
 
 std::string priceLabel(int index) {
@@ -38,20 +91,27 @@ void buildShowroom(World& world, GameSceneParts& parts) {
   const auto& cars = parts.data->roster.cars;
   for (std::size_t i = 0; i < cars.size(); ++i) {
     SceneObject& car = world.createObject("DisplayCar" + std::to_string(i), &room);
-    car.transform().setLocalPosition({0, 0.6f, 6});
+    const CarSpec& spec = cars[i];
+    // Standing on its wheels: the body's centre is half its height and half a wheel's radius up.
+    float lift = spec.hover ? spec.size.y * 0.5f + 0.35f : (spec.size.y + spec.wheelRadius) * 0.5f;
+    car.transform().setLocalPosition({0, lift, 6});
     auto& r = car.addComponent<engine::Renderer>();
-    r.mesh = "car";
-    r.material = std::make_shared<const engine::Material>(
-        engine::Material{cars[i].name, cars[i].paint});
+    r.mesh = spec.hover ? "hovercar" : "car";
+    r.meshSize = spec.size;
+    r.meshStyle = spec.bodyStyle;
+    r.material = look(spec.name, spec.paint);
+    addDisplayWheels(world, car, spec);
     car.addComponent<SelectionVehicle>();
     car.setActive(false);
     parts.displayCars.push_back(&car);
   }
+  buildRoom(world, room);
   auto& paint = world.createObject("PaintShop", &room).addComponent<ColorManager>();
   const Color banners[] = {{0.9f, 0.2f, 0.1f, 1}, {0.1f, 0.5f, 0.9f, 1}, {0.95f, 0.8f, 0.1f, 1}, {0.2f, 0.8f, 0.3f, 1}};
   for (int k = 0; k < 4; ++k) {
     SceneObject& banner = world.createObject("Banner" + std::to_string(k + 1), &paint.object());
-    banner.transform().setLocalPosition({-6.0f + 4.0f * static_cast<float>(k), 4, 12});
+    banner.transform().setLocalPosition({-6.0f + 4.0f * static_cast<float>(k), 4, 13.6f});
+    banner.transform().setLocalScale({3, 1.6f, 0.2f});
     auto& r = banner.addComponent<engine::Renderer>();
     r.mesh = "box";
     paint.mat.push_back(std::make_shared<const engine::Material>(

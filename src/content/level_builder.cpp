@@ -6,6 +6,7 @@
 #include "game_flow/level_spawns.h"
 #include "game_flow/race_level_complete.h"
 #include "platform/physics/collider.h"
+#include "platform/render/environment.h"
 #include "platform/render/renderer.h"
 #include "platform/vehicle/vehicle_waypoint.h"
 
@@ -55,10 +56,12 @@ SceneObject& makeSolid(World& world, SceneObject& parent, const std::string& nam
     break;
   case SolidShape::Sphere:
     r.mesh = "sphere";
+    r.meshSize = spec.size; // round ends stay round however the object is stretched
     o.addComponent<engine::SphereCollider>().radius = 0.5f;
     break;
   case SolidShape::Capsule: {
     r.mesh = "capsule";
+    r.meshSize = spec.size;
     auto& c = o.addComponent<engine::CapsuleCollider>();
     c.radius = 0.5f;
     c.height = 1;
@@ -167,8 +170,11 @@ void buildLevel(World& world, const LevelSpec& spec, SceneObject& root) {
                     material(spec.name + " ramps", theme.ramps)};
 
   buildGround(world, spec, root);
-  // The dome around the level in the sky's colour; the renderer has no fog yet, so the fog's colour
-  // and distance are only carried in the level's data.
+  auto& air = root.addComponent<engine::Environment>();
+  air.sky = theme.sky;
+  air.fog = theme.fog;
+  air.fogDistance = theme.fogDistance;
+  // The dome around the level in the sky's colour.
   SceneObject& sky = world.createObject("Sky", &root);
   sky.transform().setLocalPosition(spec.ground.position);
   float reach = std::max(spec.ground.size.x, spec.ground.size.z) * 2;

@@ -11,12 +11,27 @@
 #include "game_flow/level.h"
 #include "game_flow/level_complete_screen.h"
 #include "game_flow/timer.h"
+#include "platform/touch/touch_arrows.h"
+#include "platform/touch/touch_axis.h"
+#include "platform/touch/touch_button.h"
+#include "platform/touch/touch_names.h"
+#include "platform/touch/touch_steering_wheel.h"
+#include "platform/ui/key_shortcut.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace rb::content {
 
 namespace {
+
+namespace touch = engine::touch_names;
+
+constexpr Color kTouchTint{1, 1, 1, 0.25f};
+
+void addShortcuts(engine::Button& button, std::initializer_list<const char*> keys) {
+  for (const char* key : keys) button.object().addComponent<engine::KeyShortcut>().key = key;
+}
 
 // Resume, Next, Restart and Menu, in one row, for the screens that end or hold a level.
 template <class Screen>
@@ -29,12 +44,88 @@ void addLevelButtons(World& world, Screen& screen, bool withResume, bool withNex
     x += 260;
     return b;
   };
-  if (withResume) next("ResumeButton", "Resume", palette::button).onClick.add(screen, &UIScreen::OnResumeButton);
+  if (withResume) {
+    auto& resume = next("ResumeButton", "Resume", palette::button);
+    resume.onClick.add(screen, &UIScreen::OnResumeButton);
+    addShortcuts(resume, {"escape", "pad.start"});
+  }
   if constexpr (requires { &Screen::OnNextButton; }) {
     if (withNext) next("NextButton", "Next", palette::button).onClick.add(screen, &Screen::OnNextButton);
   }
   next("RestartButton", "Restart", palette::button).onClick.add(screen, &UIScreen::OnRestartButton);
   next("MenuButton", "Menu", palette::buttonDark).onClick.add(screen, &UIScreen::OnMenuButton);
+}
+
+// A layer over the whole HUD for one on-screen control layout, so that its parts can sit in any corner.
+SceneObject& makeLayer(World& world, SceneObject& hud, const std::string& name) {
+  SceneObject& o = world.createObject(name, &hud);
+  engine::ensureRectTransform(o).stretchFull();
+  return o;
+}
+
+// Gas at the bottom right, brake beside it: the same spot in every layout, under the speed readout.
+void addPedals(World& world, SceneObject& layer, const std::string& prefix) {
+  makeImage(world, layer, prefix + "Brake", {anchor::bottomRight, {-190, 30}, {140, 150}}, kTouchTint, "pedal_brake")
+      .object()
+      .addComponent<engine::TouchAxis>()
+      .axis = touch::kBrake;
+  makeImage(world, layer, prefix + "Gas", {anchor::bottomRight, {-30, 30}, {140, 190}}, kTouchTint, "pedal_gas")
+      .object()
+      .addComponent<engine::TouchAxis>()
+      .axis = touch::kAccelerate;
+}
+
+// An on-screen button with a caption; a TouchButton, so it never takes a UI click.
+void addTouchButton(World& world, SceneObject& hud, const std::string& name, const std::string& caption,
+                    const char* button, Place place) {
+  SceneObject& o = makeImage(world, hud, name, place, {1, 1, 1, 0.3f}).object();
+  o.addComponent<engine::TouchButton>().button = button;
+  makeText(world, o, name + "Caption", caption, {anchor::center, {}, place.size}, 24);
+}
+
+// The on-screen controls: each layout alone drives the car. The wheel or the arrows steer at the
+// bottom left; the tilt scheme's brake takes that corner instead.
+void buildTouchControls(World& world, SceneObject& h, GamePlayUI& hud) {
+  SceneObject& steer = makeLayer(world, h, "Steer");
+  makeImage(world, steer, "Wheel", {anchor::bottomLeft, {50, 40}, {240, 240}}, kTouchTint, "wheel")
+      .object()
+      .addComponent<engine::TouchSteeringWheel>();
+  addPedals(world, steer, "Steer");
+
+  SceneObject& arrow = makeLayer(world, h, "Arrow");
+  auto& arrows = arrow.addComponent<engine::TouchArrows>();
+  arrows.left = makeImage(world, arrow, "LeftArrow", {anchor::bottomLeft, {40, 35}, {150, 130}}, kTouchTint,
+                          "arrow_left")
+                    .object();
+  arrows.right = makeImage(world, arrow, "RightArrow", {anchor::bottomLeft, {230, 35}, {150, 130}}, kTouchTint,
+                           "arrow_right")
+                     .object();
+  addPedals(world, arrow, "Arrow");
+  arrow.setActive(false);
+  hud.Steer = steer;
+  hud.Arrow = arrow;
+
+  // The tilt scheme's pedals; the car steers by the device's tilt.
+  SceneObject& pedals = makeLayer(world, h, "Pedals");
+  makeImage(world, pedals, "BrakePedal", {anchor::bottomLeft, {40, 30}, {140, 150}}, kTouchTint, "pedal_brake")
+      .object()
+      .addComponent<engine::TouchAxis>()
+      .axis = touch::kBrake;
+  makeImage(world, pedals, "GasPedal", {anchor::bottomRight, {-30, 30}, {140, 190}}, kTouchTint, "pedal_gas")
+      .object()
+      .addComponent<engine::TouchAxis>()
+      .axis = touch::kAccelerate;
+  pedals.setActive(false);
+  auto& layout = h.addComponent<ControlLayout>();
+  layout.Steer = steer;
+  layout.Arrow = arrow;
+  layout.Pedals = pedals;
+
+  // In every layout: boost beside the pedals, the two rescues under the Controls button (clear of
+  // the fight's health bars).
+  addTouchButton(world, h, "BoostTouch", "BOOST", touch::kBoost, {anchor::bottomRight, {-350, 30}, {120, 110}});
+  addTouchButton(world, h, "FlipTouch", "Flip", touch::kResetRotation, {anchor::topLeft, {24, -100}, {110, 56}});
+  addTouchButton(world, h, "RescueTouch", "Rescue", touch::kResetPosition, {anchor::topLeft, {24, -164}, {110, 56}});
 }
 
 void buildHud(World& world, GameSceneParts& parts, SceneObject& raceCanvas) {
@@ -47,9 +138,10 @@ void buildHud(World& world, GameSceneParts& parts, SceneObject& raceCanvas) {
   SceneObject& timerBox = makeImage(world, h, "TimerBox", {anchor::top, {0, -16}, {220, 64}}, palette::panel).object();
   auto& timerText = makeText(world, timerBox, "TimerText", "00:00", {anchor::center, {0, 0}, {220, 64}}, 44);
   timerText.object().addComponent<Timer>();
+  // The readout sits above the gas and brake pedals at the bottom right.
   auto& readout = h.addComponent<VehicleMenu>();
-  readout.speedText = makeText(world, h, "SpeedText", "0 MPH", {anchor::bottomRight, {-40, 120}, {260, 60}}, 44);
-  readout.gearText = makeText(world, h, "GearText", "Gear: N", {anchor::bottomRight, {-40, 190}, {260, 50}}, 32);
+  readout.speedText = makeText(world, h, "SpeedText", "0 MPH", {anchor::bottomRight, {-40, 306}, {260, 60}}, 44);
+  readout.gearText = makeText(world, h, "GearText", "Gear: N", {anchor::bottomRight, {-40, 372}, {260, 50}}, 32);
   auto meter = [&](const std::string& name, float y) -> engine::Slider& {
     SceneObject& m = makeBox(world, h, name, {anchor::bottomRight, {-40, y}, {260, 18}});
     m.addComponent<engine::Image>().color = palette::buttonDark;
@@ -57,34 +149,21 @@ void buildHud(World& world, GameSceneParts& parts, SceneObject& raceCanvas) {
     slider.interactable = false;
     return slider;
   };
-  readout.rpmMeter = meter("RpmMeter", 90);
-  readout.boostMeter = meter("BoostMeter", 62);
+  readout.rpmMeter = meter("RpmMeter", 278);
+  readout.boostMeter = meter("BoostMeter", 250);
 
-  makeButton(world, h, "PauseButton", "Pause", {anchor::topRight, {-24, -20}, {150, 64}}, palette::buttonDark)
-      .onClick.add(hud, &GamePlayUI::OnPauseButton);
-  makeButton(world, h, "CameraButton", "Camera", {anchor::topRight, {-184, -20}, {150, 64}}, palette::buttonDark)
-      .onClick.add(hud, &GamePlayUI::OnCamButton);
+  auto& pause =
+      makeButton(world, h, "PauseButton", "Pause", {anchor::topRight, {-24, -20}, {150, 64}}, palette::buttonDark);
+  pause.onClick.add(hud, &GamePlayUI::OnPauseButton);
+  addShortcuts(pause, {"escape", "pad.start"});
+  auto& camera =
+      makeButton(world, h, "CameraButton", "Camera", {anchor::topRight, {-184, -20}, {150, 64}}, palette::buttonDark);
+  camera.onClick.add(hud, &GamePlayUI::OnCamButton);
+  addShortcuts(camera, {"c"});
   makeButton(world, h, "ControlsButton", "Controls", {anchor::topLeft, {24, -20}, {170, 64}}, palette::buttonDark)
       .onClick.add(hud, &GamePlayUI::OnControlsButton);
 
-  // The two on-screen steering layouts; the controls button swaps them.
-  SceneObject& steer = makeBox(world, h, "Steer", {anchor::bottomLeft, {40, 30}, {260, 260}});
-  makeImage(world, steer, "Wheel", {anchor::center, {0, 0}, {240, 240}}, {1, 1, 1, 0.25f}, "wheel");
-  SceneObject& arrow = makeBox(world, h, "Arrow", {anchor::bottomLeft, {40, 30}, {340, 140}});
-  makeImage(world, arrow, "LeftArrow", {anchor::left, {0, 0}, {150, 130}}, {1, 1, 1, 0.25f}, "arrow_left");
-  makeImage(world, arrow, "RightArrow", {anchor::right, {0, 0}, {150, 130}}, {1, 1, 1, 0.25f}, "arrow_right");
-  arrow.setActive(false);
-  hud.Steer = steer;
-  hud.Arrow = arrow;
-  // The tilt scheme's pedals; the car steers by the device's tilt.
-  SceneObject& pedals = makeBox(world, h, "Pedals", {anchor::bottomLeft, {40, 30}, {340, 140}});
-  makeImage(world, pedals, "BrakePedal", {anchor::left, {0, 0}, {150, 130}}, {1, 1, 1, 0.25f}, "pedal_brake");
-  makeImage(world, pedals, "GasPedal", {anchor::right, {0, 0}, {150, 130}}, {1, 1, 1, 0.25f}, "pedal_gas");
-  pedals.setActive(false);
-  auto& layout = h.addComponent<ControlLayout>();
-  layout.Steer = steer;
-  layout.Arrow = arrow;
-  layout.Pedals = pedals;
+  buildTouchControls(world, h, hud);
 
   SceneObject& danger = makePanel(world, h, "DangerSheet", {0.8f, 0, 0, 0.35f});
   danger.getComponent<engine::Image>()->raycastTarget = false;

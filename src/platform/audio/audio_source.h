@@ -16,6 +16,8 @@ public:
   bool loop = false;
   bool playOnActivate = false;
   bool isMusic = false; // music plays on when the sound effects are muted
+  // A sound of the scene, heard from where its object is; otherwise at the listener (the UI's).
+  bool spatial = true;
 
   void play();
   void stop();

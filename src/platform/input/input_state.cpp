@@ -30,6 +30,7 @@ void InputState::latchFrame() {
   pendingButtons_.clear();
   pointerThisFrame_ = std::move(pendingPointer_);
   pendingPointer_.clear();
+  touches_ = pendingTouches_;
 }
 
 } // namespace rb::engine

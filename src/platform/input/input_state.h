@@ -17,6 +17,13 @@ struct PointerEvent {
   Vec2 position;
 };
 
+// A finger (or the held mouse button) on the screen, in screen pixels with the origin at the bottom
+// left. Ids stay the same while the finger stays down.
+struct Touch {
+  int id = 0;
+  Vec2 position;
+};
+
 // Everything the player does, as the game reads it during one frame. Feeders (a window backend,
 // on-screen controls, the scenario runner) write the next frame's input; the engine latches it
 // at the start of each frame so that a frame sees one consistent state.
@@ -31,6 +38,8 @@ public:
   Vec3 acceleration() const { return acceleration_; }
   Vec2 pointerPosition() const { return pointer_; }
   const std::vector<PointerEvent>& pointerEvents() const { return pointerThisFrame_; }
+  // Every touch held at the start of this frame; the on-screen controls read these.
+  const std::vector<Touch>& touches() const { return touches_; }
 
   // --- written by feeders, between frames
   void pressKey(std::string key) { pendingKeys_.insert(std::move(key)); }
@@ -44,6 +53,7 @@ public:
     pointer_ = e.position;
   }
   void movePointer(Vec2 p) { pointer_ = p; }
+  void setTouches(std::vector<Touch> held) { pendingTouches_ = std::move(held); }
 
   // Start of a frame: what was queued becomes this frame's input.
   void latchFrame();
@@ -53,6 +63,7 @@ private:
   std::set<std::string> buttonsThisFrame_, buttonsHeld_, pendingButtons_;
   std::map<std::string, float, std::less<>> axes_;
   std::vector<PointerEvent> pointerThisFrame_, pendingPointer_;
+  std::vector<Touch> touches_, pendingTouches_;
   Vec3 acceleration_{};
   Vec2 pointer_{};
 };

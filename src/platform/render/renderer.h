@@ -19,7 +19,11 @@ class Renderer : public Component {
 public:
   std::shared_ptr<const Material> material;
   std::string mesh; // name of a shape the renderer knows, e.g. "box"
+  // For shapes built to measure (the car bodies): their size in the object's units and their style.
+  Vec3 meshSize{1, 1, 1};
+  int meshStyle = 0;
   bool visible = true;
+  bool castsShadows = true;
 
   std::unique_ptr<Component> clone() const override { return cloneAs(*this); }
 };

@@ -1,0 +1,69 @@
+// Frames per second of the drawn game on this machine's renderer (Mesa's llvmpipe without a GPU),
+// at 1280 x 720 on an offscreen surface. Each frame runs the game for 1/60 s, draws it and waits
+// for the drawing to finish, so the figure is what a player would see, less the swap.
+#include "app/drawn_game.h"
+#include "app/game_app.h"
+#include "app/scenario_runner.h"
+#include "platform/backends/gl/gl_renderer.h"
+#include "platform/backends/sdl/sdl_window.h"
+#include "platform/store/memory_store.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+struct DrawnFight {
+  std::unique_ptr<rb::engine::Window> window;
+  std::unique_ptr<rb::app::GameApp> app;
+
+  explicit DrawnFight(const std::string& script) {
+    rb::app::Options o;
+    o.offscreen = true;
+    std::string error;
+    window = rb::app::openGameWindow(o, error);
+    if (!window) throw std::runtime_error(error);
+    app = std::make_unique<rb::app::GameApp>(std::make_unique<rb::engine::MemoryStore>(), 1, 1280, 720);
+    if (!rb::app::attachRenderer(*app, *window, error) || !app->start("game", error)) throw std::runtime_error(error);
+    std::ostringstream out, err;
+    rb::app::ScenarioRunner runner(*app, out, err);
+    auto parsed = rb::app::parseScript("bench", script);
+    if (runner.run(std::get<rb::app::Script>(parsed)) != 0) throw std::runtime_error(err.str());
+  }
+  ~DrawnFight() { app.reset(); }
+};
+
+void run(benchmark::State& state, const std::string& script) {
+  DrawnFight f(script);
+  auto* renderer = f.app->world().system<rb::gl::GlRenderer>();
+  double worst = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    f.app->frame();
+    renderer->finish();
+    worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["worst_ms"] = worst * 1000;
+  state.counters["draw_calls"] = renderer->stats().drawCalls;
+}
+
+// Driving a fight level with the autopilot at the wheel: the HUD, the car, the enemy, smoke.
+void DrawnFightLevel(benchmark::State& state) {
+  run(state, "frames 2\ntap \"Play\"\ntap \"Fight\"\ntap \"Select\"\ntap \"1\"\nframes 1\nwait-game 2.2\n"
+             "tap \"Got it\"\nautopilot on\nwait-game 3\n");
+}
+BENCHMARK(DrawnFightLevel)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+
+// The main menu over the turning showroom.
+void DrawnMainMenu(benchmark::State& state) { run(state, "frames 30\n"); }
+BENCHMARK(DrawnMainMenu)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

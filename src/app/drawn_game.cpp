@@ -1,0 +1,90 @@
+#include "app/drawn_game.h"
+
+#include "platform/backends/gl/gl_renderer.h"
+#include "platform/backends/openal/openal_audio.h"
+#include "platform/backends/sdl/sdl_input.h"
+#include "platform/backends/sdl/sdl_window.h"
+#include "platform/touch/touch_control_system.h"
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+namespace rb::app {
+
+std::unique_ptr<engine::Window> openGameWindow(const Options& o, std::string& error) {
+  engine::WindowOptions w;
+  w.width = o.width;
+  w.height = o.height;
+  w.offscreen = o.offscreen;
+  return engine::Window::open(w, error);
+}
+
+namespace {
+
+void resize(GameApp& app, gl::GlRenderer& renderer, engine::Vec2 size) {
+  renderer.setDrawableSize(static_cast<int>(size.x), static_cast<int>(size.y));
+  app.ui().screenSize = size;
+}
+
+} // namespace
+
+bool attachRenderer(GameApp& app, engine::Window& window, std::string& error) {
+  engine::World& world = app.world();
+  auto made = gl::GlRenderer::create(window.isGles(), world.log(), error);
+  if (!made) return false;
+  gl::GlRenderer& renderer = world.addSystem(std::move(made));
+  resize(app, renderer, window.drawableSize());
+  world.setHeadless(false);
+  app.setScreenshooter([&renderer](const std::filesystem::path& file, std::string& why) {
+    return gl::writePng(file, renderer.readFrame(), why);
+  });
+  return true;
+}
+
+int playInWindow(GameApp& app, engine::Window& window, const Options& o) {
+  using Clock = std::chrono::steady_clock;
+  engine::World& world = app.world();
+  auto* renderer = world.system<gl::GlRenderer>();
+  engine::DeviceInput input(window, world.log());
+  auto& controls = world.addSystem(std::make_unique<engine::TouchControlSystem>());
+  controls.deviceAccelerometer = input.hasAccelerometer();
+  auto audio = engine::OpenAlAudio::open(world.log());
+
+  Clock::time_point last = Clock::now();
+  std::uint64_t frames = 0;
+  while (!world.quitRequested()) {
+    engine::PollResult polled = input.poll(world.input());
+    if (polled.quit) break;
+    if (polled.toggleFullscreen) window.toggleFullscreen();
+    if (polled.resized && renderer) resize(app, *renderer, polled.drawableSize);
+
+    Clock::time_point now = Clock::now();
+    double real = std::chrono::duration<double>(now - last).count();
+    last = now;
+    world.runFrame(real);
+    audio->sync(world);
+    ++frames;
+    if (o.screenshot && frames >= static_cast<std::uint64_t>(o.frames)) {
+      std::string error;
+      if (!app.screenshot(*o.screenshot, error)) {
+        std::cerr << "roadbrawl: " << error << "\n";
+        return 1;
+      }
+      return 0;
+    }
+    window.swap();
+
+    // The game asks for a frame rate; a faster machine waits out the rest of each frame.
+    int target = world.targetFrameRate();
+    if (target > 0) {
+      auto due = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+      if (Clock::now() < due) std::this_thread::sleep_until(due);
+    }
+  }
+  return 0;
+}
+
+} // namespace rb::app

@@ -1,0 +1,139 @@
+#include "platform/backends/gl/gl_renderer.h"
+
+#include "platform/backends/gl/font_atlas.h"
+#include "platform/backends/gl/gl_api.h"
+#include "platform/backends/gl/particles.h"
+#include "platform/backends/gl/scene_renderer.h"
+#include "platform/backends/gl/sprite_art.h"
+#include "platform/backends/gl/ui_draw_list.h"
+#include "platform/backends/gl/ui_renderer.h"
+#include "platform/engine/scene_object.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/ui_system.h"
+
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <utility>
+
+namespace rb::gl {
+
+std::uint32_t FrameImage::at(int x, int y) const {
+  std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+  return (std::uint32_t{rgba[i]} << 24) | (std::uint32_t{rgba[i + 1]} << 16) | (std::uint32_t{rgba[i + 2]} << 8) |
+         rgba[i + 3];
+}
+
+bool writePng(const std::filesystem::path& file, const FrameImage& image, std::string& error) {
+  if (image.width <= 0 || image.height <= 0) {
+    error = file.string() + ": nothing has been drawn yet";
+    return false;
+  }
+  if (!stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+    error = file.string() + ": cannot be written";
+    return false;
+  }
+  return true;
+}
+
+struct GlRenderer::Parts {
+  SpriteAtlas sprites;
+  std::optional<engine::FontAtlas> font;
+  SceneRenderer scene;
+  UiRenderer ui;
+  ParticleWorld particles;
+  double lastDrawTime = -1;
+  bool sceneIsNew = true;
+  bool reportedError = false;
+};
+
+namespace {
+
+// Every shape the new scene may show is built now, so that no frame later stalls on building one
+// when a car or a level first comes into view.
+void prewarm(const engine::World& world, MeshCache& meshes) {
+  world.visitAll([&](engine::SceneObject& o) {
+    for (auto* r : o.getComponents<engine::Renderer>())
+      if (!r->mesh.empty() && r->mesh != "sky") meshes.get({r->mesh, r->meshSize, r->meshStyle});
+    return true;
+  });
+}
+
+} // namespace
+
+GlRenderer::GlRenderer(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+GlRenderer::~GlRenderer() = default;
+
+std::unique_ptr<GlRenderer> GlRenderer::create(bool gles, engine::Log& log, std::string& error) {
+  auto parts = std::make_unique<Parts>();
+  std::string fontError;
+  parts->font = engine::FontAtlas::load(engine::defaultFontPath(), fontError);
+  if (!parts->font) log.warning("Renderer: " + fontError + "; texts are not drawn");
+  if (!parts->scene.init(gles, error)) return nullptr;
+  if (!parts->ui.init(gles, parts->sprites, parts->font ? &*parts->font : nullptr, error)) return nullptr;
+  return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(parts)));
+}
+
+void GlRenderer::setDrawableSize(int width, int height) {
+  width_ = std::max(width, 1);
+  height_ = std::max(height, 1);
+}
+
+void GlRenderer::onSceneUnloaded(engine::World&) {
+  parts_->particles.clear();
+  parts_->lastDrawTime = -1;
+  parts_->sceneIsNew = true;
+}
+
+void GlRenderer::onDraw(engine::World& world) {
+  if (std::exchange(parts_->sceneIsNew, false)) prewarm(world, parts_->scene.meshes());
+  // Particles age in game time, so that a paused game holds its smoke still.
+  double now = world.gameTime();
+  float dt = parts_->lastDrawTime < 0 ? 0.0f : static_cast<float>(std::max(now - parts_->lastDrawTime, 0.0));
+  parts_->lastDrawTime = now;
+  parts_->particles.update(world, std::min(dt, 0.25f));
+
+  SceneView view = collectScene(world, static_cast<float>(width_) / static_cast<float>(height_));
+  glViewport(0, 0, width_, height_);
+  glClearColor(0.08f, 0.09f, 0.12f, 1);
+  glClearDepth(1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  parts_->scene.draw(view, parts_->particles, width_, height_);
+
+  std::vector<UiQuad> quads;
+  if (auto* ui = world.system<engine::UiSystem>()) {
+    ui->attach(world);
+    quads = collectUi(world, *ui, parts_->sprites, parts_->font ? &*parts_->font : nullptr);
+  }
+  parts_->ui.draw(quads, width_, height_);
+  // A driver that refuses a call says so here, once, rather than drawing wrong in silence.
+  if (GLenum e = glGetError(); e != GL_NO_ERROR && !parts_->reportedError) {
+    parts_->reportedError = true;
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04x", e);
+    world.log().warning(std::string("Renderer: OpenGL reported error ") + code + " while drawing a frame");
+  }
+  stats_ = {parts_->scene.drawCalls() + (quads.empty() ? 0 : 1), view.culled, quads.size(),
+            parts_->particles.particleCount()};
+}
+
+void GlRenderer::finish() const { glFinish(); }
+
+FrameImage GlRenderer::readFrame() const {
+  FrameImage image{width_, height_, std::vector<std::uint8_t>(static_cast<std::size_t>(width_ * height_) * 4)};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  // GL's rows start at the bottom.
+  const std::size_t row = static_cast<std::size_t>(width_) * 4;
+  for (int y = 0; y < height_ / 2; ++y)
+    std::swap_ranges(image.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)),
+                     image.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y + 1)),
+                     image.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height_ - 1 - y)));
+  for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+  return image;
+}
+
+} // namespace rb::gl

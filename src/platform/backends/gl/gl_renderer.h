@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/engine/world.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rb::gl {
+
+// A picture read back from the frame: RGBA, 8 bits a channel, the top row first.
+struct FrameImage {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+
+  std::uint32_t at(int x, int y) const; // 0xRRGGBBAA, y from the top
+};
+
+bool writePng(const std::filesystem::path& file, const FrameImage& image, std::string& error);
+
+struct FrameStats {
+  int drawCalls = 0;
+  int culled = 0;
+  std::size_t uiQuads = 0;
+  std::size_t particles = 0;
+};
+
+// Draws the world at the end of each frame that is not headless: the scene from its camera, then
+// every canvas over it. Needs a current OpenGL 3.3 core (or ES 3.0) context for its whole life.
+class GlRenderer : public engine::System {
+public:
+  // Null, with `error` set, when the context cannot run the renderer. A missing font is not an
+  // error: it is logged and texts are not drawn.
+  static std::unique_ptr<GlRenderer> create(bool gles, engine::Log& log, std::string& error);
+  ~GlRenderer() override;
+
+  void setDrawableSize(int width, int height);
+  void onDraw(engine::World& world) override;
+  void onSceneUnloaded(engine::World& world) override;
+
+  // The last frame drawn, as it is in the back buffer (read before the swap).
+  FrameImage readFrame() const;
+  const FrameStats& stats() const { return stats_; }
+  // Waits until the GPU has drawn everything asked of it, for timing.
+  void finish() const;
+
+private:
+  struct Parts;
+  explicit GlRenderer(std::unique_ptr<Parts> parts);
+  std::unique_ptr<Parts> parts_;
+  int width_ = 1280, height_ = 720;
+  FrameStats stats_;
+};
+
+} // namespace rb::gl

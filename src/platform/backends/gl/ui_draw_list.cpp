@@ -1,0 +1,119 @@
+#include "platform/backends/gl/ui_draw_list.h"
+
+#include "platform/backends/gl/text_layout.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/world.h"
+#include "platform/touch/touch_steering_wheel.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rb::gl {
+
+namespace {
+
+using engine::Color;
+using engine::Rect;
+
+struct Pending {
+  int sortOrder;
+  std::size_t sequence;
+  const engine::Graphic* graphic;
+};
+
+Color withAlpha(Color c, float alpha) { return {c.r, c.g, c.b, alpha}; }
+
+float zRotation(const engine::SceneObject& o) {
+  if (auto* wheel = o.getComponent<engine::TouchSteeringWheel>()) return wheel->rotation;
+  float z = o.transform().eulerAngles().z;
+  return z > 180 ? z - 360 : z;
+}
+
+void addSprite(std::vector<UiQuad>& out, Rect r, Rect uv, Color c, float rotation) {
+  out.push_back({r, uv.x, uv.y, uv.x + uv.width, uv.y + uv.height, c, UiTexture::Sprites, rotation});
+}
+
+// The part of the box and of its sprite that a filled image shows.
+void fill(const engine::Image& image, Rect& r, Rect& uv) {
+  float t = std::clamp(image.fillAmount(), 0.0f, 1.0f);
+  if (image.fillMethod == engine::FillMethod::Vertical) {
+    r.height *= t;
+    // The sprite's rows run top first: keep its bottom part.
+    uv.y += uv.height * (1 - t);
+    uv.height *= t;
+  } else {
+    // A radial fill is shown as a bar too: the game fills only bars.
+    r.width *= t;
+    uv.width *= t;
+  }
+}
+
+void addImage(std::vector<UiQuad>& out, const engine::Image& image, Rect r, const engine::UiSystem& ui,
+              const SpriteAtlas& sprites) {
+  Color c = withAlpha(image.color, image.effectiveAlpha());
+  const engine::SceneObject& o = image.object();
+  if (auto* s = o.getComponent<engine::Selectable>(); s && !dynamic_cast<const engine::Slider*>(s)) {
+    if (!s->isInteractable()) c.a *= 0.5f;
+    else if (ui.pressed() == s) c = {c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, c.a};
+  }
+  // An on-screen control lights up while a finger holds it.
+  if (auto* t = o.getComponent<engine::TouchControl>(); t && t->held()) c.a = std::min(1.0f, c.a * 2 + 0.15f);
+  auto spriteUv = image.sprite.empty() ? std::nullopt : sprites.uv(image.sprite);
+  Rect uv = spriteUv ? *spriteUv : sprites.solid();
+  if (image.type == engine::ImageType::Filled) fill(image, r, uv);
+  if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
+  addSprite(out, r, uv, c, zRotation(o));
+
+  if (auto* slider = o.getComponent<engine::Slider>()) {
+    float inset = std::min(2.0f, r.height * 0.2f);
+    Rect bar{r.x + inset, r.y + inset, (r.width - 2 * inset) * std::clamp(slider->normalizedValue(), 0.0f, 1.0f),
+             r.height - 2 * inset};
+    if (bar.width > 0) addSprite(out, bar, sprites.solid(), withAlpha({0.98f, 0.76f, 0.2f, 1}, engine::CanvasGroup::alphaAt(o)), 0);
+  }
+}
+
+void addText(std::vector<UiQuad>& out, const engine::Text& text, Rect r, float scale, const engine::FontAtlas& font) {
+  if (text.text.empty()) return;
+  Color c = withAlpha(text.color, text.effectiveAlpha());
+  if (c.a <= 0) return;
+  engine::TextLayout layout =
+      engine::layoutText(font, text.text, static_cast<float>(text.fontSize) * scale, r, text.alignment);
+  for (const auto& g : layout.quads)
+    out.push_back({g.rect, g.u0, g.v0, g.u1, g.v1, c, UiTexture::Font, 0});
+}
+
+} // namespace
+
+std::vector<UiQuad> collectUi(const engine::World& world, const engine::UiSystem& ui, const SpriteAtlas& sprites,
+                              const engine::FontAtlas* font) {
+  std::vector<Pending> pending;
+  world.visitActive([&](engine::SceneObject& o) {
+    for (auto* g : o.getComponents<engine::Graphic>()) {
+      if (!g->enabled()) continue;
+      engine::Canvas* canvas = engine::rootCanvasOf(o);
+      if (!canvas) continue;
+      pending.push_back({canvas->sortOrder, pending.size(), g});
+    }
+    return true;
+  });
+  std::stable_sort(pending.begin(), pending.end(),
+                   [](const Pending& a, const Pending& b) { return a.sortOrder < b.sortOrder; });
+
+  std::vector<UiQuad> out;
+  const float scale = ui.scaleFactor();
+  for (const Pending& p : pending) {
+    const engine::RectTransform* rt = p.graphic->rectTransform();
+    if (!rt) continue;
+    Rect r = ui.screenRectOf(*rt);
+    if (auto* image = dynamic_cast<const engine::Image*>(p.graphic)) addImage(out, *image, r, ui, sprites);
+    else if (auto* text = dynamic_cast<const engine::Text*>(p.graphic); text && font) addText(out, *text, r, scale, *font);
+  }
+  return out;
+}
+
+} // namespace rb::gl

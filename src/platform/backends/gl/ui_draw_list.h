@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/backends/gl/sprite_art.h"
+#include "platform/ui/ui_types.h"
+
+#include <vector>
+
+namespace rb::engine {
+class FontAtlas;
+class UiSystem;
+class World;
+}
+
+namespace rb::gl {
+
+enum class UiTexture { Sprites, Font };
+
+// One textured rectangle of the UI, in screen pixels with the origin at the bottom left.
+struct UiQuad {
+  engine::Rect rect;
+  // Texture coordinates of the rectangle's top-left and bottom-right corners.
+  float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+  engine::Color color;
+  UiTexture texture = UiTexture::Sprites;
+  float rotation = 0; // (deg) counter-clockwise about the rectangle's centre
+};
+
+// Every graphic of every canvas in drawing order: canvases by sort order (scene order on a tie),
+// within a canvas parents before children. A button's own image darkens while it is held and
+// fades while it cannot be used; a slider's image shows its value as a bar.
+std::vector<UiQuad> collectUi(const engine::World& world, const engine::UiSystem& ui, const SpriteAtlas& sprites,
+                              const engine::FontAtlas* font);
+
+} // namespace rb::gl

@@ -1,0 +1,130 @@
+#include "platform/backends/gl/ui_renderer.h"
+
+#include "platform/backends/gl/font_atlas.h"
+#include "platform/backends/gl/gl_math.h"
+
+#include <cmath>
+
+namespace rb::gl {
+
+namespace {
+
+const char* kVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aFont;
+uniform mat4 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out float vFont;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vFont = aFont;
+  gl_Position = uScreen * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vFont;
+uniform sampler2D uSprites;
+uniform sampler2D uFont;
+out vec4 outColor;
+void main() {
+  float cover = vFont > 0.5 ? texture(uFont, vUv).r : texture(uSprites, vUv).r;
+  outColor = vec4(vColor.rgb, vColor.a * cover);
+}
+)";
+
+constexpr int kFloatsPerVertex = 9;
+
+GLuint makeTexture(int width, int height, const std::uint8_t* pixels) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
+}
+
+} // namespace
+
+bool UiRenderer::init(bool gles, const SpriteAtlas& sprites, const engine::FontAtlas* font, std::string& error) {
+  program_ = Program::build("UI shader", gles, kVertex, kFragment, error);
+  if (!program_) return false;
+  spriteTexture_ = makeTexture(SpriteAtlas::kSize, SpriteAtlas::kSize, sprites.pixels().data());
+  if (font) fontTexture_ = makeTexture(font->width(), font->height(), font->pixels().data());
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const GLsizei stride = kFloatsPerVertex * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8 * sizeof(float)));
+  glBindVertexArray(0);
+  return true;
+}
+
+UiRenderer::~UiRenderer() {
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+  if (spriteTexture_) glDeleteTextures(1, &spriteTexture_);
+}
+
+void UiRenderer::draw(const std::vector<UiQuad>& quads, int width, int height) {
+  if (quads.empty()) return;
+  vertices_.clear();
+  vertices_.reserve(quads.size() * 6 * kFloatsPerVertex);
+  for (const UiQuad& q : quads) {
+    if (q.texture == UiTexture::Font && !fontTexture_) continue;
+    const float font = q.texture == UiTexture::Font ? 1.0f : 0.0f;
+    float cx = q.rect.x + q.rect.width / 2, cy = q.rect.y + q.rect.height / 2;
+    float hw = q.rect.width / 2, hh = q.rect.height / 2;
+    float a = q.rotation * 3.14159265f / 180, cs = std::cos(a), sn = std::sin(a);
+    // Corners: top-left, top-right, bottom-right, bottom-left; the top rows of the atlases come first.
+    const float corner[4][4] = {{-hw, hh, q.u0, q.v0}, {hw, hh, q.u1, q.v0}, {hw, -hh, q.u1, q.v1}, {-hw, -hh, q.u0, q.v1}};
+    for (int i : {0, 1, 2, 0, 2, 3}) {
+      float x = corner[i][0], y = corner[i][1];
+      vertices_.insert(vertices_.end(), {cx + x * cs - y * sn, cy + x * sn + y * cs, corner[i][2], corner[i][3],
+                                         q.color.r, q.color.g, q.color.b, q.color.a, font});
+    }
+  }
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  program_.use();
+  Mat4 screen = Mat4::pixels(static_cast<float>(width), static_cast<float>(height));
+  glUniformMatrix4fv(program_.uniform("uScreen"), 1, GL_FALSE, screen.data());
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, spriteTexture_);
+  glUniform1i(program_.uniform("uSprites"), 0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, fontTexture_ ? fontTexture_ : spriteTexture_);
+  glUniform1i(program_.uniform("uFont"), 1);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / kFloatsPerVertex));
+  glDisable(GL_BLEND);
+}
+
+} // namespace rb::gl

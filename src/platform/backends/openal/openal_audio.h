@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/engine/math.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace rb::engine {
+
+class AudioSource;
+class Log;
+class World;
+
+struct OpenAlAudioSettings {
+  // OpenAL Soft takes any pitch above 0 (the 0.5..2 of the old headers is no limit there); these
+  // ends keep a voice from freezing or turning into a squeak.
+  float minPitch = 0.25f;
+  float maxPitch = 4.0f;
+  float referenceDistance = 10; // (m) nearer sounds are heard at full volume, farther ones fall off
+  int oneShotVoices = 8;        // one-shots sounding at once; a new one takes the oldest's voice
+};
+
+// The listener's pose as the device has it (world space).
+struct ListenerPose {
+  Vec3 position;
+  Vec3 forward;
+  Vec3 up;
+};
+
+// Plays the scene's AudioSources through OpenAL. The game's clips are made and uploaded when it
+// opens; sync() then mirrors the scene into the device once per frame:
+// - a source that is active, enabled and playing has a voice with its clip, loop, pitch (clamped to
+//   the settings), the AudioSystem's audible volume and its object's world position; music sounds
+//   at the listener, unattenuated. A source that stops, goes inactive or is destroyed loses it;
+// - play() and playOneShot() calls since the last sync start the source's voice (again, for a
+//   finished sound) and play the rest on a small pool of one-shot voices; calls made while the
+//   audio is paused are dropped, as the sound would come late;
+// - the listener follows the first active AudioListener, or sits at the origin without one;
+// - the AudioSystem's pause holds every voice where it is and resumes them after.
+// Without a device every call does nothing and the game runs silently.
+class OpenAlAudio {
+public:
+  // `deviceName` empty opens the default device.
+  explicit OpenAlAudio(Log& log, OpenAlAudioSettings settings = {}, const std::string& deviceName = {});
+  ~OpenAlAudio();
+  OpenAlAudio(const OpenAlAudio&) = delete;
+  OpenAlAudio& operator=(const OpenAlAudio&) = delete;
+
+  static std::unique_ptr<OpenAlAudio> open(Log& log, OpenAlAudioSettings settings = {},
+                                           const std::string& deviceName = {}) {
+    return std::make_unique<OpenAlAudio>(log, settings, deviceName);
+  }
+
+  bool hasDevice() const { return device_ != nullptr; }
+
+  // Once per frame, after World::runFrame. Unknown clip names are logged once each in world.log().
+  void sync(World& world);
+
+  // What the device holds now, read back from OpenAL; for tests and diagnostics.
+  int voiceCount() const;                          // sources' own voices plus one-shots still sounding
+  bool isVoicePlaying(const AudioSource& s) const; // its own voice is playing: not paused, not finished
+  std::optional<float> voiceGain(const AudioSource& s) const;
+  std::optional<float> voicePitch(const AudioSource& s) const;
+  std::optional<Vec3> voicePosition(const AudioSource& s) const; // world space
+  std::optional<std::string> voiceClip(const AudioSource& s) const;
+  int oneShotsSounding(const AudioSource& s) const;              // playing or paused
+  int voicesStarted() const;                                     // since the device opened
+  ListenerPose listener() const;
+
+private:
+  class Device;
+  std::unique_ptr<Device> device_;
+};
+
+} // namespace rb::engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/render/mesh.h"
+
+#include <string>
+
+namespace rb::engine {
+
+// The body styles of the "car" mesh: MeshKey.style % kCarBodyCount picks one, and the bits of
+// style / kCarBodyCount add the trims below.
+enum class CarBody { Sedan, Hatchback, Pickup, Sports, Muscle, Van, Buggy, OffRoader };
+inline constexpr int kCarBodyCount = 8;
+
+// A rear wing; on the working bodies (pickup, van, off-roader) a bar of lamps on the roof instead.
+inline constexpr int kTrimWing = 1;
+// A longer cabin: steeper windscreen, the roof running further back.
+inline constexpr int kTrimLongCabin = 2;
+// Twin white stripes over nose, hood, roof and deck.
+inline constexpr int kTrimStripes = 4;
+
+constexpr int carStyle(CarBody body, int trims) { return static_cast<int>(body) + kCarBodyCount * trims; }
+
+// The "hovercar" mesh: style % 2 picks twin side pods (0) or a single broad dart (1); this bit of
+// the style adds a tail fin.
+inline constexpr int kHoverTailFin = 2;
+
+// The style that gives a car of cars.json (garage, enemies, rival) its own look, for whichever mesh
+// its hover flag picks ("car" or "hovercar"). Other names get a style made from their letters, the
+// same on every run.
+int carStyleFor(const std::string& carName);
+
+// Car bodies built to fill `size` (x width, y height, z length), centred on the origin and facing
+// +z. The wheels are objects of their own: the arches leave room for wheels of radius up to
+// 0.35 x height and width 0.3 at x ±(width/2 - 0.15), z ±(length/2 - 0.8), y -height/2 + radius/2.
+MeshData buildCarBody(Vec3 size, int style);
+// The hovercar's pads glow under the body where a car's wheels would be.
+MeshData buildHoverBody(Vec3 size, int style);
+
+} // namespace rb::engine

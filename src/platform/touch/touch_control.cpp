@@ -1,0 +1,48 @@
+#include "platform/touch/touch_control.h"
+
+#include "platform/engine/scene_object.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+
+namespace rb::engine {
+
+std::optional<Rect> TouchControl::screenRect(const UiSystem& ui, const SceneObject* object) {
+  if (!object || object->isDestroyed() || !object->activeInHierarchy()) return std::nullopt;
+  const auto* rect = object->getComponent<RectTransform>();
+  if (!rect) return std::nullopt;
+  return ui.screenRectOf(*rect);
+}
+
+bool TouchControl::covers(const UiSystem& ui, Vec2 screenPx) const {
+  auto r = screenRect(ui, &object());
+  return r && r->contains(screenPx);
+}
+
+void TouchControl::press(const UiSystem& ui, const Touch& touch) {
+  if (holds(touch.id)) return;
+  fingers_.push_back(touch.id);
+  fingerDown(ui, touch);
+}
+
+void TouchControl::drag(const UiSystem& ui, const Touch& touch) {
+  if (holds(touch.id)) fingerMoved(ui, touch);
+}
+
+void TouchControl::lift(int touchId) {
+  auto it = std::find(fingers_.begin(), fingers_.end(), touchId);
+  if (it == fingers_.end()) return;
+  fingers_.erase(it);
+  fingerUp(touchId);
+}
+
+bool TouchControl::holds(int touchId) const {
+  return std::find(fingers_.begin(), fingers_.end(), touchId) != fingers_.end();
+}
+
+void TouchControl::onDeactivate() {
+  while (!fingers_.empty()) lift(fingers_.back());
+}
+
+} // namespace rb::engine

@@ -1,0 +1,168 @@
+#include "platform/backends/openal/clip_library.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <set>
+#include <string>
+
+namespace rb::engine {
+namespace {
+
+constexpr double kFullScale = 32767;
+
+struct ClipCase {
+  std::string_view name;
+  bool loops;
+  double minSeconds;
+  double maxSeconds;
+};
+
+// Every clip name the game's AudioSources use (car builder, game state, motor).
+constexpr ClipCase kGameClips[] = {
+    {"engine_loop", true, 0.5, 3},     {"hover_loop", true, 0.5, 3},      {"boost_loop", true, 0.5, 4},
+    {"boost_start", false, 0.3, 1.5},  {"boost_end", false, 0.3, 1.5},    {"click", false, 0.005, 0.1},
+    {"menu_music", true, 8, 16.5},
+};
+
+void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
+
+double rms(const SoundClip& c, std::size_t from, std::size_t to) {
+  double sum = 0;
+  for (std::size_t i = from; i < to; ++i) sum += double(c.samples[i]) * c.samples[i];
+  return to > from ? std::sqrt(sum / double(to - from)) : 0;
+}
+
+std::size_t at(const SoundClip& c, double seconds) {
+  return std::min(c.samples.size(), static_cast<std::size_t>(seconds * c.sampleRate));
+}
+
+// Sign changes per sample over a stretch: a rough measure of how bright noise sounds.
+double crossingRate(const SoundClip& c, double fromPart, double toPart) {
+  const auto from = static_cast<std::size_t>(fromPart * double(c.samples.size()));
+  const auto to = static_cast<std::size_t>(toPart * double(c.samples.size()));
+  int crossings = 0;
+  for (std::size_t i = from + 1; i < to; ++i) crossings += (c.samples[i - 1] < 0) != (c.samples[i] < 0);
+  return double(crossings) / double(to - from);
+}
+
+double correlation(const SoundClip& c, std::size_t a, std::size_t b, std::size_t length) {
+  double ab = 0, aa = 0, bb = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    const double x = c.samples[a + i], y = c.samples[b + i];
+    ab += x * y;
+    aa += x * x;
+    bb += y * y;
+  }
+  return ab / std::sqrt(aa * bb);
+}
+
+class GameClipTest : public ::testing::TestWithParam<ClipCase> {
+protected:
+  void SetUp() override {
+    auto made = makeClip(GetParam().name);
+    ASSERT_TRUE(made) << GetParam().name;
+    clip = std::move(*made);
+    ASSERT_FALSE(clip.samples.empty());
+  }
+  SoundClip clip;
+};
+
+TEST_P(GameClipTest, HasTheFormatAndLengthOfItsKind) {
+  EXPECT_TRUE(clip.sampleRate == 44100 || clip.sampleRate == 22050) << clip.sampleRate;
+  EXPECT_EQ(clip.loops, GetParam().loops);
+  EXPECT_GE(clip.seconds(), GetParam().minSeconds);
+  EXPECT_LE(clip.seconds(), GetParam().maxSeconds);
+}
+
+TEST_P(GameClipTest, IsAudibleWithoutClippingOrOffset) {
+  int peak = 0;
+  double sum = 0;
+  for (std::int16_t s : clip.samples) {
+    peak = std::max(peak, std::abs(int(s)));
+    sum += s;
+  }
+  EXPECT_GT(peak, 0.3 * kFullScale) << "too quiet";
+  EXPECT_LT(peak, 0.97 * kFullScale) << "at full scale, which clips";
+  EXPECT_GT(rms(clip, 0, clip.samples.size()), 0.03 * kFullScale) << "next to silent";
+  EXPECT_LT(std::abs(sum / double(clip.samples.size())), 0.02 * kFullScale) << "a DC offset";
+}
+
+TEST_P(GameClipTest, JoinsWithoutAClick) {
+  const auto& s = clip.samples;
+  if (clip.loops) {
+    // Where the loop wraps, the step from the last sample to the first is one like any other.
+    double stepSquares = 0;
+    int largest = 0;
+    for (std::size_t i = 1; i < s.size(); ++i) {
+      const int step = std::abs(s[i] - s[i - 1]);
+      largest = std::max(largest, step);
+      stepSquares += double(step) * step;
+    }
+    const double typical = std::sqrt(stepSquares / double(s.size() - 1));
+    const int wrap = std::abs(s.front() - s.back());
+    EXPECT_LE(wrap, largest);
+    EXPECT_LE(wrap, 4 * typical + 2) << "a step of " << wrap << " where steps are about " << typical;
+    // No fade at either end: the level runs on across the wrap.
+    const double head = rms(clip, 0, at(clip, 0.05));
+    const double tail = rms(clip, s.size() - at(clip, 0.05), s.size());
+    EXPECT_GT(head, tail / 2.5);
+    EXPECT_LT(head, tail * 2.5);
+  } else {
+    EXPECT_LT(std::abs(s.front()), 0.01 * kFullScale) << "starts with a click";
+    EXPECT_LT(std::abs(s.back()), 0.01 * kFullScale) << "ends with a click";
+  }
+}
+
+TEST_P(GameClipTest, IsTheSameOnEveryCall) {
+  const auto again = makeClip(GetParam().name);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->samples, clip.samples);
+  EXPECT_EQ(again->sampleRate, clip.sampleRate);
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, GameClipTest, ::testing::ValuesIn(kGameClips),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(ClipLibraryTest, NamesExactlyTheGamesClips) {
+  std::set<std::string_view> listed(clipNames().begin(), clipNames().end());
+  std::set<std::string_view> expected;
+  for (const auto& c : kGameClips) expected.insert(c.name);
+  EXPECT_EQ(listed, expected);
+  EXPECT_EQ(listed.size(), clipNames().size()) << "a name listed twice";
+}
+
+TEST(ClipLibraryTest, NamesTheGameDoesNotUseGiveNothing) {
+  for (std::string_view name : {"", "Engine_Loop", "engine_loop ", "crash", "menu"}) {
+    EXPECT_FALSE(makeClip(name)) << "'" << name << "'";
+  }
+}
+
+TEST(ClipLibraryTest, BoostStartRisesAndBoostEndFalls) {
+  const auto start = makeClip("boost_start");
+  const auto end = makeClip("boost_end");
+  ASSERT_TRUE(start && end);
+  EXPECT_GT(crossingRate(*start, 0.5, 0.75), 1.5 * crossingRate(*start, 0.1, 0.35));
+  EXPECT_LT(crossingRate(*end, 0.45, 0.7), crossingRate(*end, 0.02, 0.25) / 1.5);
+}
+
+TEST(ClipLibraryTest, ClickDiesAwayWithinMilliseconds) {
+  const auto click = makeClip("click");
+  ASSERT_TRUE(click);
+  const double onset = rms(*click, 0, at(*click, 0.005));
+  EXPECT_LT(rms(*click, at(*click, 0.015), click->samples.size()), 0.05 * onset);
+}
+
+TEST(ClipLibraryTest, MenuMusicFollowsItsChords) {
+  const auto music = makeClip("menu_music");
+  ASSERT_TRUE(music);
+  const std::size_t bar = music->samples.size() / 8;
+  // Bars 1 and 5 are the same chord, bar 2 another one.
+  EXPECT_GT(correlation(*music, 0, 4 * bar, bar), 0.8);
+  EXPECT_LT(correlation(*music, 0, bar, bar), 0.5);
+}
+
+} // namespace
+} // namespace rb::engine

@@ -1,0 +1,128 @@
+// The game drawn on an offscreen surface (SDL's offscreen driver on Mesa): the main menu, the
+// garage and a fight level, each checked for what must be on screen where it belongs.
+#include "app/drawn_game.h"
+#include "app/game_app.h"
+#include "app/scenario_runner.h"
+#include "app/scenario_script.h"
+#include "platform/backends/gl/gl_renderer.h"
+#include "platform/backends/sdl/sdl_window.h"
+#include "platform/store/memory_store.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <sstream>
+
+namespace rb::test {
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb pixel(const gl::FrameImage& f, int x, int y) {
+  std::uint32_t p = f.at(x, y);
+  return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255)};
+}
+
+// The share of pixels in a box (screen pixels, origin bottom left) that pass `test`.
+double share(const gl::FrameImage& f, engine::Rect box, const std::function<bool(Rgb)>& test) {
+  int hits = 0, all = 0;
+  for (int y = static_cast<int>(box.y); y < static_cast<int>(box.y + box.height); ++y)
+    for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.width); ++x) {
+      if (x < 0 || y < 0 || x >= f.width || y >= f.height) continue;
+      ++all;
+      if (test(pixel(f, x, f.height - 1 - y))) ++hits;
+    }
+  return all ? static_cast<double>(hits) / all : 0;
+}
+
+std::size_t distinctColours(const gl::FrameImage& f) {
+  std::set<std::uint32_t> seen;
+  for (int y = 0; y < f.height; y += 3)
+    for (int x = 0; x < f.width; x += 3) seen.insert(f.at(x, y) >> 8);
+  return seen.size();
+}
+
+bool bright(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+
+class DrawnGame : public ::testing::Test {
+protected:
+  void SetUp() override {
+    app::Options o;
+    o.offscreen = true;
+    std::string error;
+    window = app::openGameWindow(o, error);
+    ASSERT_TRUE(window) << error;
+    game = std::make_unique<app::GameApp>(std::make_unique<engine::MemoryStore>(), 1, 1280, 720);
+    ASSERT_TRUE(app::attachRenderer(*game, *window, error)) << error;
+    ASSERT_TRUE(game->start("game", error)) << error;
+  }
+  void TearDown() override { game.reset(); }
+
+  void play(const std::string& text) {
+    auto parsed = app::parseScript("drawn", text);
+    ASSERT_TRUE(std::holds_alternative<app::Script>(parsed)) << std::get<app::ScriptError>(parsed).what;
+    std::ostringstream out, err;
+    app::ScenarioRunner runner(*game, out, err);
+    ASSERT_EQ(runner.run(std::get<app::Script>(parsed)), 0) << err.str();
+  }
+  gl::FrameImage frame() { return game->world().system<gl::GlRenderer>()->readFrame(); }
+  engine::Rect rectOf(const char* name) {
+    engine::SceneObject* o = game->world().findByName(name);
+    EXPECT_TRUE(o) << name;
+    auto* rt = o ? o->getComponent<engine::RectTransform>() : nullptr;
+    return rt ? game->ui().screenRectOf(*rt) : engine::Rect{};
+  }
+
+  std::unique_ptr<engine::Window> window;
+  std::unique_ptr<app::GameApp> game;
+};
+
+TEST_F(DrawnGame, MainMenuGarageAndFightLevelShowWhatTheyMust) {
+  play("frames 30\nexpect screen == MAIN_MENU\n");
+  gl::FrameImage menu = frame();
+  ASSERT_EQ(menu.width, 1280);
+  EXPECT_GT(distinctColours(menu), 200u) << "the main menu is a flat picture";
+  // The Play button's label is drawn in light text on its button.
+  EXPECT_GT(share(menu, rectOf("PlayButton"), bright), 0.01);
+  if (const char* dir = std::getenv("ROADBRAWL_SHOTS")) {
+    std::string e;
+    gl::writePng(std::string(dir) + "/main_menu.png", menu, e);
+  }
+
+  play("tap \"Play\"\nframes 30\ntap \"Fight\"\nframes 30\n");
+  gl::FrameImage garage = frame();
+  // The first car, red, turns on the turntable in the middle of the screen.
+  double red = share(garage, {440, 200, 400, 260}, [](Rgb c) { return c.r > 90 && c.r > 2 * c.g && c.r > 2 * c.b; });
+  EXPECT_GT(red, 0.05) << "no red car in the middle of the garage";
+  if (const char* dir = std::getenv("ROADBRAWL_SHOTS")) {
+    std::string e;
+    gl::writePng(std::string(dir) + "/garage.png", garage, e);
+  }
+
+  play("tap \"Select\"\nframes 10\ntap \"1\"\nwait 3\ntap \"Got it\"\nwait 2\nexpect status == GAME_PLAY\n");
+  gl::FrameImage fight = frame();
+  EXPECT_GT(distinctColours(fight), 200u);
+  // The timer's digits, light on the dark panel at the top.
+  engine::Rect timer = rectOf("TimerText");
+  EXPECT_GT(timer.y, 600);
+  EXPECT_GT(share(fight, timer, bright), 0.04);
+  EXPECT_GT(share(fight, timer, [](Rgb c) { return c.r < 80 && c.g < 80 && c.b < 80; }), 0.3);
+  // The player's health bar, green (the enemy may have landed a first blow).
+  EXPECT_GT(share(fight, rectOf("PlayerHealth"), [](Rgb c) { return c.g > 150 && c.g > 2 * c.r && c.g > 2 * c.b; }), 0.5);
+  // Sky above the horizon in the upper middle, the lit ground below.
+  double sky = share(fight, {300, 420, 680, 120}, [](Rgb c) { return c.b > c.r && c.b > 120; });
+  EXPECT_GT(sky, 0.3);
+  if (const char* dir = std::getenv("ROADBRAWL_SHOTS")) {
+    std::string e;
+    gl::writePng(std::string(dir) + "/fight.png", fight, e);
+  }
+}
+
+} // namespace
+} // namespace rb::test

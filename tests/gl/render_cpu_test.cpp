@@ -1,0 +1,235 @@
+// What the renderer works out before it draws: which camera, which shapes, which particles, and
+// the UI's quads in their order. No GPU needed.
+#include "platform/backends/gl/particles.h"
+#include "platform/backends/gl/scene_view.h"
+#include "platform/backends/gl/sprite_art.h"
+#include "platform/backends/gl/ui_draw_list.h"
+#include "platform/render/camera.h"
+#include "platform/render/environment.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_system.h"
+#include "support/test_world.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace rb::test {
+namespace {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::Vec3;
+using gl::SpriteAtlas;
+
+TEST(SpriteAtlas, DrawsEachShapeInsideItsCell) {
+  SpriteAtlas atlas;
+  // Star, wheel and lock are covered at their centre-ish and empty at the cell's corner.
+  EXPECT_GT(atlas.coverage("star", 0.5f, 0.5f), 0.9f);
+  EXPECT_EQ(atlas.coverage("star", 0.02f, 0.02f), 0.0f);
+  EXPECT_GT(atlas.coverage("wheel", 0.5f, 0.5f), 0.9f);    // the hub
+  EXPECT_GT(atlas.coverage("wheel", 0.5f, 0.08f), 0.9f);   // the rim
+  EXPECT_EQ(atlas.coverage("wheel", 0.02f, 0.02f), 0.0f);
+  // The arrows point their own ways.
+  EXPECT_GT(atlas.coverage("arrow_right", 0.9f, 0.5f), 0.5f);
+  EXPECT_EQ(atlas.coverage("arrow_right", 0.9f, 0.1f), 0.0f);
+  EXPECT_GT(atlas.coverage("arrow_left", 0.1f, 0.5f), 0.5f);
+  EXPECT_FALSE(atlas.uv("no such sprite").has_value());
+  ASSERT_TRUE(atlas.uv("star").has_value());
+  EXPECT_NE(atlas.uv("star")->x + atlas.uv("star")->y, atlas.uv("lock")->x + atlas.uv("lock")->y);
+}
+
+struct Emitter {
+  TestWorld t;
+  SceneObject& o = t.world.createObject("Smoke");
+  engine::ParticleSystem& e = o.addComponent<engine::ParticleSystem>();
+  gl::ParticleWorld particles;
+};
+
+TEST(Particles, EmitAtTheirRateAgeAndFadeAfterTheEmitterStops) {
+  Emitter f;
+  f.e.emissionRate = 50;
+  f.e.lifetime = 1;
+  f.particles.update(f.t.world, 0.1f); // not playing: nothing
+  EXPECT_EQ(f.particles.particleCount(), 0u);
+  f.e.play();
+  for (int i = 0; i < 5; ++i) f.particles.update(f.t.world, 0.1f);
+  EXPECT_EQ(f.particles.particleCount(), 25u);
+  f.e.stop();
+  f.particles.update(f.t.world, 0.7f); // the first ones are past their second, the last not yet
+  EXPECT_GT(f.particles.particleCount(), 0u);
+  EXPECT_LT(f.particles.particleCount(), 25u);
+  f.particles.update(f.t.world, 1.0f);
+  EXPECT_EQ(f.particles.particleCount(), 0u);
+  EXPECT_TRUE(f.particles.entries().empty());
+}
+
+TEST(Particles, AreCappedAndOutliveADestroyedEmitter) {
+  Emitter f;
+  f.e.emissionRate = 100000;
+  f.e.lifetime = 2;
+  f.e.play();
+  f.particles.update(f.t.world, 0.25f);
+  EXPECT_EQ(f.particles.particleCount(), gl::ParticlePool::kMaxParticles);
+  f.t.world.destroy(f.o);
+  f.t.frames(1);
+  f.particles.update(f.t.world, 0.1f);
+  EXPECT_EQ(f.particles.particleCount(), gl::ParticlePool::kMaxParticles); // still fading
+  f.particles.update(f.t.world, 2.0f);
+  EXPECT_EQ(f.particles.particleCount(), 0u);
+}
+
+TEST(Particles, HoldStillWhileTheGameIsPaused) {
+  Emitter f;
+  f.e.emissionRate = 20;
+  f.e.play();
+  f.particles.update(f.t.world, 0.5f);
+  auto before = f.particles.entries().front().pool.particles().front().position;
+  f.particles.update(f.t.world, 0);
+  EXPECT_EQ(f.particles.particleCount(), 10u);
+  auto after = f.particles.entries().front().pool.particles().front().position;
+  EXPECT_EQ(before.y, after.y);
+}
+
+SceneObject& shape(engine::World& w, const char* name, Vec3 at, Color c = {1, 0, 0, 1}) {
+  SceneObject& o = w.createObject(name);
+  o.transform().setLocalPosition(at);
+  auto& r = o.addComponent<engine::Renderer>();
+  r.mesh = "box";
+  r.material = std::make_shared<const engine::Material>(engine::Material{name, c});
+  return o;
+}
+
+TEST(SceneView, TheDeepestActiveCameraDrawsAndShapesBehindItAreLeftOut) {
+  TestWorld t;
+  SceneObject& low = t.world.createObject("Low");
+  low.addComponent<engine::Camera>();
+  SceneObject& high = t.world.createObject("High");
+  high.transform().setLocalPosition({0, 0, -10});
+  high.addComponent<engine::Camera>().depth = 2;
+  shape(t.world, "Ahead", {0, 0, 10});
+  shape(t.world, "Behind", {0, 0, -30});
+  shape(t.world, "Hidden", {0, 0, 5}).getComponent<engine::Renderer>()->visible = false;
+
+  gl::SceneView view = gl::collectScene(t.world, 16.0f / 9);
+  ASSERT_TRUE(view.hasCamera);
+  EXPECT_FLOAT_EQ(view.eye.z, -10);
+  ASSERT_EQ(view.items.size(), 1u);
+  EXPECT_EQ(view.items[0].mesh.name, "box");
+  EXPECT_FLOAT_EQ(view.items[0].model.at(2, 3), 10);
+  EXPECT_EQ(view.culled, 1);
+  // What lies behind may still throw a shadow into view.
+  EXPECT_EQ(view.shadowCasters.size(), 2u);
+
+  high.setActive(false);
+  view = gl::collectScene(t.world, 16.0f / 9);
+  EXPECT_FLOAT_EQ(view.eye.z, 0);
+  low.setActive(false);
+  EXPECT_FALSE(gl::collectScene(t.world, 1).hasCamera);
+}
+
+TEST(SceneView, TakesTheLightAndFogOfTheActiveEnvironmentAndCarriesParentScale) {
+  TestWorld t;
+  t.world.createObject("Cam").addComponent<engine::Camera>();
+  SceneObject& dim = t.world.createObject("Dim");
+  dim.addComponent<engine::Environment>().fogDistance = 50;
+  dim.setActive(false);
+  SceneObject& level = t.world.createObject("Level");
+  auto& air = level.addComponent<engine::Environment>();
+  air.fogDistance = 123;
+  air.sunDirection = {0, 2, 0};
+  level.transform().setLocalScale({2, 2, 2});
+  SceneObject& child = shape(t.world, "Child", {0, 0, 0});
+  child.setParent(&level, false);
+  child.transform().setLocalPosition({0, 0, 5});
+
+  gl::SceneView view = gl::collectScene(t.world, 1);
+  EXPECT_FLOAT_EQ(view.lighting.fogDistance, 123);
+  EXPECT_NEAR(view.lighting.toSun.y, 1, 1e-6);
+  ASSERT_EQ(view.items.size(), 1u);
+  EXPECT_FLOAT_EQ(view.items[0].model.at(0, 0), 2);  // the parent's scale
+  EXPECT_FLOAT_EQ(view.items[0].model.at(2, 3), 10); // and its scaled offset
+}
+
+struct UiScene {
+  TestWorld t;
+  engine::UiSystem& ui = t.world.addSystem(std::make_unique<engine::UiSystem>());
+  SpriteAtlas sprites;
+  UiScene() { ui.attach(t.world); }
+
+  SceneObject& canvas(const char* name, int order) {
+    SceneObject& o = t.world.createObject(name);
+    o.addComponent<engine::Canvas>().sortOrder = order;
+    engine::ensureRectTransform(o);
+    return o;
+  }
+  engine::Image& image(SceneObject& parent, const char* name, engine::Rect r, Color c) {
+    SceneObject& o = t.world.createObject(name, &parent);
+    engine::ensureRectTransform(o).place({0, 0}, {r.x, r.y}, {r.width, r.height});
+    auto& i = o.addComponent<engine::Image>();
+    i.color = c;
+    return i;
+  }
+};
+
+TEST(UiDrawList, CanvasesDrawBySortOrderThenSceneOrderParentsFirst) {
+  UiScene s;
+  SceneObject& top = s.canvas("Top", 5);
+  SceneObject& bottom = s.canvas("Bottom", 0);
+  s.image(top, "TopImage", {0, 0, 10, 10}, {1, 0, 0, 1});
+  auto& parent = s.image(bottom, "Parent", {0, 0, 100, 100}, {0, 1, 0, 1});
+  s.image(parent.object(), "Child", {10, 10, 20, 20}, {0, 0, 1, 1});
+  s.image(bottom, "Gone", {0, 0, 5, 5}, {1, 1, 1, 1}).object().setActive(false);
+
+  auto quads = gl::collectUi(s.t.world, s.ui, s.sprites, nullptr);
+  ASSERT_EQ(quads.size(), 3u);
+  EXPECT_EQ(quads[0].color.g, 1); // Parent
+  EXPECT_EQ(quads[1].color.b, 1); // Child, over it
+  EXPECT_EQ(quads[2].color.r, 1); // the higher canvas last
+  EXPECT_FLOAT_EQ(quads[1].rect.x, 10);
+}
+
+TEST(UiDrawList, FilledImagesShowTheirShareAndButtonsShowTheirState) {
+  UiScene s;
+  SceneObject& c = s.canvas("Canvas", 0);
+  auto& bar = s.image(c, "Bar", {0, 0, 200, 20}, {0, 1, 0, 1});
+  bar.type = engine::ImageType::Filled;
+  bar.setFillAmount(0.25f);
+  auto& empty = s.image(c, "Empty", {0, 30, 200, 20}, {0, 1, 0, 1});
+  empty.type = engine::ImageType::Filled;
+  empty.setFillAmount(0);
+  auto& off = s.image(c, "Off", {300, 0, 100, 50}, {1, 1, 1, 1});
+  off.object().addComponent<engine::Button>().interactable = false;
+  auto& held = s.image(c, "Held", {500, 0, 100, 50}, {1, 1, 1, 1});
+  held.object().addComponent<engine::Button>();
+  s.t.world.input().queuePointer({engine::PointerEvent::Kind::Press, {550, 25}});
+  s.t.frames(1);
+
+  auto quads = gl::collectUi(s.t.world, s.ui, s.sprites, nullptr);
+  ASSERT_EQ(quads.size(), 3u); // the empty bar draws nothing
+  EXPECT_FLOAT_EQ(quads[0].rect.width, 50);
+  EXPECT_FLOAT_EQ(quads[1].color.a, 0.5f);
+  EXPECT_LT(quads[2].color.r, 1);
+  EXPECT_FLOAT_EQ(quads[2].color.a, 1);
+}
+
+TEST(UiDrawList, SpritesUseTheirCellAndTurnWithTheirObject) {
+  UiScene s;
+  SceneObject& c = s.canvas("Canvas", 0);
+  auto& wheel = s.image(c, "Wheel", {0, 0, 100, 100}, {1, 1, 1, 1});
+  wheel.sprite = "wheel";
+  wheel.object().transform().setLocalEulerAngles({0, 0, 30});
+  auto quads = gl::collectUi(s.t.world, s.ui, s.sprites, nullptr);
+  ASSERT_EQ(quads.size(), 1u);
+  auto uv = s.sprites.uv("wheel");
+  EXPECT_FLOAT_EQ(quads[0].u0, uv->x);
+  EXPECT_FLOAT_EQ(quads[0].u1, uv->x + uv->width);
+  EXPECT_NEAR(quads[0].rotation, 30, 1e-3);
+}
+
+} // namespace
+} // namespace rb::test
