@@ -60,6 +60,29 @@ void DrawnFightLevel(benchmark::State& state) {
 }
 BENCHMARK(DrawnFightLevel)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 
+// A restart of the level from the pause screen, through the loading screen back into the fight:
+// worst_ms is the longest frame of it, the one that rebuilds the scene among them.
+void DrawnLevelRestart(benchmark::State& state) {
+  DrawnFight f("frames 2\ntap \"Play\"\ntap \"Fight\"\ntap \"Select\"\ntap \"1\"\nframes 1\nwait-game 2.2\n"
+               "tap \"Got it\"\nwait-game 1\n");
+  auto* renderer = f.app->world().system<rb::gl::GlRenderer>();
+  auto restart = rb::app::parseScript("bench", "tap \"Pause\"\ntap \"Restart\"\n");
+  double worst = 0;
+  for (auto _ : state) {
+    std::ostringstream out, err;
+    rb::app::ScenarioRunner runner(*f.app, out, err);
+    runner.run(std::get<rb::app::Script>(restart));
+    for (int i = 0; i < 180; ++i) {
+      auto start = std::chrono::steady_clock::now();
+      f.app->frame();
+      renderer->finish();
+      worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+  }
+  state.counters["worst_ms"] = worst * 1000;
+}
+BENCHMARK(DrawnLevelRestart)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
+
 // The main menu over the turning showroom.
 void DrawnMainMenu(benchmark::State& state) { run(state, "frames 30\n"); }
 BENCHMARK(DrawnMainMenu)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();

@@ -61,5 +61,33 @@ TEST(DeviceMapping, TriggersRunFromZeroToOne) {
   EXPECT_EQ(triggerValue(-5), 0.0f);
 }
 
+struct TiltCase {
+  const char* held;
+  Vec3 sdl;       // m/s², the device's axes
+  ScreenTurn turn;
+  Vec3 game;      // g, the screen's axes
+};
+
+// The game reads gravity's pull along the screen as it is turned: upright (0, -1, 0), lying face
+// up (0, 0, -1), rolled to the right +x, whichever way the device is turned.
+TEST(DeviceMapping, AccelerometerReadingsBecomeTheScreensTilt) {
+  const float g = 9.80665f;
+  const TiltCase cases[] = {
+      {"portrait, upright", {0, g, 0}, ScreenTurn::Portrait, {0, -1, 0}},
+      {"flat, face up", {0, 0, g}, ScreenTurn::Landscape, {0, 0, -1}},
+      {"landscape, upright", {g, 0, 0}, ScreenTurn::Landscape, {0, -1, 0}},
+      {"landscape, rolled right", {0, g, 0}, ScreenTurn::Landscape, {1, 0, 0}},
+      {"landscape flipped, upright", {-g, 0, 0}, ScreenTurn::LandscapeFlipped, {0, -1, 0}},
+      {"landscape flipped, rolled right", {0, -g, 0}, ScreenTurn::LandscapeFlipped, {1, 0, 0}},
+      {"portrait flipped, upright", {0, -g, 0}, ScreenTurn::PortraitFlipped, {0, -1, 0}},
+  };
+  for (const auto& c : cases) {
+    Vec3 got = gameAcceleration(c.sdl, c.turn);
+    EXPECT_NEAR(got.x, c.game.x, 1e-5) << c.held;
+    EXPECT_NEAR(got.y, c.game.y, 1e-5) << c.held;
+    EXPECT_NEAR(got.z, c.game.z, 1e-5) << c.held;
+  }
+}
+
 } // namespace
 } // namespace rb::engine

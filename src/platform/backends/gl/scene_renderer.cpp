@@ -246,7 +246,7 @@ SceneRenderer::~SceneRenderer() {
 }
 
 void SceneRenderer::drawShadows(const SceneView& view, Mat4& lightMatrix) {
-  const float reach = 60; // (m) each way around the point the camera looks at
+  const float reach = 45; // (m) each way around the point the camera looks at
   Vec3 ahead{view.forward.x, 0, view.forward.z};
   Vec3 focus = view.eye + ahead * 25.0f;
   focus.y = 0;

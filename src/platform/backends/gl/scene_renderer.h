@@ -32,7 +32,7 @@ private:
   GLuint emptyVao_ = 0;
   GLuint particleVao_ = 0, particleVbo_ = 0;
   int drawCalls_ = 0;
-  static constexpr int kShadowSize = 2048;
+  static constexpr int kShadowSize = 1024;
 };
 
 } // namespace rb::gl

@@ -32,4 +32,18 @@ float stickValue(int raw) {
 
 float triggerValue(int raw) { return std::clamp(static_cast<float>(raw) / kAxisMax, 0.0f, 1.0f); }
 
+Vec3 gameAcceleration(Vec3 a, ScreenTurn turn) {
+  constexpr float kGravity = 9.80665f;
+  Vec3 pull{-a.x / kGravity, -a.y / kGravity, -a.z / kGravity};
+  // The screen's right and up in the device's axes; landscape is the device turned a quarter
+  // anticlockwise, its top to the left.
+  switch (turn) {
+  case ScreenTurn::Portrait: return pull;
+  case ScreenTurn::Landscape: return {-pull.y, pull.x, pull.z};
+  case ScreenTurn::PortraitFlipped: return {-pull.x, -pull.y, pull.z};
+  case ScreenTurn::LandscapeFlipped: return {pull.y, -pull.x, pull.z};
+  }
+  return pull;
+}
+
 } // namespace rb::engine

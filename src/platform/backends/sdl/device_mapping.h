@@ -25,4 +25,12 @@ float stickValue(int raw);
 // A trigger (0..32767) as 0..1.
 float triggerValue(int raw);
 
+enum class ScreenTurn { Portrait, Landscape, PortraitFlipped, LandscapeFlipped };
+
+// An accelerometer reading as SDL gives it (m/s², the device's own axes: x right and y up in its
+// natural portrait, a device at rest reading +g away from the ground) as the game reads it: in g,
+// along the screen's axes as it is turned (x right, y up), pointing where gravity pulls, so that a
+// device held upright reads (0, -1, 0) and one lying face up (0, 0, -1).
+Vec3 gameAcceleration(Vec3 sdlReading, ScreenTurn turn);
+
 } // namespace rb::engine

@@ -124,7 +124,6 @@ struct Finger {
 };
 
 constexpr int kMouseTouchId = -1;
-constexpr float kGravity = SDL_STANDARD_GRAVITY;
 
 } // namespace
 
@@ -345,7 +344,15 @@ struct DeviceInput::State {
   void readAccelerometer(InputState& input) {
     float a[3] = {0, 0, 0};
     if (!accelerometer || SDL_SensorGetData(accelerometer, a, 3) != 0) return;
-    input.setAcceleration({a[0] / kGravity, a[1] / kGravity, a[2] / kGravity});
+    // A phone has the one display; its turn says which way the screen's axes lie on the device.
+    ScreenTurn turn = ScreenTurn::Landscape;
+    switch (SDL_GetDisplayOrientation(0)) {
+    case SDL_ORIENTATION_PORTRAIT: turn = ScreenTurn::Portrait; break;
+    case SDL_ORIENTATION_PORTRAIT_FLIPPED: turn = ScreenTurn::PortraitFlipped; break;
+    case SDL_ORIENTATION_LANDSCAPE_FLIPPED: turn = ScreenTurn::LandscapeFlipped; break;
+    default: break;
+    }
+    input.setAcceleration(gameAcceleration({a[0], a[1], a[2]}, turn));
   }
 };
 

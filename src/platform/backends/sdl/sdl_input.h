@@ -29,8 +29,8 @@ struct PollResult {
 //   has it, positive when pushed down), "pad.lefttrigger", "pad.righttrigger" (0..1); keys "pad.a",
 //   "pad.b", "pad.x", "pad.y", "pad.start", "pad.back", "pad.leftshoulder", "pad.rightshoulder",
 //   "pad.dpup", "pad.dpdown", "pad.dpleft", "pad.dpright". Plugged in and out while running.
-// - an accelerometer, when the device has one: acceleration in g, SDL's device axes (x right, y up,
-//   z out of the screen in the natural orientation; a device lying face up reads about (0, 0, 1)).
+// - an accelerometer, when the device has one: gravity's pull in g along the screen's axes as the
+//   screen is turned (see gameAcceleration: upright reads (0, -1, 0), face up (0, 0, -1)).
 //   Without one the acceleration is left to whoever else writes it.
 // Losing the focus releases every held key, button and touch; a pointer press then held ends
 // without a release, so it clicks nothing.
