@@ -28,7 +28,8 @@ void main() {
   vWorld = world.xyz;
   vNormal = uNormal * aNormal;
   vColor = vec4(mix(aColor.rgb, aColor.rgb * uPaint.rgb, aPaint), aColor.a * uPaint.a);
-  vShadow = uLight * world;
+  // Looked up a little off the surface, so that a face does not shadow itself in stripes.
+  vShadow = uLight * (world + vec4(normalize(vNormal) * 0.12, 0.0));
   gl_Position = uViewProjection * world;
 }
 )";
