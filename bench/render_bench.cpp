@@ -40,6 +40,8 @@ struct DrawnFight {
 void run(benchmark::State& state, const std::string& script) {
   DrawnFight f(script);
   auto* renderer = f.app->world().system<rb::gl::GlRenderer>();
+  // The frames of the set-up are still queued on the renderer; the first timed one must not wait for them.
+  renderer->finish();
   double worst = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
@@ -67,11 +69,13 @@ void DrawnLevelRestart(benchmark::State& state) {
                "tap \"Got it\"\nwait-game 1\n");
   auto* renderer = f.app->world().system<rb::gl::GlRenderer>();
   auto restart = rb::app::parseScript("bench", "tap \"Pause\"\ntap \"Restart\"\n");
+  renderer->finish();
   double worst = 0;
   for (auto _ : state) {
     std::ostringstream out, err;
     rb::app::ScenarioRunner runner(*f.app, out, err);
     runner.run(std::get<rb::app::Script>(restart));
+    renderer->finish();
     for (int i = 0; i < 180; ++i) {
       auto start = std::chrono::steady_clock::now();
       f.app->frame();

@@ -19,27 +19,33 @@ uniform mat3 uNormal;
 uniform mat4 uViewProjection;
 uniform mat4 uLight;
 uniform vec4 uPaint;
+uniform vec3 uToSun;
+uniform vec3 uEye;
 out vec3 vWorld;
-out vec3 vNormal;
 out vec4 vColor;
 out vec4 vShadow;
+// The faces are flat, so what depends on the normal alone is worked out once a corner: the sun's
+// angle (x), the sky's share (y), the highlight (z) and whether the face looks up (w).
+out vec4 vLight;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = uNormal * aNormal;
+  vec3 n = normalize(uNormal * aNormal);
   vColor = vec4(mix(aColor.rgb, aColor.rgb * uPaint.rgb, aPaint), aColor.a * uPaint.a);
   // Looked up a little off the surface, so that a face does not shadow itself in stripes.
-  vShadow = uLight * (world + vec4(normalize(vNormal) * 0.12, 0.0));
+  vShadow = uLight * (world + vec4(n * 0.12, 0.0));
+  vec3 halfway = normalize(normalize(uEye - world.xyz) + uToSun);
+  float sun = max(dot(n, uToSun), 0.0);
+  vLight = vec4(sun, 0.75 + 0.25 * n.y, pow(max(dot(n, halfway), 0.0), 32.0) * 0.18, n.y > 0.9 ? 1.0 : 0.0);
   gl_Position = uViewProjection * world;
 }
 )";
 
 const char* kLitFragment = R"(
 in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColor;
 in vec4 vShadow;
-uniform vec3 uToSun;
+in vec4 vLight;
 uniform vec3 uSun;
 uniform vec3 uAmbient;
 uniform vec3 uFog;
@@ -47,32 +53,22 @@ uniform float uFogStart;
 uniform float uFogEnd;
 uniform vec3 uEye;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
 out vec4 outColor;
 float lit() {
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float sum = 0.0;
-  for (int i = -1; i <= 1; i += 2)
-    for (int k = -1; k <= 1; k += 2)
-      sum += texture(uShadowMap, vec3(p.xy + vec2(float(i), float(k)) * 0.75 * uShadowTexel, p.z - 0.0015));
-  return sum * 0.25;
+  // One look-up: the map's linear filter already blends the four nearest comparisons.
+  return texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
 }
 void main() {
-  vec3 n = normalize(vNormal);
-  float direct = max(dot(n, uToSun), 0.0) * lit();
-  // Light from the sky above and bounced from the ground below.
-  float hemi = 0.75 + 0.25 * n.y;
+  float direct = vLight.x > 0.0 ? vLight.x * lit() : 0.0;
   vec3 base = vColor.rgb;
   // Upward faces get a faint checker of 4 m squares, so that the ground shows how fast it passes.
-  if (n.y > 0.9) {
+  if (vLight.w > 0.5) {
     vec2 cell = floor(vWorld.xz / 4.0);
     base *= 0.94 + 0.06 * mod(cell.x + cell.y, 2.0);
   }
-  vec3 colour = base * (uAmbient * hemi + uSun * direct);
-  vec3 toEye = normalize(uEye - vWorld);
-  vec3 halfway = normalize(toEye + uToSun);
-  colour += uSun * pow(max(dot(n, halfway), 0.0), 32.0) * 0.18 * direct;
+  vec3 colour = base * (uAmbient * vLight.y + uSun * direct) + uSun * vLight.z * direct;
   float fog = clamp((distance(uEye, vWorld) - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
   outColor = vec4(mix(colour, uFog, fog * fog * (3.0 - 2.0 * fog)), vColor.a);
 }
@@ -89,13 +85,14 @@ out vec4 outColor;
 void main() { outColor = vec4(1.0); }
 )";
 
-// A triangle over the whole screen; each pixel's view direction picks the sky's colour.
+// A triangle over the whole screen at the far plane, drawn after the scene so that only the
+// pixels nothing covers are shaded; each pixel's view direction picks the sky's colour.
 const char* kSkyVertex = R"(
 out vec2 vClip;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   vClip = p;
-  gl_Position = vec4(p, 0.999, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -298,12 +295,13 @@ void SceneRenderer::drawSky(const SceneView& view) {
   setVec3(sky_.uniform("uToSun"), view.lighting.toSun);
   setVec3(sky_.uniform("uSun"), view.lighting.sun);
   glDepthMask(GL_FALSE);
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++drawCalls_;
   glDepthMask(GL_TRUE);
-  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
 }
 
 void SceneRenderer::drawParticles(const SceneView& view, const ParticleWorld& particles) {
@@ -349,8 +347,6 @@ void SceneRenderer::draw(const SceneView& view, const ParticleWorld& particles, 
   drawShadows(view, light);
 
   glViewport(0, 0, width, height);
-  drawSky(view);
-
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
@@ -369,7 +365,6 @@ void SceneRenderer::draw(const SceneView& view, const ParticleWorld& particles, 
   glUniform1f(lit_.uniform("uFogStart"), l.fogDistance * 0.3f);
   glUniform1f(lit_.uniform("uFogEnd"), l.fogDistance);
   setVec3(lit_.uniform("uEye"), view.eye);
-  glUniform1f(lit_.uniform("uShadowTexel"), 1.0f / kShadowSize);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glUniform1i(lit_.uniform("uShadowMap"), 0);
@@ -384,6 +379,7 @@ void SceneRenderer::draw(const SceneView& view, const ParticleWorld& particles, 
     ++drawCalls_;
   }
   glDisable(GL_CULL_FACE);
+  drawSky(view);
   drawParticles(view, particles);
   glDisable(GL_DEPTH_TEST);
 }
