@@ -1,5 +1,7 @@
 #include "platform/resources/resource_system.h"
 
+#include "platform/engine/scene_object.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -21,6 +23,29 @@ std::optional<std::string> ResourceSystem::readText(const std::string& path, std
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+SceneObject* ResourceSystem::loadTemplate(World& world, const std::string& path) {
+  if (auto it = built_.find(path); it != built_.end() && it->second) return it->second.get();
+  auto found = templates_.find(path);
+  if (found == templates_.end()) {
+    world.log().warning("Resources: there is no template '" + path + "'");
+    return nullptr;
+  }
+  if (!holder_) {
+    // Inactive, so that templates never run: only their copies do.
+    SceneObject& holder = world.createObject("Templates");
+    holder.setActive(false);
+    holder_ = holder;
+  }
+  SceneObject& built = found->second(world, *holder_);
+  built_[path] = built;
+  return &built;
+}
+
+void ResourceSystem::onSceneUnloaded(World&) {
+  built_.clear();
+  holder_ = nullptr;
 }
 
 std::filesystem::path defaultAssetRoot() {
