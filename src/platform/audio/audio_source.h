@@ -26,7 +26,13 @@ public:
   // How often play() or playOneShot() was called, for tests that count clicks.
   int playCount() const { return playCount_; }
 
-  std::unique_ptr<Component> clone() const override { return cloneAs(*this); }
+  // A copy starts silent and uncounted: it has played nothing yet.
+  std::unique_ptr<Component> clone() const override {
+    auto copy = std::make_unique<AudioSource>(*this);
+    copy->playing_ = false;
+    copy->playCount_ = 0;
+    return copy;
+  }
 
 protected:
   void onActivate() override;
