@@ -25,8 +25,9 @@ bool parseSize(const std::string& s, int& w, int& h) {
 std::string usage() {
   return "usage: roadbrawl [--headless [--script FILE]] [--data-dir DIR] [--seed N] [--fresh]\n"
          "                 [--scene splash|game] [--offscreen] [--size WxH] [--quiet]\n"
-         "                 [--screenshot FILE [--frames N]]\n"
-         "Without --headless the game opens a window; --offscreen draws without one.\n";
+         "                 [--screenshot FILE [--frames N]] [--debug-keys]\n"
+         "Without --headless the game opens a window; --offscreen draws without one.\n"
+         "--debug-keys adds test keys to the game scene: M shows the main menu, S the garage.\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -90,6 +91,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         return r;
       }
       o.frames = static_cast<int>(n);
+    } else if (a == "--debug-keys") {
+      o.debugKeys = true;
     } else if (a == "--quiet") {
       o.quiet = true;
     } else if (a == "--help" || a == "-h") {

@@ -22,6 +22,7 @@ struct Options {
   std::optional<std::filesystem::path> screenshot; // write the frame after `frames` frames, then stop
   int frames = 120;
   bool help = false;
+  bool debugKeys = false; // the game scene's test keys: M the main menu, S the garage
 };
 
 struct ParseResult {

@@ -1,9 +1,11 @@
 #include "app/drawn_game.h"
 
 #include "platform/backends/gl/gl_renderer.h"
+#include "platform/backends/imgui/imgui_layer.h"
 #include "platform/backends/openal/openal_audio.h"
 #include "platform/backends/sdl/sdl_input.h"
 #include "platform/backends/sdl/sdl_window.h"
+#include "platform/gui/gui_system.h"
 #include "platform/touch/touch_control_system.h"
 #include "platform/ui/ui_system.h"
 
@@ -52,6 +54,17 @@ int playInWindow(GameApp& app, engine::Window& window, const Options& o) {
   auto& controls = world.addSystem(std::make_unique<engine::TouchControlSystem>());
   controls.deviceAccelerometer = input.hasAccelerometer();
   auto audio = engine::OpenAlAudio::open(world.log());
+  app.useDesktopAdverts();
+  // In a window Dear ImGui draws the immediate-mode GUI over the game; headless and scripted runs
+  // keep the recording one.
+  engine::ImguiLayer* imgui = nullptr;
+  std::string guiError;
+  if (auto layer = engine::ImguiLayer::create(window, guiError)) {
+    imgui = &engine::GuiSystem::of(world).use(std::move(layer));
+    input.setEventObserver([imgui](const void* sdlEvent) { imgui->processEvent(sdlEvent); });
+  } else {
+    world.log().warning("the immediate-mode GUI is not drawn: " + guiError);
+  }
 
   Clock::time_point last = Clock::now();
   std::uint64_t frames = 0;
@@ -64,7 +77,10 @@ int playInWindow(GameApp& app, engine::Window& window, const Options& o) {
     Clock::time_point now = Clock::now();
     double real = std::chrono::duration<double>(now - last).count();
     last = now;
+    // ImGui's frame spans the world's: the onGui steps fill it, and it is drawn over the game.
+    if (imgui) imgui->newFrame();
     world.runFrame(real);
+    if (imgui) imgui->render();
     audio->sync(world);
     ++frames;
     if (o.screenshot && frames >= static_cast<std::uint64_t>(o.frames)) {

@@ -4,6 +4,7 @@
 #include "content/scenes.h"
 #include "platform/resources/resource_system.h"
 #include "platform/ads/ads_system.h"
+#include "platform/ads/local_advertising.h"
 #include "platform/ads/scripted_advertising.h"
 #include "platform/audio/audio_system.h"
 #include "platform/backends/bullet/bullet_physics.h"
@@ -12,7 +13,7 @@
 namespace rb::app {
 
 GameApp::GameApp(std::unique_ptr<engine::KeyValueStore> store, std::uint64_t seed, int screenWidth,
-                 int screenHeight)
+                 int screenHeight, bool debugKeys)
     : store_(std::move(store)), world_(*store_, seed) {
   ui_ = &world_.addSystem(std::make_unique<engine::UiSystem>());
   ui_->attach(world_);
@@ -24,7 +25,14 @@ GameApp::GameApp(std::unique_ptr<engine::KeyValueStore> store, std::uint64_t see
   adverts_ = ads.get();
   world_.ensureSystem<engine::AdsSystem>().setService(std::move(ads));
   auto& resources = world_.addSystem(std::make_unique<engine::ResourceSystem>(engine::defaultAssetRoot()));
-  if (auto data = content::loadGameData(resources, dataFaults_)) content::addScenes(world_, std::move(data));
+  if (auto data = content::loadGameData(resources, dataFaults_)) {
+    if (debugKeys) {
+      auto withKeys = std::make_shared<content::GameData>(*data);
+      withKeys->debugKeys = true;
+      data = std::move(withKeys);
+    }
+    content::addScenes(world_, std::move(data));
+  }
 }
 
 bool GameApp::start(const std::string& scene, std::string& error) {
@@ -40,6 +48,11 @@ bool GameApp::start(const std::string& scene, std::string& error) {
   }
   world_.loadSceneNow(index);
   return true;
+}
+
+void GameApp::useDesktopAdverts() {
+  world_.ensureSystem<engine::AdsSystem>().setService(std::make_unique<engine::LocalAdvertising>(world_));
+  adverts_ = nullptr;
 }
 
 bool GameApp::screenshot(const std::filesystem::path& file, std::string& error) {

@@ -3,6 +3,7 @@
 #include "platform/engine/world.h"
 #include "platform/store/key_value_store.h"
 
+#include <cassert>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -22,11 +23,19 @@ class GameApp {
 public:
   static constexpr double kHeadlessFrame = 1.0 / 60.0;
 
-  GameApp(std::unique_ptr<engine::KeyValueStore> store, std::uint64_t seed, int screenWidth, int screenHeight);
+  // `debugKeys` puts the test keys (GameTest) into the game scene.
+  GameApp(std::unique_ptr<engine::KeyValueStore> store, std::uint64_t seed, int screenWidth, int screenHeight,
+          bool debugKeys = false);
 
   engine::World& world() { return world_; }
   engine::UiSystem& ui() { return *ui_; }
-  engine::ScriptedAdvertising& adverts() { return *adverts_; }
+  // The scripted service of headless runs; gone once the desktop's own has taken its place.
+  engine::ScriptedAdvertising& adverts() {
+    assert(adverts_ && "the scripted adverts were replaced by the desktop's");
+    return *adverts_;
+  }
+  // The desktop game's adverts: its own full-screen ones, in place of the scripted service.
+  void useDesktopAdverts();
   // Loads the scene named `scene` at once; false (with `error` set) when there is none of that
   // name or the game's data files are faulty.
   bool start(const std::string& scene, std::string& error);

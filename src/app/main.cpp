@@ -68,7 +68,7 @@ int runGame(const Options& o, std::unique_ptr<rb::engine::KeyValueStore> store, 
     }
   }
 
-  rb::app::GameApp app(std::move(store), o.seed, o.width, o.height);
+  rb::app::GameApp app(std::move(store), o.seed, o.width, o.height, o.debugKeys);
   rb::engine::World& world = app.world();
   world.log().setEcho(!o.quiet);
   for (const auto& line : storeLog.lines()) world.log().write(line.level, line.text);

@@ -23,6 +23,7 @@ struct GameData {
   StoreLinks links;
   CarRoster roster;
   std::vector<LevelSpec> levels; // level 1 first
+  bool debugKeys = false;        // --debug-keys: the game scene carries GameTest's screen keys
 };
 
 // Null when a file is missing or faulty; each fault names the file and the field.

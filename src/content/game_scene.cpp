@@ -1,3 +1,5 @@
+#include "content/effects_scene.h"
+#include "content/game_data.h"
 #include "content/game_scene_parts.h"
 #include "content/scenes.h"
 
@@ -14,6 +16,7 @@ void buildGameScene(engine::World& world, const GameData& data) {
   buildMenuScreens(world, parts);
   buildGarageScreen(world, parts);
   buildLevelScreens(world, parts);
+  if (data.debugKeys) addGameTest(world);
 }
 
 } // namespace rb::content

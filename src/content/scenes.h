@@ -10,7 +10,7 @@ namespace rb::content {
 
 struct GameData;
 
-// The game's scenes in build order: 0 "splash", 1 "game".
+// The game's scenes in build order: 0 "splash", 1 "game", 2 "widgets" (the widget framework's sample).
 void addScenes(engine::World& world, std::shared_ptr<const GameData> data);
 
 void buildSplashScene(engine::World& world);

@@ -142,6 +142,7 @@ struct DeviceInput::State {
   std::vector<Finger> fingers; // in the order they came down
   std::optional<SDL_FingerID> pointerFinger;
   Vec2 lastDrawable{};
+  std::function<void(const void*)> observer;
 
   State(const Window& w, Log& l) : window(w), log(l) {}
   State(const State&) = delete;
@@ -365,7 +366,10 @@ DeviceInput::~DeviceInput() = default;
 PollResult DeviceInput::poll(InputState& input) {
   PollResult result;
   SDL_Event event;
-  while (SDL_PollEvent(&event)) state_->handle(input, event, result);
+  while (SDL_PollEvent(&event)) {
+    if (state_->observer) state_->observer(&event);
+    state_->handle(input, event, result);
+  }
   input.setTouches(state_->heldTouches());
   state_->readAccelerometer(input);
   result.drawableSize = state_->window.drawableSize();
@@ -373,6 +377,8 @@ PollResult DeviceInput::poll(InputState& input) {
   state_->lastDrawable = result.drawableSize;
   return result;
 }
+
+void DeviceInput::setEventObserver(std::function<void(const void*)> observer) { state_->observer = std::move(observer); }
 
 bool DeviceInput::hasAccelerometer() const { return state_->accelerometer != nullptr; }
 

@@ -4,6 +4,7 @@
 #include "platform/engine/math.h"
 #include "platform/input/input_state.h"
 
+#include <functional>
 #include <memory>
 
 namespace rb::engine {
@@ -49,6 +50,10 @@ public:
 
   // Takes every event SDL has queued since the last call.
   PollResult poll(InputState& input);
+
+  // Sees every event as it is taken, before it is read (an SDL_Event*): for a layer that reads
+  // SDL's events itself, such as the debug GUI. Empty to stop.
+  void setEventObserver(std::function<void(const void* sdlEvent)> observer);
 
   bool hasAccelerometer() const;
   int controllerCount() const;

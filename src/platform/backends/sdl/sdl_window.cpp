@@ -1,6 +1,7 @@
 #include "platform/backends/sdl/sdl_window.h"
 
 #include "platform/backends/sdl/sdl_lifetime.h"
+#include "platform/backends/sdl/sdl_native.h"
 
 #include <SDL.h>
 
@@ -147,5 +148,7 @@ void* Window::glProcAddress(const char* name) const { return SDL_GL_GetProcAddre
 bool Window::isGles() const { return handles_->gles; }
 
 bool Window::isOffscreen() const { return handles_->offscreen; }
+
+NativeWindowHandles nativeHandles(const Window& window) { return {window.handles_->window, window.handles_->context}; }
 
 } // namespace rb::engine

@@ -7,6 +7,8 @@
 
 namespace rb::engine {
 
+struct NativeWindowHandles;
+
 struct WindowOptions {
   std::string title = "Road Brawl";
   int width = 1280;  // window units (pixels unless the screen is HiDPI)
@@ -46,6 +48,7 @@ public:
   bool isOffscreen() const;
 
 private:
+  friend NativeWindowHandles nativeHandles(const Window& window); // sdl_native.h
   std::unique_ptr<Handles> handles_;
 };
 

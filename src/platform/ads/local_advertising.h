@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/ads/advertising_service.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rb::engine {
+
+class LocalAdvertRunner;
+class World;
+
+struct LocalAdvertSettings {
+  double loadSeconds = 2;          // from initialisation to ready, and again after each show (real s)
+  double interstitialSeconds = 5;  // an interstitial closes by itself after this (real s)
+  double rewardedSeconds = 10;     // a rewarded video must run this long to earn its reward (real s)
+  // Every other placement, the default one too, is an interstitial.
+  std::vector<std::string> rewardedPlacements{"rewardedVideo"};
+  // Above every canvas of the game (its highest is 1), so that the advert covers and blocks it all.
+  int sortOrder = 1000;
+};
+
+// The desktop game's advertising service, with no network: it shows house adverts for the maker's
+// own games full screen over the game (see LocalAdvertOverlay).
+//
+// Every placement is ready loadSeconds after initialize() and again loadSeconds after each of its
+// shows ends; none is ready before initialize() or while an advert is up. A show that cannot
+// happen reports Failed at once. Otherwise the result comes later, exactly once, from a frame step
+// (never from inside show()): Finished when the advert ran its full time, Skipped when its close
+// button ended it early or a scene load took it away. Adverts run in the world's real time, so a
+// game paused with a time scale of 0 still sees them end.
+//
+// The result callback belongs to the caller, which guards whatever it captures (the scene it was
+// shown from may be gone by then). Results still owed when the service is destroyed are dropped.
+class LocalAdvertising final : public AdvertisingService {
+public:
+  // Adds to `world` the system that runs the adverts, so make it outside a frame. It must not
+  // outlive `world`.
+  explicit LocalAdvertising(World& world, LocalAdvertSettings settings = {});
+  ~LocalAdvertising() override;
+  LocalAdvertising(const LocalAdvertising&) = delete;
+  LocalAdvertising& operator=(const LocalAdvertising&) = delete;
+
+  // Starts the loads; a later call only records the new id and keeps what is loaded.
+  void initialize(std::string_view appId) override;
+  bool isReady(std::string_view placement) const override;
+  void show(std::string_view placement, std::function<void(ShowResult)> onResult) override;
+
+  const std::string& appId() const;
+  bool showing() const;
+
+private:
+  std::shared_ptr<LocalAdvertRunner> runner_;
+};
+
+} // namespace rb::engine
