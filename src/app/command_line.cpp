@@ -24,7 +24,7 @@ bool parseSize(const std::string& s, int& w, int& h) {
 
 std::string usage() {
   return "usage: roadbrawl [--headless [--script FILE]] [--data-dir DIR] [--seed N] [--fresh]\n"
-         "                 [--scene splash|game] [--offscreen] [--size WxH] [--quiet]\n"
+         "                 [--scene splash|game|widgets|effects] [--offscreen] [--size WxH] [--quiet]\n"
          "                 [--screenshot FILE [--frames N]] [--debug-keys]\n"
          "Without --headless the game opens a window; --offscreen draws without one.\n"
          "--debug-keys adds test keys to the game scene: M shows the main menu, S the garage.\n";
