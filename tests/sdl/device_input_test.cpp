@@ -260,6 +260,8 @@ TEST_F(DeviceInputTest, LosingTheFocusReleasesEverythingHeld) {
 
   windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   frame();
+  // The held press ends with a cancel, so the UI lets go of its control without a click.
+  EXPECT_EQ(pointerKinds(), (std::vector<Kind>{Kind::Cancel}));
   for (const char* name : {"w", "shift", "pad.a"}) EXPECT_FALSE(input.keyHeld(name)) << name;
   EXPECT_EQ(input.axis("pad.leftx"), 0.0f);
   EXPECT_TRUE(input.touches().empty());

@@ -132,6 +132,15 @@ TEST_F(UiTest, ClickNeedsPressAndReleaseOverTheSameInteractableButton) {
 
   press({50, 50});
   t.frames(1);
+  t.world.input().queuePointer({PointerEvent::Kind::Cancel, {50, 50}});
+  t.frames(1);
+  EXPECT_FALSE(a.isPressed()) << "a cancel lets go";
+  release({50, 50});
+  t.frames(1);
+  EXPECT_TRUE(clicks.empty()) << "a release after a cancel clicks nothing";
+
+  press({50, 50});
+  t.frames(1);
   a.interactable = false;
   release({50, 50});
   t.frames(1);

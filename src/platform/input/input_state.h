@@ -10,9 +10,10 @@
 
 namespace rb::engine {
 
-// A press or release of the pointer, in screen pixels with the origin at the bottom left.
+// A press or release of the pointer, in screen pixels with the origin at the bottom left. A
+// cancel ends a press without a release, as when the window loses the focus: it clicks nothing.
 struct PointerEvent {
-  enum class Kind { Press, Release };
+  enum class Kind { Press, Release, Cancel };
   Kind kind;
   Vec2 position;
 };

@@ -13,10 +13,10 @@ namespace rb::engine {
 void UiSystem::onInput(World& world) {
   world_ = &world;
   for (const PointerEvent& e : world.input().pointerEvents()) {
-    if (e.kind == PointerEvent::Kind::Press) {
-      press(world, e.position);
-    } else {
-      release(world, e.position);
+    switch (e.kind) {
+    case PointerEvent::Kind::Press: press(world, e.position); break;
+    case PointerEvent::Kind::Release: release(world, e.position); break;
+    case PointerEvent::Kind::Cancel: pressed_ = nullptr; break;
     }
   }
   Vec2 pointer = world.input().pointerPosition();

@@ -304,6 +304,8 @@ struct DeviceInput::State {
     keys.releaseAll(input);
     padButtons.releaseAll(input);
     for (const PadAxis& a : kPadAxes) input.setAxis(a.name, 0.0f);
+    // A press still held ends here, so that the control it went to lets go without a click.
+    if (mouseHeld || pointerFinger) input.queuePointer({PointerEvent::Kind::Cancel, input.pointerPosition()});
     mouseHeld = false;
     fingers.clear();
     pointerFinger.reset();
