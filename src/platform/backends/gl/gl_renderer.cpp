@@ -63,7 +63,7 @@ void prewarm(const engine::World& world, MeshCache& meshes) {
 
 } // namespace
 
-GlRenderer::GlRenderer(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+GlRenderer::GlRenderer(Key, std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 GlRenderer::~GlRenderer() = default;
 
 std::unique_ptr<GlRenderer> GlRenderer::create(bool gles, engine::Log& log, std::string& error) {
@@ -73,7 +73,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(bool gles, engine::Log& log, std:
   if (!parts->font) log.warning("Renderer: " + fontError + "; texts are not drawn");
   if (!parts->scene.init(gles, error)) return nullptr;
   if (!parts->ui.init(gles, parts->sprites, parts->font ? &*parts->font : nullptr, error)) return nullptr;
-  return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(parts)));
+  return std::make_unique<GlRenderer>(Key{}, std::move(parts));
 }
 
 void GlRenderer::setDrawableSize(int width, int height) {

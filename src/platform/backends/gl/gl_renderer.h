@@ -34,6 +34,16 @@ public:
   // Null, with `error` set, when the context cannot run the renderer. A missing font is not an
   // error: it is logged and texts are not drawn.
   static std::unique_ptr<GlRenderer> create(bool gles, engine::Log& log, std::string& error);
+
+private:
+  struct Parts;
+  // Only create() makes one, with parts it has set up.
+  struct Key {
+    explicit Key() = default;
+  };
+
+public:
+  GlRenderer(Key, std::unique_ptr<Parts> parts);
   ~GlRenderer() override;
 
   void setDrawableSize(int width, int height);
@@ -47,8 +57,6 @@ public:
   void finish() const;
 
 private:
-  struct Parts;
-  explicit GlRenderer(std::unique_ptr<Parts> parts);
   std::unique_ptr<Parts> parts_;
   int width_ = 1280, height_ = 720;
   FrameStats stats_;
