@@ -161,7 +161,8 @@ void buildGarageScreen(World& world, GameSceneParts& parts) {
   // The Buy control lives on the lock overlay, so it is offered only for a car the player lacks.
   SceneObject& lock = makeBox(world, g, "Lock", {anchor::center, {0, -40}, {420, 220}});
   lock.addComponent<engine::Image>().color = {0, 0, 0, 0.55f};
-  makeText(world, lock, "LockText", "LOCKED", {anchor::top, {0, -20}, {400, 70}}, 44).color = palette::danger;
+  makeText(world, lock, "LockText", "LOCKED", {anchor::top, {24, -20}, {300, 70}}, 44).color = palette::danger;
+  makeImage(world, lock, "LockIcon", {anchor::top, {-128, -28}, {54, 54}}, palette::danger, "lock");
   makeButton(world, lock, "BuyButton", "Buy", {anchor::bottom, {0, 20}, {220, 70}})
       .onClick.add(garage, &SelectionMenu::Buy);
   lock.setActive(false);

@@ -74,8 +74,9 @@ void buildLevelSelection(World& world, GameSceneParts& parts) {
     SceneObject& b = button.object();
     // Children in this order: the label, a badge, the lock overlay (third child) and the stars.
     makeImage(world, b, "Badge", {anchor::top, {0, -8}, {60, 8}}, palette::gold);
-    SceneObject& lock = makePanel(world, b, "LevelLock" + std::to_string(n), {0, 0, 0, 0.7f});
-    makeText(world, lock, "LockIcon", "LOCKED", {anchor::center, {0, 0}, {170, 40}}, 24).color = palette::danger;
+    SceneObject& lock = makePanel(world, b, "LevelLock" + std::to_string(n), {0.05f, 0.05f, 0.08f, 0.9f});
+    makeImage(world, lock, "LockIcon", {anchor::center, {0, 12}, {64, 64}}, palette::danger, "lock");
+    makeText(world, lock, "LevelLockText", "LOCKED", {anchor::center, {0, -42}, {170, 30}}, 20).color = palette::danger;
     lock.setActive(n != 1); // the first level is always open; unlocking only ever removes the others' locks
     SceneObject& stars = makeBox(world, b, "Stars", {anchor::bottom, {0, 8}, {150, 36}});
     for (int k = 1; k <= 3; ++k) {
