@@ -124,8 +124,8 @@ void buildTouchControls(World& world, SceneObject& h, GamePlayUI& hud) {
   // In every layout: boost beside the pedals, the two rescues under the Controls button (clear of
   // the fight's health bars).
   addTouchButton(world, h, "BoostTouch", "BOOST", touch::kBoost, {anchor::bottomRight, {-350, 30}, {120, 110}});
-  addTouchButton(world, h, "FlipTouch", "Flip", touch::kResetRotation, {anchor::topLeft, {24, -100}, {110, 56}});
-  addTouchButton(world, h, "RescueTouch", "Rescue", touch::kResetPosition, {anchor::topLeft, {24, -164}, {110, 56}});
+  addTouchButton(world, h, "FlipTouch", "Flip", touch::kResetRotation, {anchor::topLeft, {24, -130}, {110, 56}});
+  addTouchButton(world, h, "RescueTouch", "Rescue", touch::kResetPosition, {anchor::topLeft, {24, -194}, {110, 56}});
 }
 
 void buildHud(World& world, GameSceneParts& parts, SceneObject& raceCanvas) {
