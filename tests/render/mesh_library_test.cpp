@@ -105,6 +105,14 @@ TEST_P(EveryMesh, FillsItsBounds) {
     EXPECT_GE(hi[axis], half[axis] - c.reach);
     EXPECT_LE(lo[axis], -half[axis] + c.reach);
   }
+  // What the renderer culls by holds the whole shape.
+  Vec3 extent = meshExtent(c.key) * 0.5f;
+  EXPECT_LE(b.max.x, extent.x + 1e-4f);
+  EXPECT_LE(b.max.y, extent.y + 1e-4f);
+  EXPECT_LE(b.max.z, extent.z + 1e-4f);
+  EXPECT_GE(b.min.x, -extent.x - 1e-4f);
+  EXPECT_GE(b.min.y, -extent.y - 1e-4f);
+  EXPECT_GE(b.min.z, -extent.z - 1e-4f);
 }
 
 TEST_P(EveryMesh, IsTheSameEveryTime) {

@@ -1,30 +1,17 @@
-#include "platform/ui/canvas.h"
-#include "platform/ui/graphic.h"
 #include "platform/ui/key_shortcut.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/selectable.h"
-#include "platform/ui/ui_system.h"
-#include "support/test_world.h"
-
-#include <gtest/gtest.h>
+#include "ui/ui_fixture.h"
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace rb::test {
 namespace {
 
-using engine::Button;
-using engine::Rect;
-using engine::SceneObject;
-
 // A HUD with a Pause button that has the escape shortcut, and a menu canvas over it, hidden; the
 // clicks of every button go into a journal by name.
-struct ShortcutScene {
+struct ShortcutScene : UiScene {
   ShortcutScene() {
-    ui.attach(t.world);
     hud = &canvas("Hud", 0);
     pause = &button(*hud, "Pause", {1100, 640, 150, 64});
     shortcut(*pause, "escape");
@@ -32,24 +19,6 @@ struct ShortcutScene {
     menu->setActive(false);
   }
 
-  SceneObject& canvas(const std::string& name, int sortOrder) {
-    SceneObject& o = t.world.createObject(name);
-    o.addComponent<engine::Canvas>().sortOrder = sortOrder;
-    engine::ensureRectTransform(o);
-    return o;
-  }
-  SceneObject& box(SceneObject& parent, const std::string& name, Rect r) {
-    SceneObject& o = t.world.createObject(name, &parent);
-    engine::ensureRectTransform(o).place({0, 0}, {r.x, r.y}, {r.width, r.height});
-    return o;
-  }
-  Button& button(SceneObject& parent, const std::string& name, Rect r) {
-    SceneObject& o = box(parent, name, r);
-    o.addComponent<engine::Image>();
-    auto& b = o.addComponent<Button>();
-    b.onClick.addRuntime([this, name] { clicks.push_back(name); });
-    return b;
-  }
   static void shortcut(Button& b, const std::string& key) {
     b.object().addComponent<engine::KeyShortcut>().key = key;
   }
@@ -63,12 +32,9 @@ struct ShortcutScene {
     t.frames(1);
   }
 
-  TestWorld t;
-  engine::UiSystem& ui = t.world.addSystem(std::make_unique<engine::UiSystem>());
   SceneObject* hud = nullptr;
   Button* pause = nullptr;
   SceneObject* menu = nullptr;
-  std::vector<std::string> clicks;
 };
 
 TEST(KeyShortcut, APressClicksTheButtonOnlyWhenThePlayerCouldClickIt) {

@@ -36,9 +36,10 @@ inline void expectRectNear(const Rect& actual, const Rect& expected, float toler
 
 // A world with a UiSystem on a 1280 x 720 screen (one pixel per canvas unit) and helpers that
 // build canvases, boxes and labelled buttons that journal their clicks by name.
-class UiTest : public ::testing::Test {
-public:
-  UiTest() { ui.attach(t.world); }
+struct UiScene {
+  UiScene() { ui.attach(t.world); }
+  UiScene(const UiScene&) = delete;
+  UiScene& operator=(const UiScene&) = delete;
 
   SceneObject& canvas(const std::string& name, int sortOrder = 0) {
     SceneObject& o = t.world.createObject(name);
@@ -79,5 +80,7 @@ public:
   UiSystem& ui = t.world.addSystem(std::make_unique<UiSystem>());
   std::vector<std::string> clicks;
 };
+
+class UiTest : public ::testing::Test, public UiScene {};
 
 } // namespace rb::test

@@ -48,4 +48,8 @@ struct MeshKey {
 // "hovercar". Nothing for an unknown name.
 std::optional<MeshData> buildMesh(const MeshKey& key);
 
+// A box about the origin that holds the shape, in its object's own units: the key's size for the
+// shapes built to measure, about the unit box for the others.
+Vec3 meshExtent(const MeshKey& key);
+
 } // namespace rb::engine

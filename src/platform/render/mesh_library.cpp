@@ -3,6 +3,7 @@
 #include "platform/render/car_shapes.h"
 #include "platform/render/mesh_shapes.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace rb::engine {
@@ -14,6 +15,7 @@ using Build = MeshData (*)(const MeshKey&);
 struct Shape {
   std::string_view name;
   Build build;
+  bool builtToSize = false; // fills MeshKey.size rather than the unit box
 };
 
 // The plain shapes ignore the style; sphere and capsule read the size as the scale they are drawn
@@ -24,9 +26,9 @@ constexpr Shape kShapes[] = {
     {"capsule", [](const MeshKey& k) { return buildCapsule(k.size); }},
     {"wedge", [](const MeshKey&) { return buildWedge(); }},
     {"sky", [](const MeshKey&) { return buildSky(); }},
-    {"wheel", [](const MeshKey& k) { return buildWheel(k.size); }},
-    {"car", [](const MeshKey& k) { return buildCarBody(k.size, k.style); }},
-    {"hovercar", [](const MeshKey& k) { return buildHoverBody(k.size, k.style); }},
+    {"wheel", [](const MeshKey& k) { return buildWheel(k.size); }, true},
+    {"car", [](const MeshKey& k) { return buildCarBody(k.size, k.style); }, true},
+    {"hovercar", [](const MeshKey& k) { return buildHoverBody(k.size, k.style); }, true},
 };
 
 } // namespace
@@ -36,6 +38,18 @@ std::optional<MeshData> buildMesh(const MeshKey& key) {
     if (shape.name == key.name) return shape.build(key);
   }
   return std::nullopt;
+}
+
+Vec3 meshExtent(const MeshKey& key) {
+  for (const Shape& shape : kShapes) {
+    if (shape.name == key.name && shape.builtToSize) return key.size;
+  }
+  // The round shapes keep their ends round under a stretched scale, so on the shorter axes they
+  // may reach as far as the longest one.
+  const Vec3 s = key.size;
+  const float longest = std::max({s.x, s.y, s.z});
+  auto reach = [longest](float axis) { return axis > 0 ? std::max(1.0f, longest / axis) : 1.0f; };
+  return {reach(s.x), reach(s.y), reach(s.z)};
 }
 
 } // namespace rb::engine

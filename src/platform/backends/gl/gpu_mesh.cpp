@@ -1,6 +1,7 @@
 #include "platform/backends/gl/gpu_mesh.h"
 
-#include <cstddef>
+#include "platform/backends/gl/shader.h"
+
 #include <vector>
 
 namespace rb::gl {
@@ -35,15 +36,8 @@ GpuMesh::GpuMesh(const engine::MeshData& data) : count_(static_cast<GLsizei>(dat
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                data.indices.data(), GL_STATIC_DRAW);
-  const auto stride = static_cast<GLsizei>(sizeof(PackedVertex));
-  auto attrib = [&](GLuint index, GLint size, std::size_t offset) {
-    glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
-  };
-  attrib(0, 3, offsetof(PackedVertex, position));
-  attrib(1, 3, offsetof(PackedVertex, normal));
-  attrib(2, 4, offsetof(PackedVertex, color));
-  attrib(3, 1, offsetof(PackedVertex, paint));
+  static_assert(sizeof(PackedVertex) == 11 * sizeof(float), "a vertex is its floats, packed");
+  setFloatAttributes({3, 3, 4, 1});
   glBindVertexArray(0);
 }
 

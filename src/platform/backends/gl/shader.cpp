@@ -5,6 +5,19 @@
 
 namespace rb::gl {
 
+void setFloatAttributes(std::initializer_list<GLint> sizes) {
+  GLsizei stride = 0;
+  for (GLint size : sizes) stride += size * static_cast<GLsizei>(sizeof(float));
+  GLuint index = 0;
+  std::size_t offset = 0;
+  for (GLint size : sizes) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    offset += static_cast<std::size_t>(size) * sizeof(float);
+    ++index;
+  }
+}
+
 std::string shaderHeader(bool gles) {
   return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
               : "#version 330 core\n";

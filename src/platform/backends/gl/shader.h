@@ -2,10 +2,15 @@
 
 #include "platform/backends/gl/gl_api.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 namespace rb::gl {
+
+// Points attributes 0, 1, 2, ... at consecutive runs of floats of these sizes in each vertex of the
+// buffer bound to GL_ARRAY_BUFFER, the vertices packed one after another.
+void setFloatAttributes(std::initializer_list<GLint> sizes);
 
 // The shading language header for the context: the same bodies compile as GLSL 3.30 core and as
 // GLSL ES 3.00.

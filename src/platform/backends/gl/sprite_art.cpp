@@ -103,8 +103,16 @@ int indexOf(std::string_view name) {
   return -1;
 }
 
-// Coverage by 4 x 4 samples over the pixel, for smooth edges at every size.
+// Coverage by 4 x 4 samples over the pixel, for smooth edges at every size. A pixel whose corners
+// and centre agree lies wholly in or out: the shapes have no detail finer than a pixel, and most
+// of the atlas is such pixels, which keeps the start of the game quick.
 std::uint8_t cover(const Shape& shape, int px, int py) {
+  auto at = [&](float fx, float fy) {
+    float u = (static_cast<float>(px) + fx) / SpriteAtlas::kCell, v = (static_cast<float>(py) + fy) / SpriteAtlas::kCell;
+    return shape(u * 2 - 1, 1 - v * 2);
+  };
+  const bool centre = at(0.5f, 0.5f);
+  if (at(0, 0) == centre && at(1, 0) == centre && at(0, 1) == centre && at(1, 1) == centre) return centre ? 255 : 0;
   int hits = 0;
   for (int sy = 0; sy < 4; ++sy)
     for (int sx = 0; sx < 4; ++sx) {
