@@ -82,18 +82,31 @@ TEST_F(OnScreenControls, EachControlPublishesItsNameWhileAFingerIsOnIt) {
   }
 }
 
+TEST_F(OnScreenControls, AHeldControlShowsBrighterAndGoesBackWhenLetGo) {
+  auto* gas = t.world.findByName("Gas")->getComponent<engine::Image>();
+  gas->color.a = 0.25f;
+  hold({{1, kGas.center()}});
+  EXPECT_FLOAT_EQ(gas->color.a, 0.65f);
+  hold({{1, kGas.center()}, {2, kGas.center() + Vec2{5, 5}}}); // a second finger changes nothing
+  EXPECT_FLOAT_EQ(gas->color.a, 0.65f);
+  liftAll();
+  EXPECT_FLOAT_EQ(gas->color.a, 0.25f);
+}
+
 TEST_F(OnScreenControls, DraggingTheWheelAQuarterOfItsRangeToTheRightSteersHalfway) {
   hold({{1, onRim(90)}});
   hold({{1, onRim(60)}});
   hold({{1, onRim(45)}});
   EXPECT_NEAR(axis("Steer"), 0.5f, 1e-4f);
   EXPECT_NEAR(wheel->rotation, -45, 1e-3f) << "counter-clockwise on the screen, so a right turn is negative";
+  EXPECT_NEAR(wheel->transform().localEulerAngles().z, 315, 1e-2f) << "its picture turns with it";
   hold({{1, onRim(135)}});
   EXPECT_NEAR(axis("Steer"), -0.5f, 1e-4f);
   EXPECT_NEAR(wheel->rotation, 45, 1e-3f);
   liftAll();
   EXPECT_EQ(axis("Steer"), 0) << "released, it springs back";
   EXPECT_EQ(wheel->rotation, 0);
+  EXPECT_NEAR(wheel->transform().localEulerAngles().z, 0, 1e-2f);
 }
 
 TEST_F(OnScreenControls, TheWheelStopsAtItsLimitAndCountsTheTurnAcrossItsLeft) {

@@ -1,5 +1,7 @@
 #include "platform/touch/touch_control.h"
 
+#include "platform/ui/graphic.h"
+
 #include "platform/engine/scene_object.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
@@ -23,6 +25,7 @@ bool TouchControl::covers(const UiSystem& ui, Vec2 screenPx) const {
 void TouchControl::press(const UiSystem& ui, const Touch& touch) {
   if (holds(touch.id)) return;
   fingers_.push_back(touch.id);
+  if (fingers_.size() == 1) showHeld(true);
   fingerDown(ui, touch);
 }
 
@@ -34,7 +37,19 @@ void TouchControl::lift(int touchId) {
   auto it = std::find(fingers_.begin(), fingers_.end(), touchId);
   if (it == fingers_.end()) return;
   fingers_.erase(it);
+  if (fingers_.empty()) showHeld(false);
   fingerUp(touchId);
+}
+
+void TouchControl::showHeld(bool held) {
+  auto* image = object().getComponent<Image>();
+  if (!image) return;
+  if (held) {
+    restAlpha_ = image->color.a;
+    image->color.a = std::min(1.0f, restAlpha_ * 2 + 0.15f);
+  } else {
+    image->color.a = restAlpha_;
+  }
 }
 
 bool TouchControl::holds(int touchId) const {

@@ -34,7 +34,7 @@ public:
   void drag(const UiSystem& ui, const Touch& touch);
   void lift(int touchId);
   bool holds(int touchId) const;
-  // Some finger holds it (for drawing the pressed look, too).
+  // Some finger holds it. While it does, the image on its object shows brighter.
   bool held() const { return !fingers_.empty(); }
 
 protected:
@@ -54,7 +54,10 @@ protected:
   static std::optional<Rect> screenRect(const UiSystem& ui, const SceneObject* object);
 
 private:
+  void showHeld(bool held);
+
   std::vector<int> fingers_;
+  float restAlpha_ = 0; // the image's alpha while nothing holds the control
 };
 
 } // namespace rb::engine

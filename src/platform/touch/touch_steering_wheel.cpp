@@ -1,5 +1,6 @@
 #include "platform/touch/touch_steering_wheel.h"
 
+#include "platform/engine/scene_object.h"
 #include "platform/touch/control_mix.h"
 
 #include <algorithm>
@@ -37,9 +38,15 @@ bool TouchSteeringWheel::fingerAngle(const UiSystem& ui, Vec2 screenPx, float& d
   return true;
 }
 
+// The wheel's picture turns with it.
+void TouchSteeringWheel::turnTo(float degrees) {
+  rotation = degrees;
+  transform().setLocalEulerAngles({0, 0, degrees});
+}
+
 void TouchSteeringWheel::fingerDown(const UiSystem& ui, const Touch& touch) {
   turned_ = 0;
-  rotation = 0;
+  turnTo(0);
   hasAngle_ = fingerAngle(ui, touch.position, lastAngle_);
 }
 
@@ -52,12 +59,12 @@ void TouchSteeringWheel::fingerMoved(const UiSystem& ui, const Touch& touch) {
   lastAngle_ = angle;
   hasAngle_ = true;
   float limit = std::max(maxAngle, 0.0f);
-  rotation = std::clamp(turned_, -limit, limit);
+  turnTo(std::clamp(turned_, -limit, limit));
 }
 
 void TouchSteeringWheel::fingerUp(int /*touchId*/) {
   turned_ = 0;
-  rotation = 0;
+  turnTo(0);
   hasAngle_ = false;
 }
 

@@ -17,7 +17,7 @@ public:
   float maxAngle = 90; // (deg) turn that gives full lock
 
   // (deg) how far the wheel is turned now, counter-clockwise on the screen (a right turn is
-  // negative), for drawing the wheel's image turned.
+  // negative); its object is turned as far, so that the wheel's picture turns.
   float rotation = 0;
 
   TouchSteeringWheel() = default;
@@ -37,6 +37,7 @@ protected:
   void fingerUp(int touchId) override;
 
 private:
+  void turnTo(float degrees);
   // The finger's direction from the centre (deg, counter-clockwise from the right); false near the
   // centre, where the direction jumps about with every pixel.
   bool fingerAngle(const UiSystem& ui, Vec2 screenPx, float& degrees) const;

@@ -3,7 +3,6 @@
 #include "platform/backends/gl/text_layout.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/world.h"
-#include "platform/touch/touch_steering_wheel.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -29,7 +28,6 @@ struct Pending {
 Color withAlpha(Color c, float alpha) { return {c.r, c.g, c.b, alpha}; }
 
 float zRotation(const engine::SceneObject& o) {
-  if (auto* wheel = o.getComponent<engine::TouchSteeringWheel>()) return wheel->rotation;
   float z = o.transform().eulerAngles().z;
   return z > 180 ? z - 360 : z;
 }
@@ -61,8 +59,6 @@ void addImage(std::vector<UiQuad>& out, const engine::Image& image, Rect r, cons
     if (!s->isInteractable()) c.a *= 0.5f;
     else if (ui.pressed() == s) c = {c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, c.a};
   }
-  // An on-screen control lights up while a finger holds it.
-  if (auto* t = o.getComponent<engine::TouchControl>(); t && t->held()) c.a = std::min(1.0f, c.a * 2 + 0.15f);
   auto spriteUv = image.sprite.empty() ? std::nullopt : sprites.uv(image.sprite);
   Rect uv = spriteUv ? *spriteUv : sprites.solid();
   if (image.type == engine::ImageType::Filled) fill(image, r, uv);
