@@ -16,6 +16,7 @@ public:
   }
   void setInt(std::string_view key, std::int32_t value) override { values_[std::string(key)] = value; }
   bool hasKey(std::string_view key) const override { return values_.find(key) != values_.end(); }
+  std::vector<Entry> entries() const override { return {values_.begin(), values_.end()}; }
 
 private:
   std::map<std::string, std::int32_t, std::less<>> values_;

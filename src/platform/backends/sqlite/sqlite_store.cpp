@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -28,6 +29,7 @@ struct SqliteStore::Connection {
   sqlite3* db = nullptr;
   sqlite3_stmt* get = nullptr;
   sqlite3_stmt* set = nullptr;
+  sqlite3_stmt* all = nullptr;
 
   Connection() = default;
   Connection(const Connection&) = delete;
@@ -35,6 +37,7 @@ struct SqliteStore::Connection {
   ~Connection() {
     sqlite3_finalize(get);
     sqlite3_finalize(set);
+    sqlite3_finalize(all);
     sqlite3_close_v2(db);
   }
 };
@@ -357,8 +360,10 @@ std::unique_ptr<SqliteStore::Connection> connect(const fs::path& file, Log& log,
 
   const char* getSql = "SELECT value FROM prefs WHERE key = ?1";
   const char* setSql = "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+  const char* allSql = "SELECT key, value FROM prefs ORDER BY key";
   rc = sqlite3_prepare_v3(c->db, getSql, -1, SQLITE_PREPARE_PERSISTENT, &c->get, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(c->db, setSql, -1, SQLITE_PREPARE_PERSISTENT, &c->set, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(c->db, allSql, -1, SQLITE_PREPARE_PERSISTENT, &c->all, nullptr);
   if (rc != SQLITE_OK) {
     problem = sqliteProblem(c->db, rc);
     return nullptr;
@@ -456,6 +461,12 @@ SqliteStore::SqliteStore(std::unique_ptr<Connection> connection, std::filesystem
 SqliteStore::~SqliteStore() = default;
 
 bool SqliteStore::read(std::string_view key, std::int32_t& value) const {
+  for (auto it = changeWrites_.rbegin(); it != changeWrites_.rend(); ++it) {
+    if (it->first == key) {
+      value = it->second;
+      return true;
+    }
+  }
   if (auto it = unsaved_.find(key); it != unsaved_.end()) {
     value = it->second;
     return true;
@@ -485,22 +496,96 @@ bool SqliteStore::hasKey(std::string_view key) const {
   return read(key, value);
 }
 
-void SqliteStore::setInt(std::string_view key, std::int32_t value) {
+std::vector<KeyValueStore::Entry> SqliteStore::entries() const {
+  std::map<std::string, std::int32_t, std::less<>> found;
+  sqlite3_stmt* statement = connection_->all;
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    const int length = sqlite3_column_bytes(statement, 0);
+    found.insert_or_assign(std::string(key != nullptr ? key : "", static_cast<std::size_t>(length)),
+                           clampToInt32(sqlite3_column_int64(statement, 1)));
+  }
+  sqlite3_reset(statement);
+  if (rc != SQLITE_DONE && !readFailureReported_) {
+    readFailureReported_ = true;
+    log_.error("Progress store " + file_.string() + " could not list its keys (" + sqlite3_errstr(rc) +
+               "); keys that cannot be read count as absent.");
+  }
+  for (const auto& [key, value] : unsaved_) found.insert_or_assign(key, value);
+  for (const auto& [key, value] : changeWrites_) found.insert_or_assign(key, value);
+  return {found.begin(), found.end()};
+}
+
+bool SqliteStore::write(std::string_view key, std::int32_t value) {
   sqlite3_stmt* statement = connection_->set;
   int rc = bindKey(statement, key);
   if (rc == SQLITE_OK) rc = sqlite3_bind_int64(statement, 2, value);
   if (rc == SQLITE_OK) rc = sqlite3_step(statement);
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
-  if (rc == SQLITE_DONE) {
-    if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
-    return;
-  }
+  if (rc == SQLITE_DONE) return true;
+  keepUnsaved(key, value, rc);
+  return false;
+}
+
+void SqliteStore::keepUnsaved(std::string_view key, std::int32_t value, int rc) {
   unsaved_.insert_or_assign(std::string(key), value);
   if (reportedKeys_.insert(std::string(key)).second) {
     log_.error("Progress store " + file_.string() + " could not save key \"" + std::string(key) + "\" (" +
                sqlite3_errstr(rc) + "); its value is kept for this run only.");
   }
+}
+
+void SqliteStore::setInt(std::string_view key, std::int32_t value) {
+  if (changeDepth_ > 0) {
+    auto it = std::find_if(changeWrites_.begin(), changeWrites_.end(), [&](const Entry& e) { return e.first == key; });
+    if (it != changeWrites_.end()) {
+      it->second = value;
+    } else {
+      changeWrites_.emplace_back(std::string(key), value);
+    }
+    return;
+  }
+  if (write(key, value)) {
+    if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
+  }
+}
+
+void SqliteStore::beginChange() { ++changeDepth_; }
+
+void SqliteStore::endChange() {
+  assert(changeDepth_ > 0 && "a change ended that never began");
+  if (changeDepth_ == 0 || --changeDepth_ > 0) return;
+  std::vector<Entry> writes;
+  writes.swap(changeWrites_);
+  if (writes.empty()) return;
+  if (writeChange(writes)) {
+    for (const auto& entry : writes) {
+      if (auto it = unsaved_.find(entry.first); it != unsaved_.end()) unsaved_.erase(it);
+    }
+  }
+}
+
+// One transaction, so that a crash leaves all of the change or none of it; when it cannot be
+// written, every value of it is kept for the run, as a single failed write would be.
+bool SqliteStore::writeChange(const std::vector<Entry>& writes) {
+  sqlite3* db = connection_->db;
+  int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  for (auto it = writes.begin(); rc == SQLITE_OK && it != writes.end(); ++it) {
+    sqlite3_stmt* statement = connection_->set;
+    rc = bindKey(statement, it->first);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(statement, 2, it->second);
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+  }
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return true;
+  if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  for (const auto& [key, value] : writes) keepUnsaved(key, value, rc);
+  return false;
 }
 
 std::unique_ptr<KeyValueStore> openStore(const std::filesystem::path& file, Log& log) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace rb::engine {
 
@@ -33,11 +34,17 @@ public:
   // A write that fails is logged once per key and the value is kept in memory for the rest of the run.
   void setInt(std::string_view key, std::int32_t value) override;
   bool hasKey(std::string_view key) const override;
+  std::vector<Entry> entries() const override;
 
   const std::filesystem::path& file() const { return file_; }
 
 private:
+  void beginChange() override;
+  void endChange() override;
   bool read(std::string_view key, std::int32_t& value) const;
+  bool write(std::string_view key, std::int32_t value);
+  bool writeChange(const std::vector<Entry>& writes);
+  void keepUnsaved(std::string_view key, std::int32_t value, int rc);
 
   std::unique_ptr<Connection> connection_;
   std::filesystem::path file_;
@@ -45,6 +52,9 @@ private:
   std::map<std::string, std::int32_t, std::less<>> unsaved_;
   std::set<std::string, std::less<>> reportedKeys_;
   mutable bool readFailureReported_ = false;
+  int changeDepth_ = 0;
+  // The writes of the open change, in the order they were made.
+  std::vector<Entry> changeWrites_;
 };
 
 // Opens the store at `file`, creating it and its directory if missing. Never throws. A file that is
