@@ -98,9 +98,13 @@ void SelectionMenu::Buy() {
     setShown(NotEnoughtCoins, true);
     return;
   }
-  YesNo::set(store, *CarTable::ownershipKey(vehicleIndex), true);
-  setShown(Lock, false);
-  store.setInt(AppConstants::TOTAL_SCORE, score - *price);
+  {
+    // A crash must never leave the car owned with its price still on the score, nor the reverse.
+    engine::StoreChange purchase(store);
+    YesNo::set(store, *CarTable::ownershipKey(vehicleIndex), true);
+    setShown(Lock, false);
+    store.setInt(AppConstants::TOTAL_SCORE, score - *price);
+  }
   setShown(PurchasedSucceed, true);
   if (engine::Text* t = totalScoreText.get()) t->text = std::to_string(store.getInt(AppConstants::TOTAL_SCORE));
   setShown(SelectButton, true);

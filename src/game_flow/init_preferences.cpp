@@ -9,6 +9,8 @@ namespace rb {
 void InitPreferences::onFirstFrame() {
   engine::KeyValueStore& store = world().store();
   if (YesNo::get(store, AppConstants::IS_FIRST_TIME)) return;
+  // All or nothing: a crash part-way must not leave IS_FIRST_TIME saying the rest was written.
+  engine::StoreChange defaults(store);
   YesNo::set(store, AppConstants::IS_FIRST_TIME, true);
   for (int car = 2; car <= 21; ++car) YesNo::set(store, AppConstants::carKey(car), car == 5);
   store.setInt(AppConstants::INTERSTITIAL_AD, 0);

@@ -22,18 +22,22 @@ void LevelComplete::onFirstFrame() {
   gm->levelScore = rating.score;
 
   engine::KeyValueStore& store = world().store();
-  const std::int32_t unlocked = store.getInt(AppConstants::LEVEL);
-  if (gm->currentLevel >= unlocked) store.setInt(AppConstants::LEVEL, unlocked + 1);
+  {
+    // The unlock, the score and the stars of one win reach the store together or not at all.
+    engine::StoreChange win(store);
+    const std::int32_t unlocked = store.getInt(AppConstants::LEVEL);
+    if (gm->currentLevel >= unlocked) store.setInt(AppConstants::LEVEL, unlocked + 1);
 
-  const auto shownStars = std::min(stars.size(), static_cast<std::size_t>(std::max(gm->levelStars, 0)));
-  for (std::size_t i = 0; i < shownStars; ++i) {
-    if (engine::SceneObject* star = stars[i].get()) star->setActive(true);
+    const auto shownStars = std::min(stars.size(), static_cast<std::size_t>(std::max(gm->levelStars, 0)));
+    for (std::size_t i = 0; i < shownStars; ++i) {
+      if (engine::SceneObject* star = stars[i].get()) star->setActive(true);
+    }
+
+    store.setInt(AppConstants::TOTAL_SCORE, store.getInt(AppConstants::TOTAL_SCORE) + gm->levelScore);
+    store.setInt(AppConstants::TOTAL_STARS, totalStars);
+    const std::string bestKey = AppConstants::levelStarsKey(gm->currentLevel);
+    if (store.getInt(bestKey) < gm->levelStars) store.setInt(bestKey, gm->levelStars);
   }
-
-  store.setInt(AppConstants::TOTAL_SCORE, store.getInt(AppConstants::TOTAL_SCORE) + gm->levelScore);
-  store.setInt(AppConstants::TOTAL_STARS, totalStars);
-  const std::string bestKey = AppConstants::levelStarsKey(gm->currentLevel);
-  if (store.getInt(bestKey) < gm->levelStars) store.setInt(bestKey, gm->levelStars);
 
   startRoutine(advertAfterDelay());
 }

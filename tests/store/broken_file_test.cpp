@@ -2,6 +2,8 @@
 
 #include "platform/store/memory_store.h"
 
+#include <sys/wait.h>
+
 #include <map>
 
 namespace rb::engine::test {
@@ -143,6 +145,38 @@ TEST_F(StoreTest, MovedAsideFilesTakeTheFirstFreeNumber) {
   EXPECT_EQ(readBytes(withSuffix(file, ".broken-2-wal")), "older wal");
   EXPECT_FALSE(fs::exists(withSuffix(file, ".broken-2")));
   EXPECT_EQ(readBytes(withSuffix(file, ".broken-3")), garbage(3000, 5));
+}
+
+// After a crash the newest progress may be only in the -wal file, so a damaged store goes aside
+// with it: neither folded into the damaged file nor deleted.
+TEST_F(StoreTest, DamagedStoreLeftByACrashIsMovedAsideWithItsWal) {
+  makeRealStore(file);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Log quiet;
+    auto store = openStore(file, quiet);
+    store->setInt("latest", 7);
+    ::_exit(0); // the store is never closed, so the write stays in the -wal file
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::string bytes = readBytes(file);
+  const std::size_t page = 4096, middle = bytes.size() / page / 2;
+  bytes.replace(middle * page, page, garbage(page, 8));
+  writeBytes(file, bytes);
+  const std::string wal = readBytes(withSuffix(file, "-wal"));
+  ASSERT_FALSE(wal.empty());
+
+  auto store = open();
+  ASSERT_TRUE(isSqlite(store));
+  EXPECT_FALSE(store->hasKey("latest"));
+  const fs::path aside = withSuffix(file, ".broken-1");
+  EXPECT_EQ(readBytes(aside), bytes);
+  EXPECT_EQ(readBytes(withSuffix(aside, "-wal")), wal);
+  EXPECT_TRUE(hasErrorWith(log, {file.string() + " ", aside.string(), "damaged pages", "-wal"})) << allLines(log);
+  EXPECT_EQ(errorCount(log), 1u);
 }
 
 struct FallbackCase {

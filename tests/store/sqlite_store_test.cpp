@@ -1,8 +1,5 @@
 #include "store_test_support.h"
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -99,31 +96,7 @@ TEST_F(StoreTest, EmptyFileIsInitialisedInPlace) {
   EXPECT_TRUE(log.lines().empty());
 }
 
-// Makes writes beyond the current end of any file fail, as a full disk would.
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limited = previous_;
-    limited.rlim_cur = bytes;
-    active_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-  bool active() const { return active_; }
-
-private:
-  rlimit previous_{};
-  void (*previousHandler_)(int) = SIG_DFL;
-  bool active_ = false;
-};
-
-TEST_F(StoreTest, FailedWriteIsLoggedOnceAndKeptInMemory) {
+TEST_F(StoreTest, FailedWriteIsLoggedOnceKeptInMemoryAndSavedWithTheNextWrite) {
   auto store = open();
   store->setInt("saved", 1);
   const auto walSize = fs::file_size(withSuffix(file, "-wal"));
@@ -143,7 +116,7 @@ TEST_F(StoreTest, FailedWriteIsLoggedOnceAndKeptInMemory) {
   store = open();
   EXPECT_EQ(store->getInt("saved"), 1);
   EXPECT_EQ(store->getInt("after"), 5);
-  EXPECT_FALSE(store->hasKey("lost"));
+  EXPECT_EQ(store->getInt("lost"), 3) << "saved with the next write that succeeded";
 }
 
 } // namespace

@@ -517,23 +517,21 @@ std::vector<KeyValueStore::Entry> SqliteStore::entries() const {
   return {found.begin(), found.end()};
 }
 
-bool SqliteStore::write(std::string_view key, std::int32_t value) {
+void SqliteStore::write(std::string_view key, std::int32_t value) {
   sqlite3_stmt* statement = connection_->set;
   int rc = bindKey(statement, key);
   if (rc == SQLITE_OK) rc = sqlite3_bind_int64(statement, 2, value);
   if (rc == SQLITE_OK) rc = sqlite3_step(statement);
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
-  if (rc == SQLITE_DONE) return true;
-  keepUnsaved(key, value, rc);
-  return false;
+  if (rc != SQLITE_DONE) keepUnsaved(key, value, rc);
 }
 
 void SqliteStore::keepUnsaved(std::string_view key, std::int32_t value, int rc) {
   unsaved_.insert_or_assign(std::string(key), value);
   if (reportedKeys_.insert(std::string(key)).second) {
     log_.error("Progress store " + file_.string() + " could not save key \"" + std::string(key) + "\" (" +
-               sqlite3_errstr(rc) + "); its value is kept for this run only.");
+               sqlite3_errstr(rc) + "); its value is kept in memory and saved with the next write that succeeds.");
   }
 }
 
@@ -547,8 +545,10 @@ void SqliteStore::setInt(std::string_view key, std::int32_t value) {
     }
     return;
   }
-  if (write(key, value)) {
-    if (auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
+  if (unsaved_.empty()) {
+    write(key, value);
+  } else {
+    writeChange({{std::string(key), value}});
   }
 }
 
@@ -559,20 +559,19 @@ void SqliteStore::endChange() {
   if (changeDepth_ == 0 || --changeDepth_ > 0) return;
   std::vector<Entry> writes;
   writes.swap(changeWrites_);
-  if (writes.empty()) return;
-  if (writeChange(writes)) {
-    for (const auto& entry : writes) {
-      if (auto it = unsaved_.find(entry.first); it != unsaved_.end()) unsaved_.erase(it);
-    }
-  }
+  if (!writes.empty()) writeChange(writes);
 }
 
 // One transaction, so that a crash leaves all of the change or none of it; when it cannot be
-// written, every value of it is kept for the run, as a single failed write would be.
-bool SqliteStore::writeChange(const std::vector<Entry>& writes) {
+// written, every value of it is kept in memory, as a single failed write would be. Values kept from
+// earlier failures go in the same transaction: a later change saved without them would leave the
+// file with half of an earlier one (a score with a price taken but no car).
+void SqliteStore::writeChange(const std::vector<Entry>& writes) {
+  std::vector<Entry> all(unsaved_.begin(), unsaved_.end());
+  all.insert(all.end(), writes.begin(), writes.end());
   sqlite3* db = connection_->db;
   int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  for (auto it = writes.begin(); rc == SQLITE_OK && it != writes.end(); ++it) {
+  for (auto it = all.begin(); rc == SQLITE_OK && it != all.end(); ++it) {
     sqlite3_stmt* statement = connection_->set;
     rc = bindKey(statement, it->first);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int64(statement, 2, it->second);
@@ -582,10 +581,12 @@ bool SqliteStore::writeChange(const std::vector<Entry>& writes) {
     sqlite3_clear_bindings(statement);
   }
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) return true;
+  if (rc == SQLITE_OK) {
+    unsaved_.clear();
+    return;
+  }
   if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   for (const auto& [key, value] : writes) keepUnsaved(key, value, rc);
-  return false;
 }
 
 std::unique_ptr<KeyValueStore> openStore(const std::filesystem::path& file, Log& log) {

@@ -31,7 +31,8 @@ public:
 
   // A value stored outside the int32 range (by another program) reads clamped to the range.
   std::int32_t getInt(std::string_view key) const override;
-  // A write that fails is logged once per key and the value is kept in memory for the rest of the run.
+  // A write that fails is logged once per key; the value is kept in memory, read back, and saved with
+  // the next write or change that succeeds (lost if none does before the run ends).
   void setInt(std::string_view key, std::int32_t value) override;
   bool hasKey(std::string_view key) const override;
   std::vector<Entry> entries() const override;
@@ -42,8 +43,8 @@ private:
   void beginChange() override;
   void endChange() override;
   bool read(std::string_view key, std::int32_t& value) const;
-  bool write(std::string_view key, std::int32_t value);
-  bool writeChange(const std::vector<Entry>& writes);
+  void write(std::string_view key, std::int32_t value);
+  void writeChange(const std::vector<Entry>& writes);
   void keepUnsaved(std::string_view key, std::int32_t value, int rc);
 
   std::unique_ptr<Connection> connection_;
