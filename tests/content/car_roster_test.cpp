@@ -84,9 +84,20 @@ TEST(CarRoster, FaultsNameTheField) {
 }
 
 TEST(DataFiles, SyntaxErrorsGiveLineAndColumn) {
-  auto parsed = engine::parseData("{\n  \"a\": 1,\n  \"b\": ]\n}");
-  EXPECT_FALSE(parsed.value);
-  EXPECT_NE(parsed.error.find("line 3"), std::string::npos) << parsed.error;
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"{\n  \"a\": 1,\n  \"b\": ]\n}", "line 3, column 8: not valid JSON"},
+      // The parser reports a number beyond the range of a double in another way than a syntax error.
+      {"{\n  \"a\": 1,\n  \"b\": -1e400\n}", "line 3, column 13: not valid JSON (a number too large)"},
+  };
+  for (const Case& c : cases) {
+    auto parsed = engine::parseData(c.text);
+    EXPECT_FALSE(parsed.value) << c.text;
+    EXPECT_EQ(parsed.error, c.error);
+  }
   std::string deep(200, '[');
   EXPECT_FALSE(engine::parseData(deep + std::string(200, ']')).value) << "nesting is bounded";
 }

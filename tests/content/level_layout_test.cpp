@@ -185,6 +185,8 @@ TEST(GameData, AFaultyLevelFileStopsTheStartNamingTheFileAndTheField) {
       {"levels/level03.json", replaced(kGood, R"("timeLimit": 120)", R"("timeLimit": 30)"),
        "levels/level03.json: timeLimit: expected a whole number"},
       {"levels/level07.json", "{\n  \"name\": \"x\",\n  ]", "levels/level07.json: line 3"},
+      {"levels/level08.json", replaced(kGood, R"("timeLimit": 120)", R"("timeLimit": 1e400)"),
+       "levels/level08.json: line 3"},
       {"levels/level10.json", "", "levels/level10.json: "},
   };
   for (const Case& c : cases) {
