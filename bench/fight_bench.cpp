@@ -22,12 +22,31 @@ std::unique_ptr<rb::app::GameApp> fightUnderWay() {
   return app;
 }
 
+// A fight lasts 90 s; the benchmarks restart it well before its end, so that every frame timed is
+// one of a fight under way and none of the rating screen after it.
+constexpr double kFightSeconds = 60;
+
+template <class Step>
+void timeFightFrames(benchmark::State& state, Step step) {
+  auto app = fightUnderWay();
+  double started = app->world().gameTime();
+  for (auto _ : state) {
+    if (app->world().gameTime() - started > kFightSeconds) {
+      state.PauseTiming();
+      app.reset(); // the game's singletons know one world at a time
+      app = fightUnderWay();
+      started = app->world().gameTime();
+      state.ResumeTiming();
+    }
+    step(*app);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 // Seconds of a fight level the headless game simulates per second of wall time: each iteration is
 // one frame of 1/60 s of game time, so items per second ÷ 60 is the factor over real time.
 void FightLevelFrame(benchmark::State& state) {
-  auto app = fightUnderWay();
-  for (auto _ : state) app->frame();
-  state.SetItemsProcessed(state.iterations());
+  timeFightFrames(state, [](rb::app::GameApp& app) { app.frame(); });
   state.counters["x_real_time"] =
       benchmark::Counter(static_cast<double>(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
 }
@@ -36,9 +55,7 @@ BENCHMARK(FightLevelFrame);
 // One fixed step of the fight with the player's car and the enemy (a frame of exactly 0.02 s of
 // game time runs exactly one), with the frame's other steps around it.
 void FightLevelFixedStep(benchmark::State& state) {
-  auto app = fightUnderWay();
-  for (auto _ : state) app->world().runFrame(0.02);
-  state.SetItemsProcessed(state.iterations());
+  timeFightFrames(state, [](rb::app::GameApp& app) { app.world().runFrame(0.02); });
 }
 BENCHMARK(FightLevelFixedStep);
 

@@ -37,6 +37,7 @@ struct CastScene : PhysicsWorld {
     auto& scaled = staticBox("scaled", {20, 1, 0});
     scaled.center = {0, 0, 0.5f};
     scaled.object().transform().setLocalScale({2, 2, 2}); // spans z 0 .. 2
+    staticBox("turned", {-20, 1, 0}).object().transform().setLocalEulerAngles({0, 45, 0}); // a corner towards -z
   }
 };
 
@@ -100,6 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
         CastCase{"ScaleAndCentreShapeTheCollider",
                  [](CastScene& s) { return s.physics.raycast({20, 1, -5}, {0, 0, 1}, 100, kDefault); }, "scaled",
                  {20, 1, 0}, {0, 0, -1}, 5},
+        CastCase{"TurnedBoxIsHitOnTheSlantedFaceWithItsNormal",
+                 [](CastScene& s) { return s.physics.raycast({-19.8f, 1, -5}, {0, 0, 1}, 100, kDefault); }, "turned",
+                 {-19.8f, 1, -0.50711f}, {0.70711f, 0, -0.70711f}, 4.49289f},
         CastCase{"RayStartingInsideAColliderPassesOutOfIt",
                  [](CastScene& s) { return s.physics.raycast({0, 1, 5}, {0, 0, 1}, 100, kDefault); }, "far",
                  {0, 1, 9.5f}, {0, 0, -1}, 4.5f},

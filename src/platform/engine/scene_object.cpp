@@ -125,6 +125,7 @@ void SceneObject::attachComponent(std::unique_ptr<Component> component) {
   c.object_ = this;
   world_->noteStructureChange();
   components_.push_back(std::move(component));
+  lookups_.clear();
   if (live_ && !destroyed_ && activeInHierarchy()) world_->activateComponent(c);
 }
 

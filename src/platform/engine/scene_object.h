@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace rb::engine {
@@ -66,10 +67,18 @@ public:
   }
   template <class T>
   T* getComponent() const {
-    for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    // Components only ever join an object, so a lookup's answer holds until the next one joins;
+    // the simulation asks the same few questions of the same objects every step.
+    const std::type_info* type = &typeid(T);
+    for (const Lookup& l : lookups_) {
+      if (l.type == type) return static_cast<T*>(l.found);
     }
-    return nullptr;
+    T* found = nullptr;
+    for (const auto& c : components_) {
+      if ((found = dynamic_cast<T*>(c.get()))) break;
+    }
+    lookups_.push_back({type, found});
+    return found;
   }
   template <class T>
   std::vector<T*> getComponents() const {
@@ -119,6 +128,11 @@ private:
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  struct Lookup {
+    const std::type_info* type;
+    void* found;
+  };
+  mutable std::vector<Lookup> lookups_;
   Transform transform_;
 };
 

@@ -3,6 +3,8 @@
 #include "platform/backends/bullet/bullet_convert.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -133,6 +135,110 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
   const ColliderSlot* hit = nullptr;
   btVector3 normal{0, 0, 0};
   btVector3 point{0, 0, 0};
+};
+
+// Where a ray from `from` to `to` (in the box's own frame) enters a box of half extents `half`,
+// as a fraction of the way, no further than `limit`.
+bool rayEntersBox(const btVector3& from, const btVector3& to, const btVector3& half, btScalar limit,
+                  btScalar& fraction, btVector3& normal) {
+  const btVector3 d = to - from;
+  btScalar enter = 0;
+  btScalar leave = limit;
+  int enterAxis = -1;
+  btScalar enterSign = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < btScalar(1e-12)) {
+      if (from[i] < -half[i] || from[i] > half[i]) return false;
+      continue;
+    }
+    btScalar inv = btScalar(1) / d[i];
+    btScalar near = (-half[i] - from[i]) * inv;
+    btScalar far = (half[i] - from[i]) * inv;
+    btScalar sign = -1;
+    if (near > far) {
+      std::swap(near, far);
+      sign = 1;
+    }
+    if (near > enter) {
+      enter = near;
+      enterAxis = i;
+      enterSign = sign;
+    }
+    leave = std::min(leave, far);
+    if (enter > leave) return false;
+  }
+  // A ray that starts inside passes out of the box without a hit, as Bullet's casts do.
+  if (enterAxis < 0) return false;
+  normal.setZero();
+  normal[enterAxis] = enterSign;
+  fraction = enter;
+  return true;
+}
+
+// The broadphase walk of a ray, with boxes hit exactly by a slab test instead of the general convex
+// cast, which costs ten times as much and is where a car's wheels spend their time.
+struct BoxAwareRay : btBroadphaseRayCallback {
+  BoxAwareRay(const btVector3& rayFrom, const btVector3& rayTo, btCollisionWorld::RayResultCallback& results)
+      : from(rayFrom), to(rayTo), result(results) {
+    btVector3 dir = to - from;
+    dir.normalize();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
+    }
+    m_lambda_max = dir.dot(to - from);
+    fromTransform.setIdentity();
+    fromTransform.setOrigin(from);
+    toTransform.setIdentity();
+    toTransform.setOrigin(to);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result.m_closestHitFraction == btScalar(0)) return false;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = object->getCollisionShape();
+    const btTransform& pose = object->getWorldTransform();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      castBox(object, static_cast<const btBoxShape&>(*shape), pose, -1);
+    } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE && onlyBoxes(static_cast<const btCompoundShape&>(*shape))) {
+      const auto& compound = static_cast<const btCompoundShape&>(*shape);
+      for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        castBox(object, static_cast<const btBoxShape&>(*compound.getChildShape(i)), pose * compound.getChildTransform(i), i);
+      }
+    } else {
+      btCollisionWorld::rayTestSingle(fromTransform, toTransform, object, shape, pose, result);
+    }
+    return true;
+  }
+
+  static bool onlyBoxes(const btCompoundShape& compound) {
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+      if (compound.getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    }
+    return true;
+  }
+
+  void castBox(const btCollisionObject* object, const btBoxShape& box, const btTransform& pose, int child) {
+    const btTransform toLocal = pose.inverse();
+    btScalar fraction = 0;
+    btVector3 normal;
+    if (!rayEntersBox(toLocal * from, toLocal * to, box.getHalfExtentsWithMargin(), result.m_closestHitFraction,
+                      fraction, normal)) {
+      return;
+    }
+    btCollisionWorld::LocalShapeInfo part;
+    part.m_shapePart = -1;
+    part.m_triangleIndex = child;
+    btCollisionWorld::LocalRayResult hit(object, child >= 0 ? &part : nullptr, pose.getBasis() * normal, fraction);
+    result.addSingleResult(hit, true);
+  }
+
+  btVector3 from;
+  btVector3 to;
+  btTransform fromTransform;
+  btTransform toTransform;
+  btCollisionWorld::RayResultCallback& result;
 };
 
 std::optional<RayHit> toHit(const ColliderSlot* slot, Vec3 point, const btVector3& normal, float distance) {
@@ -595,7 +701,9 @@ std::optional<RayHit> BulletPhysicsSystem::Scene::castRay(const CastQuery& q) co
   btVector3 from = toBt(q.from);
   btVector3 to = toBt(q.to);
   RayCallback cb({q.layerMask, q.ignore});
-  bt_.dynamics().rayTest(from, to, cb);
+  BoxAwareRay walk(from, to, cb);
+  // Bullet's own const ray test walks the same broadphase; its walk only reuses a scratch stack.
+  const_cast<btBroadphaseInterface*>(bt_.dynamics().getBroadphase())->rayTest(from, to, walk);
   if (!cb.hit) return std::nullopt;
   float f = cb.m_closestHitFraction;
   return toHit(cb.hit, lerp(q.from, q.to, f), cb.normal, f * distance(q.from, q.to));
