@@ -1,8 +1,10 @@
 #include "app/game_app.h"
+#include "app/scenario_runner.h"
 #include "platform/store/memory_store.h"
 
 #include <benchmark/benchmark.h>
 
+#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -35,6 +37,25 @@ void GameSceneReload(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(GameSceneReload)->Unit(benchmark::kMillisecond);
+
+// A level start, as the level buttons and "Restart" make it: the reload with a fight of `level`
+// chosen, which builds the level and places both cars, and the first-frame steps that follow.
+void FightLevelStart(benchmark::State& state) {
+  auto app = startedGame();
+  std::ostringstream out, err;
+  rb::app::ScenarioRunner runner(*app, out, err);
+  const std::string level = std::to_string(state.range(0));
+  auto script = rb::app::parseScript("bench", "pref LEVEL 10\ntap \"Play\"\ntap \"Fight\"\ntap \"Select\"\ntap \"" +
+                                                  level + "\"\nframes 2\nexpect status == GAME_PLAY\n");
+  if (runner.run(std::get<rb::app::Script>(script)) != 0) throw std::runtime_error(err.str());
+  for (auto _ : state) {
+    app->world().reloadScene();
+    app->frame();
+    app->frame();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(FightLevelStart)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -39,8 +39,7 @@ bool writePng(const std::filesystem::path& file, const FrameImage& image, std::s
 }
 
 struct GlRenderer::Parts {
-  SpriteAtlas sprites;
-  std::optional<engine::FontAtlas> font;
+  Artwork art;
   SceneRenderer scene;
   UiRenderer ui;
   ParticleWorld particles;
@@ -66,13 +65,26 @@ void prewarm(const engine::World& world, MeshCache& meshes) {
 GlRenderer::GlRenderer(Key, std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 GlRenderer::~GlRenderer() = default;
 
-std::unique_ptr<GlRenderer> GlRenderer::create(bool gles, engine::Log& log, std::string& error) {
+GlRenderer::Artwork::Artwork() = default;
+GlRenderer::Artwork::Artwork(Artwork&&) noexcept = default;
+GlRenderer::Artwork& GlRenderer::Artwork::operator=(Artwork&&) noexcept = default;
+GlRenderer::Artwork::~Artwork() = default;
+
+GlRenderer::Artwork GlRenderer::drawArtwork() {
+  Artwork art;
+  art.sprites = std::make_unique<SpriteAtlas>();
+  art.font = engine::FontAtlas::load(engine::defaultFontPath(), art.fontError);
+  return art;
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::create(bool gles, engine::Log& log, std::string& error, Artwork artwork) {
   auto parts = std::make_unique<Parts>();
-  std::string fontError;
-  parts->font = engine::FontAtlas::load(engine::defaultFontPath(), fontError);
-  if (!parts->font) log.warning("Renderer: " + fontError + "; texts are not drawn");
+  parts->art = std::move(artwork);
+  if (!parts->art.sprites) parts->art.sprites = std::make_unique<SpriteAtlas>();
+  const std::optional<engine::FontAtlas>& font = parts->art.font;
+  if (!font) log.warning("Renderer: " + parts->art.fontError + "; texts are not drawn");
   if (!parts->scene.init(gles, error)) return nullptr;
-  if (!parts->ui.init(gles, parts->sprites, parts->font ? &*parts->font : nullptr, error)) return nullptr;
+  if (!parts->ui.init(gles, *parts->art.sprites, font ? &*font : nullptr, error)) return nullptr;
   return std::make_unique<GlRenderer>(Key{}, std::move(parts));
 }
 
@@ -105,7 +117,7 @@ void GlRenderer::onDraw(engine::World& world) {
   std::vector<UiQuad> quads;
   if (auto* ui = world.system<engine::UiSystem>()) {
     ui->attach(world);
-    quads = collectUi(world, *ui, parts_->sprites, parts_->font ? &*parts_->font : nullptr);
+    quads = collectUi(world, *ui, *parts_->art.sprites, parts_->art.font ? &*parts_->art.font : nullptr);
   }
   parts_->ui.draw(quads, width_, height_);
   // A driver that refuses a call says so here, once, rather than drawing wrong in silence.

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "platform/backends/gl/font_atlas.h"
 #include "platform/engine/world.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace rb::gl {
+
+class SpriteAtlas;
 
 // A picture read back from the frame: RGBA, 8 bits a channel, the top row first.
 struct FrameImage {
@@ -31,9 +35,23 @@ struct FrameStats {
 // every canvas over it. Needs a current OpenGL 3.3 core (or ES 3.0) context for its whole life.
 class GlRenderer : public engine::System {
 public:
+  // The pictures the renderer uploads, drawn on the CPU: they need no context, so that a start can
+  // make them on another thread while the window opens.
+  struct Artwork {
+    Artwork();
+    Artwork(Artwork&&) noexcept;
+    Artwork& operator=(Artwork&&) noexcept;
+    ~Artwork();
+    std::unique_ptr<SpriteAtlas> sprites;
+    std::optional<engine::FontAtlas> font;
+    std::string fontError; // why there is no font
+  };
+  static Artwork drawArtwork();
+
   // Null, with `error` set, when the context cannot run the renderer. A missing font is not an
   // error: it is logged and texts are not drawn.
-  static std::unique_ptr<GlRenderer> create(bool gles, engine::Log& log, std::string& error);
+  static std::unique_ptr<GlRenderer> create(bool gles, engine::Log& log, std::string& error,
+                                            Artwork artwork = drawArtwork());
 
 private:
   struct Parts;

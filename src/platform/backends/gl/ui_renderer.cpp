@@ -3,7 +3,10 @@
 #include "platform/backends/gl/font_atlas.h"
 #include "platform/backends/gl/gl_math.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace rb::gl {
 
@@ -41,13 +44,39 @@ void main() {
 
 constexpr int kFloatsPerVertex = 9;
 
+// The next level of a one-channel mip chain: each texel the mean of the (up to) four below it.
+std::vector<std::uint8_t> halved(const std::uint8_t* pixels, int width, int height, int& outWidth, int& outHeight) {
+  outWidth = std::max(1, width / 2);
+  outHeight = std::max(1, height / 2);
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight));
+  for (int y = 0; y < outHeight; ++y) {
+    const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+    for (int x = 0; x < outWidth; ++x) {
+      const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+      const auto at = [&](int px, int py) { return static_cast<unsigned>(pixels[static_cast<std::size_t>(py) * width + px]); };
+      out[static_cast<std::size_t>(y) * outWidth + x] =
+          static_cast<std::uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+    }
+  }
+  return out;
+}
+
+// The mip chain is made here rather than by glGenerateMipmap, which on a software renderer first
+// compiles a shader of its own and costs a large share of the game's start.
 GLuint makeTexture(int width, int height, const std::uint8_t* pixels) {
   GLuint t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
-  glGenerateMipmap(GL_TEXTURE_2D);
+  std::vector<std::uint8_t> level;
+  for (int mip = 1; width > 1 || height > 1; ++mip) {
+    int w = 0, h = 0;
+    level = halved(mip == 1 ? pixels : level.data(), width, height, w, h);
+    glTexImage2D(GL_TEXTURE_2D, mip, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, level.data());
+    width = w;
+    height = h;
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

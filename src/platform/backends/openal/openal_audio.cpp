@@ -11,8 +11,10 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <optional>
 #include <set>
@@ -65,8 +67,11 @@ public:
   Device(const Device&) = delete;
   Device& operator=(const Device&) = delete;
 
-  // Uploads every clip the game names; the names that failed are returned.
-  std::vector<std::string> uploadClips();
+  // Starts making every clip the game names on a thread of its own: the synthesis takes a good
+  // share of the game's start, which need not wait for it.
+  void startMakingClips();
+  // Uploads the clips once they are made; `wait` blocks until they are. Failures are logged.
+  void uploadClips(bool wait, Log& log);
   void sync(World& world);
 
   struct SourceVoice {
@@ -107,6 +112,8 @@ private:
   OpenAlAudioSettings settings_;
   std::unique_ptr<ALCdevice, DeviceCloser> device_;
   std::unique_ptr<ALCcontext, ContextDestroyer> context_;
+  using MadeClips = std::vector<std::pair<std::string_view, std::optional<SoundClip>>>;
+  std::future<MadeClips> made_;
   std::map<std::string, ALuint, std::less<>> buffers_;
   std::set<std::string, std::less<>> unknownClips_; // logged already
   bool voiceShortageLogged_ = false;
@@ -149,10 +156,19 @@ OpenAlAudio::Device::~Device() {
   for (const auto& [name, buffer] : buffers_) alDeleteBuffers(1, &buffer);
 }
 
-std::vector<std::string> OpenAlAudio::Device::uploadClips() {
-  std::vector<std::string> failed;
-  for (std::string_view name : clipNames()) {
-    const std::optional<SoundClip> clip = makeClip(name);
+void OpenAlAudio::Device::startMakingClips() {
+  made_ = std::async(std::launch::async, [] {
+    MadeClips clips;
+    for (std::string_view name : clipNames()) clips.emplace_back(name, makeClip(name));
+    return clips;
+  });
+}
+
+void OpenAlAudio::Device::uploadClips(bool wait, Log& log) {
+  if (!made_.valid()) return;
+  if (!wait && made_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  makeCurrent();
+  for (const auto& [name, clip] : made_.get()) {
     alGetError();
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
@@ -165,9 +181,8 @@ std::vector<std::string> OpenAlAudio::Device::uploadClips() {
       }
       alDeleteBuffers(1, &buffer);
     }
-    failed.emplace_back(name);
+    log.warning("Audio: the sound '" + std::string(name) + "' could not be loaded into the device; it stays silent");
   }
-  return failed;
 }
 
 std::string OpenAlAudio::Device::clipOf(ALuint buffer) const {
@@ -185,6 +200,7 @@ const OpenAlAudio::Device::SourceVoice* OpenAlAudio::Device::find(const AudioSou
 }
 
 void OpenAlAudio::Device::sync(World& world) {
+  uploadClips(false, world.log());
   makeCurrent();
   refreshScene(world);
   const AudioSystem* audio = world.system<AudioSystem>();
@@ -355,6 +371,7 @@ void OpenAlAudio::Device::play(ALuint voice, bool paused) {
 
 ALuint OpenAlAudio::Device::bufferFor(const std::string& clip, Log& log) {
   if (clip.empty()) return 0;
+  if (buffers_.find(clip) == buffers_.end()) uploadClips(true, log);
   if (auto it = buffers_.find(clip); it != buffers_.end()) return it->second;
   if (unknownClips_.insert(clip).second) {
     log.warning("Audio: there is no sound named '" + clip + "'; sources that name it stay silent");
@@ -396,9 +413,7 @@ OpenAlAudio::OpenAlAudio(Log& log, OpenAlAudioSettings settings, const std::stri
     log.warning("Audio: no sound device (" + why + "); the game runs silently");
     return;
   }
-  for (const std::string& name : device_->uploadClips()) {
-    log.warning("Audio: the sound '" + name + "' could not be loaded into the device; it stays silent");
-  }
+  device_->startMakingClips();
 }
 
 OpenAlAudio::~OpenAlAudio() = default;
