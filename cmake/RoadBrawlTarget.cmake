@@ -19,11 +19,18 @@ function(roadbrawl_library target)
 endfunction()
 
 # A GoogleTest executable registered with CTest; the tests see the shared helpers under tests/.
+# UNLOADS_DRIVERS: its tests shut SDL's video down, which unloads the system's GL driver; the
+# driver's own leaks then come from an unknown module that no suppression can name, so under the
+# sanitizers these tests look for every fault but leaks.
 function(roadbrawl_test target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "UNLOADS_DRIVERS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest_main)
   roadbrawl_target_options(${target})
-  gtest_discover_tests(${target})
+  if(ROADBRAWL_SANITIZE AND ARG_UNLOADS_DRIVERS)
+    gtest_discover_tests(${target} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=${ROADBRAWL_ASAN_OPTIONS}:detect_leaks=0")
+  else()
+    gtest_discover_tests(${target})
+  endif()
 endfunction()
