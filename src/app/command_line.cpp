@@ -25,16 +25,27 @@ bool parseSize(const std::string& s, int& w, int& h) {
 std::string usage() {
   return "usage: roadbrawl [--headless [--script FILE]] [--data-dir DIR] [--seed N] [--fresh]\n"
          "                 [--scene splash|game|widgets|effects] [--offscreen] [--size WxH] [--quiet]\n"
-         "                 [--screenshot FILE [--frames N]] [--debug-keys]\n"
+         "                 [--screenshot FILE] [--frames N] [--debug-keys] [--record FILE]\n"
+         "       roadbrawl --replay FILE [--headless] [--quiet]\n"
          "Without --headless the game opens a window; --offscreen draws without one.\n"
-         "--debug-keys adds test keys to the game scene: M shows the main menu, S the garage.\n";
+         "--screenshot FILE writes frame N (--frames, 120 by default) and quits; --frames N alone plays\n"
+         "N frames in the window and quits.\n"
+         "--debug-keys adds test keys to the game scene: M shows the main menu, S the garage.\n"
+         "--record FILE writes the run's inputs (a scenario, the demo or play in the window) with a\n"
+         "state hash every second; --replay FILE plays such a file back headless, as fast as it can,\n"
+         "on a store of its own, and says at which second it first differs (exit 1) or that every\n"
+         "hash matched (exit 0). A replay plays only on the build that recorded it.\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
   ParseResult r;
   Options& o = r.options;
+  std::optional<std::string> notWithReplay; // the first option that a replay takes from its file
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (a != "--replay" && a != "--headless" && a != "--quiet" && a != "--help" && a != "-h" && !notWithReplay) {
+      notWithReplay = a;
+    }
     auto value = [&](const char* what) -> const std::string* {
       if (i + 1 >= args.size()) {
         r.error = a + " needs " + what;
@@ -91,8 +102,17 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         return r;
       }
       o.frames = static_cast<int>(n);
+      o.framesGiven = true;
     } else if (a == "--debug-keys") {
       o.debugKeys = true;
+    } else if (a == "--record" || a == "--replay") {
+      const std::string* v = value("a file");
+      if (!v) return r;
+      if (v->empty()) {
+        r.error = a + " needs a file";
+        return r;
+      }
+      (a == "--record" ? o.record : o.replay) = *v;
     } else if (a == "--quiet") {
       o.quiet = true;
     } else if (a == "--help" || a == "-h") {
@@ -102,7 +122,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       return r;
     }
   }
-  if (o.script && !o.headless) r.error = "--script needs --headless";
+  if (o.replay && notWithReplay) r.error = "--replay plays its file as it was recorded: " + *notWithReplay + " cannot be given with it";
+  else if (o.script && !o.headless) r.error = "--script needs --headless";
   else if (o.screenshot && o.script) r.error = "--screenshot is for a run without a script; a script takes screenshots with its 'screenshot' command";
   else if (o.screenshot && o.headless && !o.offscreen) r.error = "--screenshot needs a window or --offscreen";
   return r;

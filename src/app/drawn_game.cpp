@@ -6,7 +6,6 @@
 #include "platform/backends/sdl/sdl_input.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/gui/gui_system.h"
-#include "platform/touch/touch_control_system.h"
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
@@ -28,14 +27,18 @@ namespace {
 
 void resize(GameApp& app, gl::GlRenderer& renderer, engine::Vec2 size) {
   renderer.setDrawableSize(static_cast<int>(size.x), static_cast<int>(size.y));
-  app.ui().screenSize = size;
+  app.setScreenSize(size);
 }
 
 } // namespace
 
 bool attachRenderer(GameApp& app, engine::Window& window, std::string& error) {
+  return attachRenderer(app, window, error, gl::GlRenderer::drawArtwork());
+}
+
+bool attachRenderer(GameApp& app, engine::Window& window, std::string& error, gl::GlRenderer::Artwork artwork) {
   engine::World& world = app.world();
-  auto made = gl::GlRenderer::create(window.isGles(), world.log(), error);
+  auto made = gl::GlRenderer::create(window.isGles(), world.log(), error, std::move(artwork));
   if (!made) return false;
   gl::GlRenderer& renderer = world.addSystem(std::move(made));
   resize(app, renderer, window.drawableSize());
@@ -51,16 +54,14 @@ int playInWindow(GameApp& app, engine::Window& window, const Options& o) {
   engine::World& world = app.world();
   auto* renderer = world.system<gl::GlRenderer>();
   engine::DeviceInput input(window, world.log());
-  auto& controls = world.addSystem(std::make_unique<engine::TouchControlSystem>());
-  controls.deviceAccelerometer = input.hasAccelerometer();
+  app.useWindowedPlay(input.hasAccelerometer());
   auto audio = engine::OpenAlAudio::open(world.log());
-  app.useDesktopAdverts();
   // In a window Dear ImGui draws the immediate-mode GUI over the game; headless and scripted runs
   // keep the recording one.
   engine::ImguiLayer* imgui = nullptr;
   std::string guiError;
   if (auto layer = engine::ImguiLayer::create(window, guiError)) {
-    imgui = &engine::GuiSystem::of(world).use(std::move(layer));
+    imgui = &app.useWindowGui(std::move(layer));
     input.setEventObserver([imgui](const void* sdlEvent) { imgui->processEvent(sdlEvent); });
   } else {
     world.log().warning("the immediate-mode GUI is not drawn: " + guiError);
@@ -79,9 +80,8 @@ int playInWindow(GameApp& app, engine::Window& window, const Options& o) {
     last = now;
     // ImGui's frame spans the world's: the onGui steps fill it, and it is drawn over the game.
     if (imgui) imgui->newFrame();
-    world.runFrame(real);
+    app.frame(real);
     if (imgui) imgui->render();
-    audio->sync(world);
     ++frames;
     if (o.screenshot && frames >= static_cast<std::uint64_t>(o.frames)) {
       std::string error;
@@ -92,6 +92,12 @@ int playInWindow(GameApp& app, engine::Window& window, const Options& o) {
       return 0;
     }
     window.swap();
+    // Start-up timings read these from the log.
+    if (frames == 1) world.log().info("first frame shown");
+    if (frames == 2) world.log().info("second frame shown: the screen takes input");
+    // After the swap, so that the frame is shown before a sound's first use can hold it up.
+    audio->sync(world);
+    if (o.framesGiven && frames >= static_cast<std::uint64_t>(o.frames)) break;
 
     // The game asks for a frame rate; a faster machine waits out the rest of each frame.
     int target = world.targetFrameRate();

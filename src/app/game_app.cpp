@@ -2,12 +2,17 @@
 
 #include "content/game_data.h"
 #include "content/scenes.h"
-#include "platform/resources/resource_system.h"
+#include "driving/autopilot.h"
+#include "game_flow/game_manager.h"
+#include "game_flow/player.h"
 #include "platform/ads/ads_system.h"
 #include "platform/ads/local_advertising.h"
 #include "platform/ads/scripted_advertising.h"
 #include "platform/audio/audio_system.h"
 #include "platform/backends/bullet/bullet_physics.h"
+#include "platform/gui/gui_system.h"
+#include "platform/resources/resource_system.h"
+#include "platform/touch/touch_control_system.h"
 #include "platform/ui/ui_system.h"
 
 namespace rb::app {
@@ -48,6 +53,111 @@ bool GameApp::start(const std::string& scene, std::string& error) {
   }
   world_.loadSceneNow(index);
   return true;
+}
+
+void GameApp::frame(double realDelta) {
+  world_.runFrame(realDelta);
+  if (observer_) observer_->frameEnded();
+}
+
+void GameApp::setAdvertReady(const std::string& placement, bool ready) {
+  std::string unused;
+  perform({OutsideAction::Kind::AdReady, placement, ready ? 1 : 0, {}}, unused);
+}
+
+void GameApp::setAdvertResult(const std::string& placement, engine::ShowResult result) {
+  std::string unused;
+  perform({OutsideAction::Kind::AdResult, placement, static_cast<std::int32_t>(result), {}}, unused);
+}
+
+void GameApp::writePref(const std::string& key, std::int32_t value) {
+  std::string unused;
+  perform({OutsideAction::Kind::Pref, key, value, {}}, unused);
+}
+
+bool GameApp::setAutopilot(bool on, std::string& error) {
+  return perform({OutsideAction::Kind::Autopilot, {}, on ? 1 : 0, {}}, error);
+}
+
+void GameApp::setScreenSize(engine::Vec2 size) {
+  std::string unused;
+  perform({OutsideAction::Kind::ScreenSize, {}, 0, size}, unused);
+}
+
+bool GameApp::perform(const OutsideAction& a, std::string& error) {
+  switch (a.kind) {
+  case OutsideAction::Kind::AdReady:
+  case OutsideAction::Kind::AdResult:
+    if (!adverts_) {
+      error = "the desktop's adverts take no scripted answers";
+      return false;
+    }
+    if (a.kind == OutsideAction::Kind::AdReady) {
+      adverts_->setReady(a.name, a.value != 0);
+    } else {
+      adverts_->setNextResult(a.name, static_cast<engine::ShowResult>(a.value));
+    }
+    break;
+  case OutsideAction::Kind::Pref:
+    world_.store().setInt(a.name, a.value);
+    break;
+  case OutsideAction::Kind::Autopilot: {
+    Player* player = GameManager::player.get();
+    auto* pilot = player && player->object().activeInHierarchy() ? player->object().getComponent<Autopilot>() : nullptr;
+    if (!pilot) {
+      error = "no player's car is in play";
+      return false;
+    }
+    pilot->setOn(a.value != 0);
+    break;
+  }
+  case OutsideAction::Kind::ScreenSize:
+    ui_->screenSize = a.size;
+    break;
+  }
+  if (observer_) observer_->actionPerformed(a);
+  return true;
+}
+
+void GameApp::useWindowedPlay(bool deviceAccelerometer) {
+  auto& controls = world_.addSystem(std::make_unique<engine::TouchControlSystem>());
+  controls.deviceAccelerometer = deviceAccelerometer;
+  useDesktopAdverts();
+  windowedPlay_ = true;
+  deviceAccelerometer_ = deviceAccelerometer;
+}
+
+// Passes every call on, and tells the app's observer which control a click went to.
+class GameApp::ObservedGui final : public engine::ImmediateGui {
+public:
+  ObservedGui(std::unique_ptr<engine::ImmediateGui> gui, GameApp& app) : gui_(std::move(gui)), app_(app) {}
+
+  engine::Vec2 screenSize() const override { return gui_->screenSize(); }
+  void setColor(engine::Color tint) override { gui_->setColor(tint); }
+  void label(engine::GuiRect box, std::string_view text) override { gui_->label(box, text); }
+  bool button(engine::GuiRect box, std::string_view text) override {
+    const bool clicked = gui_->button(box, text);
+    if (clicked) clickedOn(text);
+    return clicked;
+  }
+  bool toggle(engine::GuiRect box, bool on, std::string_view text) override {
+    const bool now = gui_->toggle(box, on, text);
+    if (now != on) clickedOn(text);
+    return now;
+  }
+  void startFrame(engine::Vec2 uiScreenPx) override { gui_->startFrame(uiScreenPx); }
+
+private:
+  void clickedOn(std::string_view text) {
+    if (app_.observer_) app_.observer_->guiClicked(std::string(text));
+  }
+
+  std::unique_ptr<engine::ImmediateGui> gui_;
+  GameApp& app_;
+};
+
+void GameApp::observeGui(std::unique_ptr<engine::ImmediateGui> gui) {
+  engine::GuiSystem::of(world_).use(std::make_unique<ObservedGui>(std::move(gui), *this));
 }
 
 void GameApp::useDesktopAdverts() {

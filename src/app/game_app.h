@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/outside_action.h"
+#include "platform/ads/advertising_service.h"
 #include "platform/engine/world.h"
 #include "platform/store/key_value_store.h"
 
@@ -12,11 +14,22 @@
 #include <vector>
 
 namespace rb::engine {
+class ImmediateGui;
 class ScriptedAdvertising;
 class UiSystem;
 }
 
 namespace rb::app {
+
+// Hears what a run does besides its input, for a replay recording.
+class RunObserver {
+public:
+  virtual ~RunObserver() = default;
+  virtual void actionPerformed(const OutsideAction& action) = 0; // after it was carried out
+  virtual void frameEnded() = 0;                                 // after each GameApp::frame
+  // A control of the window's immediate-mode GUI answered a click, during this frame's GUI pass.
+  virtual void guiClicked(const std::string& control) = 0;
+};
 
 // The composition root: one world on a store, with the game's scenes and the engine's systems.
 class GameApp {
@@ -39,7 +52,37 @@ public:
   // Loads the scene named `scene` at once; false (with `error` set) when there is none of that
   // name or the game's data files are faulty.
   bool start(const std::string& scene, std::string& error);
-  void frame() { world_.runFrame(kHeadlessFrame); }
+  void frame() { frame(kHeadlessFrame); }
+  // One frame of `realDelta` seconds of real time. Every frame of a recorded run goes through here.
+  void frame(double realDelta);
+
+  // --- acting from outside the input, between frames; the observer hears of each
+  void setAdvertReady(const std::string& placement, bool ready);
+  void setAdvertResult(const std::string& placement, engine::ShowResult result);
+  void writePref(const std::string& key, std::int32_t value);
+  // False, with `error` set, when no player's car is in play.
+  bool setAutopilot(bool on, std::string& error);
+  // The size the UI lays out in and takes the pointer in (pixels).
+  void setScreenSize(engine::Vec2 size);
+  // Carries out any of the above; false, with `error` set, when it cannot be done now.
+  bool perform(const OutsideAction& action, std::string& error);
+
+  // The windowed game's own systems, before its first frame: the on-screen controls (which write a
+  // tilt themselves unless a real accelerometer does) and the desktop's adverts.
+  void useWindowedPlay(bool deviceAccelerometer);
+  // The window's immediate-mode GUI in place of the recording one. Its clicks come from the
+  // window's own events, not from the input, so the observer hears of each one.
+  template <class T>
+  T& useWindowGui(std::unique_ptr<T> gui) {
+    T& ref = *gui;
+    observeGui(std::move(gui));
+    return ref;
+  }
+  bool windowedPlay() const { return windowedPlay_; }
+  bool deviceAccelerometer() const { return deviceAccelerometer_; }
+
+  // At most one; null removes it. It must outlive the app or be removed first.
+  void setObserver(RunObserver* observer) { observer_ = observer; }
 
   // Writes a PNG of the frame last drawn; only where a renderer runs.
   using Screenshooter = std::function<bool(const std::filesystem::path&, std::string& error)>;
@@ -48,12 +91,18 @@ public:
   bool screenshot(const std::filesystem::path& file, std::string& error);
 
 private:
+  class ObservedGui;
+  void observeGui(std::unique_ptr<engine::ImmediateGui> gui);
+
   std::unique_ptr<engine::KeyValueStore> store_;
   engine::World world_;
   engine::UiSystem* ui_ = nullptr;
   engine::ScriptedAdvertising* adverts_ = nullptr;
   std::vector<std::string> dataFaults_;
   Screenshooter screenshooter_;
+  RunObserver* observer_ = nullptr;
+  bool windowedPlay_ = false;
+  bool deviceAccelerometer_ = false;
 };
 
 } // namespace rb::app

@@ -2,6 +2,8 @@
 #include "app/demo.h"
 #include "app/drawn_game.h"
 #include "app/game_app.h"
+#include "app/replay_player.h"
+#include "app/replay_recorder.h"
 #include "app/scenario_runner.h"
 #include "app/scenario_script.h"
 #include "platform/backends/sdl/sdl_window.h"
@@ -11,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <sstream>
 #include <system_error>
@@ -56,6 +59,13 @@ int runGame(const Options& o, std::unique_ptr<rb::engine::KeyValueStore> store, 
   std::unique_ptr<rb::engine::Window> window;
   std::string error;
   const bool drawn = !o.headless || o.offscreen;
+  // The game's data, font and physics are made while the window and its driver start up: each
+  // takes a good share of the start, and neither needs the other.
+  auto making = std::async(drawn ? std::launch::async : std::launch::deferred, [&o, &store] {
+    return std::make_unique<rb::app::GameApp>(std::move(store), o.seed, o.width, o.height, o.debugKeys);
+  });
+  std::future<rb::gl::GlRenderer::Artwork> artwork;
+  if (drawn) artwork = std::async(std::launch::async, rb::gl::GlRenderer::drawArtwork);
   if (drawn) {
     window = rb::app::openGameWindow(o, error);
     if (!window) {
@@ -68,24 +78,47 @@ int runGame(const Options& o, std::unique_ptr<rb::engine::KeyValueStore> store, 
     }
   }
 
-  rb::app::GameApp app(std::move(store), o.seed, o.width, o.height, o.debugKeys);
+  const std::unique_ptr<rb::app::GameApp> made = making.get();
+  rb::app::GameApp& app = *made;
   rb::engine::World& world = app.world();
   world.log().setEcho(!o.quiet);
   for (const auto& line : storeLog.lines()) world.log().write(line.level, line.text);
-  if (window && !rb::app::attachRenderer(app, *window, error)) {
+  if (window && !rb::app::attachRenderer(app, *window, error, artwork.get())) {
     std::cerr << "roadbrawl: the renderer cannot run here: " << error << "\n";
     return 1;
   }
+  // The recording takes the store as it is before the scene starts, which may write to it.
+  std::unique_ptr<rb::app::ReplayRecorder> recorder;
+  if (o.record) {
+    recorder = rb::app::ReplayRecorder::open(app, *o.record, {o.seed, o.scene, o.debugKeys}, error);
+    if (!recorder) {
+      std::cerr << "roadbrawl: --record: " << error << "\n";
+      return 2;
+    }
+  }
   if (!app.start(o.scene, error)) {
     std::cerr << "roadbrawl: " << error << "\n";
+    if (recorder) {
+      recorder.reset();
+      std::error_code ignored;
+      std::filesystem::remove(*o.record, ignored);
+    }
     return 2;
   }
+  int code = 0;
   if (script) {
     rb::app::ScenarioRunner runner(app, std::cout, std::cerr);
-    return runner.run(*script);
+    code = runner.run(*script);
+  } else if (!o.headless || o.screenshot) {
+    code = rb::app::playInWindow(app, *window, o);
+  } else {
+    code = rb::app::runDemo(app, std::cout);
   }
-  if (!o.headless || o.screenshot) return rb::app::playInWindow(app, *window, o);
-  return rb::app::runDemo(app, std::cout);
+  if (recorder && !recorder->finish(error)) {
+    std::cerr << "roadbrawl: --record: " << error << "\n";
+    return code == 0 ? 2 : code;
+  }
+  return code;
 }
 
 } // namespace
@@ -101,6 +134,10 @@ int main(int argc, char** argv) {
   if (o.help) {
     std::cout << rb::app::usage();
     return 0;
+  }
+  if (o.replay) {
+    // A replay runs on a store of its own, loaded from the file: the player's progress is never read.
+    return rb::app::runReplayFile(*o.replay, !o.quiet, std::cout, std::cerr);
   }
   if (o.headless && !o.script) {
     // The demo plays on a store of its own, so that it never touches the player's progress.

@@ -1,9 +1,5 @@
 #include "app/scenario_runner.h"
 
-#include "driving/autopilot.h"
-#include "platform/ads/scripted_advertising.h"
-#include "game_flow/game_manager.h"
-#include "game_flow/player.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
@@ -109,19 +105,17 @@ bool ScenarioRunner::execute(const Command& c) {
     in.setAcceleration({static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.z)});
     return true;
   case CommandKind::Autopilot: {
-    Player* player = GameManager::player.get();
-    auto* pilot = player && player->object().activeInHierarchy() ? player->object().getComponent<Autopilot>() : nullptr;
-    if (!pilot) return fail(c, "autopilot: no player's car is in play");
-    pilot->setOn(c.flag);
+    std::string error;
+    if (!app_.setAutopilot(c.flag, error)) return fail(c, "autopilot: " + error);
     return true;
   }
   case CommandKind::AdReady:
-    app_.adverts().setReady(c.text, c.flag);
+    app_.setAdvertReady(c.text, c.flag);
     return true;
   case CommandKind::AdResult:
-    app_.adverts().setNextResult(c.text, c.extra == "finished"  ? engine::ShowResult::Finished
-                                         : c.extra == "skipped" ? engine::ShowResult::Skipped
-                                                                : engine::ShowResult::Failed);
+    app_.setAdvertResult(c.text, c.extra == "finished"  ? engine::ShowResult::Finished
+                                 : c.extra == "skipped" ? engine::ShowResult::Skipped
+                                                        : engine::ShowResult::Failed);
     return true;
   case CommandKind::Screenshot: {
     std::string error;
@@ -129,7 +123,7 @@ bool ScenarioRunner::execute(const Command& c) {
     return true;
   }
   case CommandKind::Pref:
-    w.store().setInt(c.text, static_cast<std::int32_t>(c.number));
+    app_.writePref(c.text, static_cast<std::int32_t>(c.number));
     return true;
   case CommandKind::Expect: {
     auto actual = state_.read(c.text);

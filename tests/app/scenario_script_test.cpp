@@ -113,5 +113,36 @@ TEST(CommandLine, OptionsAndErrors) {
   }
 }
 
+TEST(CommandLine, RecordAndReplay) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* record;
+    const char* replay;
+    const char* error; // a part of it; empty: none
+  };
+  const Case cases[] = {
+      {{"--headless", "--script", "a.scn", "--record", "a.rbr"}, "a.rbr", nullptr, ""},
+      {{"--record", "w.rbr"}, "w.rbr", nullptr, ""},
+      {{"--replay", "a.rbr"}, nullptr, "a.rbr", ""},
+      {{"--headless", "--replay", "a.rbr", "--quiet"}, nullptr, "a.rbr", ""},
+      {{"--record"}, nullptr, nullptr, "--record needs a file"},
+      {{"--replay", ""}, nullptr, nullptr, "--replay needs a file"},
+      {{"--replay", "a.rbr", "--seed", "3"}, nullptr, nullptr, "--seed cannot be given with it"},
+      {{"--scene", "game", "--replay", "a.rbr"}, nullptr, nullptr, "--scene cannot be given with it"},
+      {{"--replay", "a.rbr", "--record", "b.rbr"}, nullptr, nullptr, "--record cannot be given with it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+    ParseResult r = parseCommandLine(c.args);
+    if (*c.error) {
+      EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+      continue;
+    }
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.options.record, c.record ? std::optional<std::filesystem::path>(c.record) : std::nullopt);
+    EXPECT_EQ(r.options.replay, c.replay ? std::optional<std::filesystem::path>(c.replay) : std::nullopt);
+  }
+}
+
 } // namespace
 } // namespace rb::app

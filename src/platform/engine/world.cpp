@@ -140,7 +140,8 @@ std::unique_ptr<SceneObject> World::copyTree(const SceneObject& original, RefRem
   for (const auto& c : original.components_) {
     auto cc = c->clone();
     if (!cc) {
-      log_.error(std::string("component ") + typeid(*c).name() + " on '" + original.name_ +
+      const Component& uncopyable = *c;
+      log_.error(std::string("component ") + typeid(uncopyable).name() + " on '" + original.name_ +
                  "' cannot be copied; the copy has none");
 #ifndef NDEBUG
       std::abort();
@@ -375,7 +376,8 @@ void World::flushDestroyed() {
 
 /*
  One frame, in order:
-   1. Input is latched; systems read it (the UI sends pointer presses to buttons here).
+   1. Input is latched and handed to the latch hook; systems read it (the UI sends pointer presses
+      to buttons here).
    2. First-frame steps that are due, in scene order.
    3. The fixed steps owed (0.02 s of game time each, bounded per frame), each: the components'
       fixed steps, one physics step, trigger-entry events, routines waiting for a fixed step.
@@ -393,6 +395,7 @@ void World::runFrame(double realDelta) {
   frameDelta_ = adv.deltaTime;
 
   input_.latchFrame();
+  if (inputLatchHook_) inputLatchHook_(input_, realDelta);
   for (auto& s : systems_) s.system->onInput(*this);
 
   runFirstFrameSteps();

@@ -105,6 +105,11 @@ public:
   void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
   bool headless() const { return headless_; }
   void setHeadless(bool headless) { headless_ = headless; }
+  // Called once a frame right after the input latch, before any system reads the input, with the
+  // frame's real time step: replays record the latched input here, or put the recorded one in its
+  // place. It may change only the input; an empty hook removes it.
+  using InputLatchHook = std::function<void(InputState& latched, double realDelta)>;
+  void setInputLatchHook(InputLatchHook hook) { inputLatchHook_ = std::move(hook); }
 
   // --- services
   Log& log() { return log_; }
@@ -207,6 +212,7 @@ private:
   bool headless_ = true;
   bool quitRequested_ = false;
   std::function<void()> onQuit_;
+  InputLatchHook inputLatchHook_;
 
   Log log_;
   Random random_;

@@ -33,4 +33,20 @@ void InputState::latchFrame() {
   touches_ = pendingTouches_;
 }
 
+LatchedInput InputState::latched() const {
+  return {keysThisFrame_, keysHeld_, buttonsThisFrame_, buttonsHeld_, axes_, pointerThisFrame_, touches_, acceleration_, pointer_};
+}
+
+void InputState::restoreLatched(LatchedInput in) {
+  keysThisFrame_ = std::move(in.keysPressed);
+  keysHeld_ = std::move(in.keysHeld);
+  buttonsThisFrame_ = std::move(in.buttonsPressed);
+  buttonsHeld_ = std::move(in.buttonsHeld);
+  axes_ = std::move(in.axes);
+  pointerThisFrame_ = std::move(in.pointerEvents);
+  touches_ = std::move(in.touches);
+  acceleration_ = in.acceleration;
+  pointer_ = in.pointer;
+}
+
 } // namespace rb::engine

@@ -25,6 +25,16 @@ struct Touch {
   Vec2 position;
 };
 
+// Everything a frame latched, whole: what a replay records of a frame and puts back in its place.
+struct LatchedInput {
+  std::set<std::string> keysPressed, keysHeld, buttonsPressed, buttonsHeld;
+  std::map<std::string, float, std::less<>> axes;
+  std::vector<PointerEvent> pointerEvents;
+  std::vector<Touch> touches;
+  Vec3 acceleration{};
+  Vec2 pointer{};
+};
+
 // Everything the player does, as the game reads it during one frame. Feeders (a window backend,
 // on-screen controls, the scenario runner) write the next frame's input; the engine latches it
 // at the start of each frame so that a frame sees one consistent state.
@@ -58,6 +68,11 @@ public:
 
   // Start of a frame: what was queued becomes this frame's input.
   void latchFrame();
+
+  // --- replays, right after the latch
+  LatchedInput latched() const;
+  // Puts `in` in place of what this frame latched; what is queued for the next frame stays.
+  void restoreLatched(LatchedInput in);
 
 private:
   std::set<std::string> keysThisFrame_, keysHeld_, pendingKeys_;

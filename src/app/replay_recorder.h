@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/game_app.h"
+#include "app/replay_file.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace rb::app {
+
+// Records a run into a replay file. Made before the scene is started, it takes the store's entries
+// then; from then on it hears every frame's real time step and latched input (through the world's
+// latch hook) and, as the app's observer, every outside action and the end of every frame, where
+// it hashes the state each time the run's real time passes a whole second. What it has is written
+// out once a second and by finish().
+class ReplayRecorder final : public RunObserver {
+public:
+  struct Settings {
+    std::uint64_t seed = 1;
+    std::string scene;
+    bool debugKeys = false;
+  };
+
+  // Null, with `error` set, when the file cannot be written.
+  static std::unique_ptr<ReplayRecorder> open(GameApp& app, const std::filesystem::path& file, Settings settings,
+                                              std::string& error);
+
+  // Only open() can make the key, so recorders are made by open() alone.
+  class Key {
+    friend ReplayRecorder;
+    Key() = default;
+  };
+  ReplayRecorder(Key, GameApp& app, std::filesystem::path file, ReplayHeader header);
+  // Stops listening; without finish() the file stays without its end, as after a crash.
+  ~ReplayRecorder() override;
+  ReplayRecorder(const ReplayRecorder&) = delete;
+  ReplayRecorder& operator=(const ReplayRecorder&) = delete;
+
+  // Writes the end with the final state's hash; false, with `error` set, when the file could not be
+  // written. Recording stops here.
+  bool finish(std::string& error);
+
+  void actionPerformed(const OutsideAction& action) override;
+  void frameEnded() override;
+  void guiClicked(const std::string& control) override;
+
+private:
+  void latched(engine::InputState& input, double realDelta);
+  void captureRunKind();
+  void flush();
+  void detach();
+
+  GameApp& app_;
+  std::filesystem::path path_;
+  std::ofstream file_;
+  ReplayHeader header_;
+  bool runKindKnown_ = false;
+  bool headerWritten_ = false;
+  bool attached_ = false;
+  std::ostringstream body_;
+  ReplayWriter writer_{body_};
+  engine::LatchedInput last_;
+  RealTimeMarks marks_;
+  double lastDelta_ = 0;
+  std::uint64_t frames_ = 0;
+};
+
+} // namespace rb::app
