@@ -13,7 +13,9 @@ void CarRoot::afterVehicleStep() {
   if (!gm || gm->gameStatus != GAME_STATUS::GAME_PLAY || gm->gameMode != GAME_MODE::FightMode) return;
   burnout *= e->health;
   if (auto* bar = HealthSlider.get()) bar->setFillAmount(e->health);
-  if (e->health > 0 || gm->gameStatus != GAME_STATUS::GAME_PLAY) return;
+  // A level being left (Restart or Next were tapped this frame; the reload comes at its end) has
+  // had its say: its wrecks must not end the level just started again.
+  if (e->health > 0 || gm->gameStatus != GAME_STATUS::GAME_PLAY || world().sceneLoadPending()) return;
   const std::string& tag = object().tag();
   if (tag == "Enemy1") {
     gm->Enemy1 = true;

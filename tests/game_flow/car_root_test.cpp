@@ -84,6 +84,24 @@ TEST_F(DefeatFixture, AWreckedPlayerLosesEvenIfTheEnemyIsWreckedInTheSameStep) {
   EXPECT_FALSE(f.shown(SCREEN_NAME::LEVEL_COMPLETE));
 }
 
+// Restart or Next set the level going again in the frame before the reload, whose fixed steps still
+// run the old scene with its wrecked car; the level just started must not end with it.
+TEST_F(DefeatFixture, AWreckInTheLevelBeingLeftDoesNotEndTheOneStartedAgain) {
+  for (bool playerWrecked : {true, false}) {
+    SCOPED_TRACE(playerWrecked ? "the player's car" : "the enemy");
+    play(GAME_MODE::FightMode, 2);
+    (playerWrecked ? player : enemy).engine->health = 0;
+    step();
+    ASSERT_EQ(f.gm().gameStatus, playerWrecked ? GAME_STATUS::GAME_OVER : GAME_STATUS::SUCCESS);
+    f.gm().Enemy2 = false; // as the rating and game-over screens leave it
+    f.gm().gameStatus = GAME_STATUS::GAME_PLAY;
+    f.t.world.reloadScene();
+    step();
+    EXPECT_EQ(f.gm().gameStatus, GAME_STATUS::GAME_PLAY);
+    EXPECT_FALSE(f.gm().Enemy2);
+  }
+}
+
 TEST_F(DefeatFixture, OutsideAFightHealthDecidesNothing) {
   play(GAME_MODE::FreePlay, 2);
   player.engine->health = 0;

@@ -57,6 +57,8 @@ public:
   // Requests: carried out at the end of the current frame.
   void loadScene(int buildIndex);
   void reloadScene() { loadScene(currentScene_); }
+  // A load or reload asked for this frame, carried out at its end: until then the old scene still runs.
+  bool sceneLoadPending() const { return pendingScene_ >= 0; }
   int currentSceneIndex() const { return currentScene_; }
   const std::string& currentSceneName() const;
 
