@@ -1,0 +1,91 @@
+#include "game_observer.h"
+
+#include "advert_desk.h"
+#include "app/game_app.h"
+#include "game_flow/app_constants.h"
+#include "game_flow/game_manager.h"
+#include "game_flow/game_play_ui.h"
+#include "heap_probe.h"
+
+#include <array>
+
+namespace rb::soak {
+
+namespace {
+
+// The stars keys, made once: progress is read after every frame.
+const std::array<std::string, StoredProgress::kStarLevels>& starKeys() {
+  static const auto keys = [] {
+    std::array<std::string, StoredProgress::kStarLevels> k;
+    for (std::size_t i = 0; i < k.size(); ++i) k[i] = AppConstants::levelStarsKey(static_cast<int>(i) + 1);
+    return k;
+  }();
+  return keys;
+}
+
+StoredProgress readProgress(const engine::KeyValueStore& store) {
+  StoredProgress p;
+  p.firstRunDone = store.getInt(AppConstants::IS_FIRST_TIME) == 1;
+  p.level = store.getInt(AppConstants::LEVEL);
+  p.score = store.getInt(AppConstants::TOTAL_SCORE);
+  for (std::size_t i = 0; i < p.stars.size(); ++i) p.stars[i] = store.getInt(starKeys()[i]);
+  for (std::size_t i = 0; i < p.owned.size(); ++i) p.owned[i] = CarTable::isOwned(store, static_cast<int>(i));
+  return p;
+}
+
+} // namespace
+
+std::string sceneKeyOf(const GameManager* state, bool gameScene) {
+  if (!gameScene) return "splash";
+  if (!state) return "game without a game state";
+  std::string key = std::string(nameOf(state->gameStatus)) + ", " + std::string(nameOf(state->gameMode));
+  return key + ", level " + std::to_string(state->currentLevel) + ", car " + std::to_string(state->selectedVehicle);
+}
+
+GameObserver::GameObserver(app::GameApp& app, const AdvertDesk& adverts)
+    : app_(app), adverts_(adverts), loads_(app.world().addSystem(std::make_unique<LoadCounter>())) {}
+
+void GameObserver::census(Observation& o) {
+  engine::World& world = app_.world();
+  // Every change of the tree, a load among them, moves the version; without one the last count holds.
+  if (!o.reloaded && world.structureVersion() == censusVersion_) return;
+  censusVersion_ = world.structureVersion();
+  gameManagers_ = 0;
+  objects_ = 0;
+  GameManager* first = nullptr;
+  GamePlayUI* hud = nullptr;
+  world.visitAll([&](engine::SceneObject& object) {
+    ++objects_;
+    if (auto* gm = object.getComponent<GameManager>()) {
+      ++gameManagers_;
+      if (!first) first = gm;
+    }
+    if (!hud) hud = object.getComponent<GamePlayUI>();
+    return true;
+  });
+  gameState_ = first;
+  hud_ = hud;
+}
+
+Observation GameObserver::observe() {
+  engine::World& world = app_.world();
+  Observation o;
+  o.reloaded = loads_.loads != loadsSeen_;
+  loadsSeen_ = loads_.loads;
+  o.gameScene = world.currentSceneName() == "game";
+  census(o);
+  o.gameManagers = gameManagers_;
+  GameManager* state = gameState_.get();
+  if (state) o.status = state->gameStatus;
+  o.hudStarted = hud_ && hud_->hasStarted();
+  if (o.reloaded) {
+    o.sceneKey = sceneKeyOf(state, o.gameScene);
+    o.sceneObjects = objects_;
+    o.heapInUse = heapInUse();
+  }
+  o.rewardedVideosFinished = adverts_.rewardedFinished();
+  o.progress = readProgress(world.store());
+  return o;
+}
+
+} // namespace rb::soak
