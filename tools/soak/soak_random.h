@@ -1,38 +1,26 @@
 #pragma once
 
+#include "platform/engine/random.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace rb::soak {
 
-// The soak's one source of randomness, apart from the game's own generator: xoshiro256** seeded
-// through splitmix64. Written out here rather than taken from <random> so that a seed gives the
-// same run with any standard library.
+// The soak's one source of randomness, apart from the game's own generator: the engine's seeded
+// generator, which gives the same run for a seed with any standard library, and the draws the
+// random player needs on top of it.
 class SoakRandom {
 public:
-  explicit SoakRandom(std::uint64_t seed) {
-    for (auto& word : state_) word = splitmix(seed);
-  }
+  explicit SoakRandom(std::uint64_t seed) : generator_(seed) {}
 
   // The seed of stream `index` of a run seeded with `seed`: each session draws from a stream of
   // its own, so what one session does never shifts the choices of the next.
   static std::uint64_t streamSeed(std::uint64_t seed, std::uint64_t index) {
-    std::uint64_t s = seed ^ (index * 0xd1b54a32d192ed03ULL);
-    splitmix(s);
-    return splitmix(s);
+    return engine::Random(seed ^ (index * 0xd1b54a32d192ed03ULL)).next();
   }
 
-  std::uint64_t next() {
-    const std::uint64_t result = rotl(state_[1] * 5, 7) * 9;
-    const std::uint64_t t = state_[1] << 17;
-    state_[2] ^= state_[0];
-    state_[3] ^= state_[1];
-    state_[1] ^= state_[2];
-    state_[0] ^= state_[3];
-    state_[2] ^= t;
-    state_[3] = rotl(state_[3], 45);
-    return result;
-  }
+  std::uint64_t next() { return generator_.next(); }
 
   // Uniform in [0, n); 0 when n is 0.
   std::uint64_t below(std::uint64_t n) {
@@ -68,16 +56,7 @@ public:
   }
 
 private:
-  static std::uint64_t splitmix(std::uint64_t& s) {
-    s += 0x9e3779b97f4a7c15ULL;
-    std::uint64_t z = s;
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-  }
-  static std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-
-  std::uint64_t state_[4]{};
+  engine::Random generator_;
 };
 
 } // namespace rb::soak
