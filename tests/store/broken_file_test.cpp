@@ -32,6 +32,27 @@ void makeRealStore(const fs::path& file) {
   runSql(file, sql + "COMMIT;");
 }
 
+// A rollback journal that SQLite finds hot and plays back into the file as it opens: one page image
+// (of `pageSize` bytes, for page `pageNumber`, counted from 1) and its checksum.
+std::string hotJournal(std::uint32_t pageSize, std::uint32_t filePages, std::uint32_t pageNumber, const std::string& image) {
+  constexpr std::uint32_t kNonce = 0x12345678, kSector = 512;
+  std::string journal;
+  auto put32 = [&](std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) journal += static_cast<char>(v >> shift);
+  };
+  journal += std::string("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+  for (std::uint32_t v : {1u, kNonce, filePages, kSector, pageSize}) put32(v);
+  journal.resize(kSector, '\0');
+  put32(pageNumber);
+  journal += image;
+  std::uint32_t sum = kNonce;
+  for (auto i = static_cast<std::ptrdiff_t>(pageSize) - 200; i > 0; i -= 200) {
+    sum += static_cast<unsigned char>(image[static_cast<std::size_t>(i)]);
+  }
+  put32(sum);
+  return journal;
+}
+
 struct BrokenCase {
   const char* name;
   void (*make)(const fs::path& file);
@@ -64,6 +85,24 @@ const BrokenCase kBrokenCases[] = {
        writeBytes(f, bytes);
      },
      "damaged pages"},
+    // Sound pages, but one key out of order: its lookup misses it while the listing shows it.
+    {"KeyOutOfOrder",
+     [](const fs::path& f) {
+       makeRealStore(f);
+       std::string bytes = readBytes(f);
+       const std::size_t at = bytes.find("key1500");
+       ASSERT_NE(at, std::string::npos);
+       bytes[at + 3] = '9';
+       writeBytes(f, bytes);
+     },
+     "damaged pages"},
+    // A journal from elsewhere: played back, it would make the file terabytes long.
+    {"JournalOfAHugeFile",
+     [](const fs::path& f) {
+       makeRealStore(f);
+       writeBytes(withSuffix(f, "-journal"), hotJournal(4096, 0x21000002, 2, std::string(4096, '\0')));
+     },
+     "-journal file would make it 2267742740480 bytes long"},
     {"OtherApplicationId",
      [](const fs::path& f) { runSql(f, "PRAGMA application_id = 42; CREATE TABLE t(x); INSERT INTO t VALUES(1);"); },
      "another program (application id 0x0000002A)"},
@@ -108,7 +147,7 @@ TEST_P(BrokenFileTest, IsMovedAsideIntactAndAFreshStoreStarts) {
   if (c.needsNonRoot && ::geteuid() == 0) GTEST_SKIP() << "root reads any file";
   c.make(file);
   ASSERT_FALSE(HasFatalFailure());
-  const std::string suffixes[] = {"", "-wal", "-shm"};
+  const std::string suffixes[] = {"", "-wal", "-shm", "-journal"};
   std::map<std::string, std::map<std::string, std::string>> before;
   if (c.needsNonRoot) fs::permissions(file, fs::perms::owner_read);  // to take the snapshot
   for (const auto& s : suffixes) before[s] = snapshot(withSuffix(file, s));
@@ -176,6 +215,30 @@ TEST_F(StoreTest, DamagedStoreLeftByACrashIsMovedAsideWithItsWal) {
   EXPECT_EQ(readBytes(aside), bytes);
   EXPECT_EQ(readBytes(withSuffix(aside, "-wal")), wal);
   EXPECT_TRUE(hasErrorWith(log, {file.string() + " ", aside.string(), "damaged pages", "-wal"})) << allLines(log);
+  EXPECT_EQ(errorCount(log), 1u);
+}
+
+// The file itself is sound; the damage is in what the journal puts back, so the check must look at
+// the file after SQLite's recovery, not before it.
+TEST_F(StoreTest, DamagedPagesPlayedBackFromAHotJournalAreFound) {
+  makeRealStore(file);
+  const std::string sound = readBytes(file);
+  const std::uint32_t page = (static_cast<unsigned char>(sound[16]) << 8) | static_cast<unsigned char>(sound[17]);
+  const std::size_t at = sound.find("key1500");
+  ASSERT_NE(at, std::string::npos);
+  std::string damaged = sound;
+  damaged[at + 3] = '9'; // one key out of order
+  const std::size_t start = at / page * page;
+  const auto pages = static_cast<std::uint32_t>(sound.size() / page);
+  writeBytes(withSuffix(file, "-journal"),
+             hotJournal(page, pages, static_cast<std::uint32_t>(at / page + 1), damaged.substr(start, page)));
+
+  auto store = open();
+  ASSERT_TRUE(isSqlite(store));
+  EXPECT_FALSE(store->hasKey("seed"));
+  const fs::path aside = withSuffix(file, ".broken-1");
+  EXPECT_TRUE(readBytes(aside) == damaged) << "what goes aside is the file after the journal's playback";
+  EXPECT_TRUE(hasErrorWith(log, {file.string() + " ", aside.string(), "damaged pages"})) << allLines(log);
   EXPECT_EQ(errorCount(log), 1u);
 }
 

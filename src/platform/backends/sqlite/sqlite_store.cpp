@@ -122,7 +122,7 @@ std::string oneLine(std::string text) {
 }
 
 // Reads only. `fresh` means a new, empty database that may be made ours.
-std::optional<Problem> checkContents(sqlite3* db, bool quickCheck, bool& fresh) {
+std::optional<Problem> checkContents(sqlite3* db, bool checkPages, bool& fresh) {
   fresh = false;
   Rows rows;
   // The first read of the schema is where a file of garbage fails.
@@ -133,8 +133,10 @@ std::optional<Problem> checkContents(sqlite3* db, bool quickCheck, bool& fresh) 
   if (auto p = exec(db, "SELECT count(*) FROM sqlite_master", &rows)) return p;
   const std::int64_t objects = firstInt(rows);
 
-  if (quickCheck) {
-    if (auto p = exec(db, "PRAGMA quick_check(3)", &rows)) {
+  if (checkPages) {
+    // Not quick_check: it leaves out the order of the keys, and a key out of order is listed but
+    // never found by its lookup. The store is small, so the whole check costs little.
+    if (auto p = exec(db, "PRAGMA integrity_check(3)", &rows)) {
       p->what = "damaged pages: " + p->what;
       return p;
     }
@@ -172,10 +174,31 @@ struct FileLook {
   std::optional<Problem> problem;
   bool hasContent = false;
   bool hasCompanions = false;
+  bool hasJournal = false;
 };
 
 std::uint32_t bigEndian32(const unsigned char* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// Far beyond any progress store.
+constexpr std::uint64_t kMaxRestoredBytes = std::uint64_t{64} << 20;
+
+// SQLite plays a hot -journal back as the file opens, and sets the file's length from its header:
+// a damaged one would make the file terabytes long (and fill a file system without sparse files).
+std::optional<Problem> checkJournal(const fs::path& file) {
+  const int fd = ::open(withSuffix(file, "-journal").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::array<unsigned char, 28> header{};
+  const ssize_t got = ::pread(fd, header.data(), header.size(), 0);
+  ::close(fd);
+  static constexpr unsigned char kJournalMagic[] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+  if (got < static_cast<ssize_t>(header.size()) || std::memcmp(header.data(), kJournalMagic, sizeof kJournalMagic) != 0) {
+    return std::nullopt; // SQLite plays nothing back from it
+  }
+  const std::uint64_t bytes = std::uint64_t{bigEndian32(&header[16])} * bigEndian32(&header[24]);
+  if (bytes <= kMaxRestoredBytes) return std::nullopt;
+  return Problem{"its -journal file would make it " + std::to_string(bytes) + " bytes long"};
 }
 
 // Looks at the bytes without SQLite, which would open a directory, block on a pipe, or delete a -wal
@@ -183,6 +206,7 @@ std::uint32_t bigEndian32(const unsigned char* p) {
 FileLook examine(const fs::path& file) {
   FileLook look;
   look.hasCompanions = isPresent(withSuffix(file, "-wal")) || isPresent(withSuffix(file, "-shm"));
+  look.hasJournal = isPresent(withSuffix(file, "-journal"));
 
   std::error_code ec;
   const auto status = fs::status(file, ec);
@@ -235,6 +259,12 @@ FileLook examine(const fs::path& file) {
   if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) {
     look.problem = Problem{"not an SQLite database (page size " + std::to_string(pageSize) + ")"};
     return look;
+  }
+  if (look.hasJournal) {
+    if (auto p = checkJournal(file)) {
+      look.problem = p;
+      return look;
+    }
   }
   if (size % pageSize != 0) {
     look.problem = Problem{"truncated: " + std::to_string(size) + " bytes is not a whole number of " +
@@ -318,8 +348,9 @@ std::unique_ptr<SqliteStore::Connection> connect(const fs::path& file, Log& log,
     return nullptr;
   }
 
+  // A hot -journal has just been played back into the file, after the immutable check.
   bool fresh = false;
-  if (auto p = checkContents(c->db, !checkedAlready, fresh)) {
+  if (auto p = checkContents(c->db, !checkedAlready || look.hasJournal, fresh)) {
     problem = *p;
     return nullptr;
   }
@@ -435,7 +466,7 @@ std::unique_ptr<KeyValueStore> openOrFallBack(const fs::path& file, Log& log) {
   std::string companions;
   for (const auto suffix : moved->companions) companions += (companions.empty() ? "" : ", ") + std::string(suffix);
   log.error("Progress store " + name + " could not be used (" + problem.what + "); moved it" +
-            (companions.empty() ? "" : " with its " + companions + " files") + " to " + moved->target.string() +
+            (companions.empty() ? "" : " with its " + companions + (moved->companions.size() == 1 ? " file" : " files")) + " to " + moved->target.string() +
             " and started a new store.");
 
   Problem again;

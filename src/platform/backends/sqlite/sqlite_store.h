@@ -59,7 +59,7 @@ private:
 };
 
 // Opens the store at `file`, creating it and its directory if missing. Never throws. A file that is
-// not a usable store is moved aside (with its -wal and -shm files) to `<file>.broken-<n>`, the first
+// not a usable store is moved aside (with its -wal, -shm and -journal files) to `<file>.broken-<n>`, the first
 // free n, and a new store starts in its place. When no file can be kept the result is a MemoryStore.
 // Every such event is logged as an error naming the file.
 std::unique_ptr<KeyValueStore> openStore(const std::filesystem::path& file, Log& log);
