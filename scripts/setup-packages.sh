@@ -7,6 +7,7 @@ ROADBRAWL_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libopengl-dev libgl1-mesa-dri libegl-mesa0 libopenal-dev libstb-dev libimgui-dev
   fonts-dejavu-core
+  clang-14 libclang-rt-14-dev llvm-14
 )
 
 roadbrawl_missing_packages() {
