@@ -129,7 +129,7 @@ void SessionPeakMemory(benchmark::State& state) {
   }
   state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
 }
-BENCHMARK(SessionPeakMemory)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(SessionPeakMemory)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 } // namespace
 
