@@ -1,40 +1,15 @@
 #pragma once
 
-#include "platform/engine/scene_object.h"
-#include "platform/engine/world.h"
+#include "platform/engine/scene_singleton.h"
 
 namespace rb {
 
-// A scene singleton: the first instance is recorded and kept across scene reloads; the copy that
-// each reload brings destroys its own object in its creation step.
+// The game's scene singleton, which says in the log when its instance is made.
 template <class T>
-class Singleton : public engine::Component {
-public:
-  // The recorded instance; when none is recorded, the first T in the loaded scene becomes it.
-  // Never creates one: null when the scene holds none.
-  static T* Instance(engine::World& world) {
-    if (!m_instance) {
-      T* found = world.findComponent<T>();
-      if (!found) return nullptr;
-      m_instance = found;
-      world.keepAlive(found->object());
-    }
-    return m_instance.get();
-  }
-
+class Singleton : public engine::SceneSingleton<T> {
 protected:
-  // The recorded instance is a reference that reads empty once its object is gone, so a world that
-  // ends (a test, a restart) leaves nothing behind for the next one.
-  static inline engine::Ref<T> m_instance;
-
   void onCreate() override {
-    if (!m_instance) {
-      m_instance = static_cast<T*>(this);
-      world().keepAlive(object());
-      world().log().info("Singelton Created...");
-    } else if (m_instance.get() != static_cast<T*>(this)) {
-      world().destroy(object());
-    }
+    if (this->claimOrLeave()) this->world().log().info("Singelton Created...");
   }
 };
 

@@ -5,18 +5,6 @@
 
 namespace rb::Quorvo::Widget {
 
-void wAudioSettings::remapRefs(const engine::RefRemap& remap) {
-  Widget::remapRefs(remap);
-  remap(m_closeButton);
-}
-
-void wAudioSettings::onCreate() {
-  Widget::onCreate();
-  m_closeListener = ListenToClick(m_closeButton, "m_closeButton", [this] { OnCloseButtonClick(); });
-}
-
-void wAudioSettings::onDestroy() { StopListening(m_closeButton, m_closeListener); }
-
 void wAudioSettings::OnCloseButtonClick() {
   if (auto* manager = WidgetManager::Instance(world())) manager->Pop(WidgetName::AudioSetting, false);
 }

@@ -1,29 +1,14 @@
 #pragma once
 
-#include "widget/widget.h"
+#include "widget/closable_widget.h"
 
 namespace rb::Quorvo::Widget {
 
 // The audio settings widget; it closes the audio id, whatever id it was opened under.
-class wAudioSettings : public Widget {
+class wAudioSettings : public ClosableWidget {
 public:
-  wAudioSettings() = default;
-  wAudioSettings(const wAudioSettings& o) : Widget(o), m_closeButton(o.m_closeButton) {}
   std::unique_ptr<engine::Component> clone() const override { return cloneAs(*this); }
-  void remapRefs(const engine::RefRemap& remap) override;
-
-  // The template fills the button.
-  void Bind(engine::Button& closeButton) { m_closeButton = closeButton; }
-
-  void OnCloseButtonClick();
-
-protected:
-  void onCreate() override;
-  void onDestroy() override;
-
-private:
-  engine::Ref<engine::Button> m_closeButton;
-  engine::UiListenerId m_closeListener = 0;
+  void OnCloseButtonClick() override;
 };
 
 } // namespace rb::Quorvo::Widget

@@ -5,18 +5,6 @@
 
 namespace rb::Quorvo::Widget {
 
-void wGameSettings::remapRefs(const engine::RefRemap& remap) {
-  Widget::remapRefs(remap);
-  remap(m_closeButton);
-}
-
-void wGameSettings::onCreate() {
-  Widget::onCreate();
-  m_closeListener = ListenToClick(m_closeButton, "m_closeButton", [this] { OnCloseButtonClick(); });
-}
-
-void wGameSettings::onDestroy() { StopListening(m_closeButton, m_closeListener); }
-
 void wGameSettings::OnCloseButtonClick() {
   if (auto* manager = WidgetManager::Instance(world())) manager->Pop(Id(), false);
 }

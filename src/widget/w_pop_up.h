@@ -1,32 +1,18 @@
 #pragma once
 
-#include "widget/widget.h"
+#include "widget/closable_widget.h"
 
 namespace rb::Quorvo::Widget {
 
 // A generic pop-up whose close button closes the top widget, whichever it is.
-class wPopUp : public Widget {
+class wPopUp : public ClosableWidget {
 public:
-  wPopUp() = default;
-  wPopUp(const wPopUp& o) : Widget(o), m_closeButton(o.m_closeButton) {}
   std::unique_ptr<engine::Component> clone() const override { return cloneAs(*this); }
-  void remapRefs(const engine::RefRemap& remap) override;
 
-  // The template fills the button.
-  void Bind(engine::Button& closeButton) { m_closeButton = closeButton; }
-
-  void OnCloseButtonClick();
+  void OnCloseButtonClick() override;
   void UpdateWidget() override {}
   // Removes the close button's listener.
-  void Reset();
-
-protected:
-  void onCreate() override;
-  void onDestroy() override { Reset(); }
-
-private:
-  engine::Ref<engine::Button> m_closeButton;
-  engine::UiListenerId m_closeListener = 0;
+  void Reset() { ClosableWidget::onDestroy(); }
 };
 
 } // namespace rb::Quorvo::Widget
