@@ -10,17 +10,6 @@ namespace {
 
 std::int32_t valueFor(std::int32_t i) { return i * 7919 - 50000; }
 
-bool readIndex(int fd, std::int32_t& index) {
-  auto* bytes = reinterpret_cast<char*>(&index);
-  std::size_t got = 0;
-  while (got < sizeof index) {
-    const ssize_t n = ::read(fd, bytes + got, sizeof index - got);
-    if (n <= 0) return false;
-    got += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // The child acknowledges each write only after setInt returns, then dies without any chance to
 // flush or close; every acknowledged write must be found afterwards.
 [[noreturn]] void writeUntilKilled(const fs::path& file, int ackFd) {
@@ -48,10 +37,10 @@ TEST_F(StoreTest, AcknowledgedWritesSurviveSigkill) {
     ::close(fds[1]);
     std::int32_t last = -1;
     std::int32_t index = 0;
-    for (int acked = 0; acked < killAfter && readIndex(fds[0], index); ++acked) last = index;
+    for (int acked = 0; acked < killAfter && readWhole(fds[0], index); ++acked) last = index;
     ::kill(child, SIGKILL);
     // Acknowledgements already in the pipe were sent after their writes returned, so they count too.
-    while (readIndex(fds[0], index)) last = index;
+    while (readWhole(fds[0], index)) last = index;
     ::close(fds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);

@@ -214,16 +214,6 @@ void send(int fd, const Message& m) {
   }
 }
 
-bool receive(int fd, Message& m) {
-  auto* bytes = reinterpret_cast<char*>(&m);
-  std::size_t got = 0;
-  while (got < sizeof m) {
-    const ssize_t n = ::read(fd, bytes + got, sizeof m - got);
-    if (n <= 0) return false;
-    got += static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 // What the parent knows of the child's progress: the state of its last finished change and, while
 // one is being made, the state it leads to.
@@ -313,11 +303,11 @@ TEST_F(KillTest, KilledAtRandomTheGameKeepsEveryFinishedChangeAndNoHalfOfOne) {
     ::close(fds[1]);
     Progress progress{expected, std::nullopt, 0};
     Message m;
-    while (progress.started < waitForStarts && receive(fds[0], m)) progress.take(m);
+    while (progress.started < waitForStarts && engine::test::readWhole(fds[0], m)) progress.take(m);
     std::this_thread::sleep_for(delay);
     ::kill(child, SIGKILL);
     // Messages already in the pipe were sent before the kill, so they count.
-    while (receive(fds[0], m)) progress.take(m);
+    while (engine::test::readWhole(fds[0], m)) progress.take(m);
     ::close(fds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);

@@ -100,6 +100,19 @@ inline std::size_t errorCount(const Log& log) {
   return n;
 }
 
+// Reads one whole `T` from a pipe; false once the writer is gone before all of it came.
+template <class T>
+bool readWhole(int fd, T& value) {
+  auto* bytes = reinterpret_cast<char*>(&value);
+  std::size_t got = 0;
+  while (got < sizeof value) {
+    const ssize_t n = ::read(fd, bytes + got, sizeof value - got);
+    if (n <= 0) return false;
+    got += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 // Makes writes beyond the current end of any file fail, as a full disk would.
 class FileSizeLimit {
 public:
