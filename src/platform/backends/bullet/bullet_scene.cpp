@@ -1,6 +1,7 @@
 #include "platform/backends/bullet/bullet_scene.h"
 
 #include "platform/backends/bullet/bullet_convert.h"
+#include "platform/engine/state_hasher.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
@@ -9,7 +10,6 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -721,32 +721,25 @@ std::optional<RayHit> BulletPhysicsSystem::Scene::castSphere(const CastQuery& q,
 }
 
 std::uint64_t BulletPhysicsSystem::Scene::stateHash() const {
-  std::uint64_t h = 14695981039346656037ull; // FNV-1a, 64 bits
-  auto mix = [&h](float value) {
-    auto bits = std::bit_cast<std::uint32_t>(value);
-    for (int i = 0; i < 4; ++i) {
-      h ^= (bits >> (8 * i)) & 0xffu;
-      h *= 1099511628211ull;
-    }
-  };
-  auto mix3 = [&mix](const btVector3& v) {
-    mix(v.x());
-    mix(v.y());
-    mix(v.z());
+  StateHasher h;
+  auto mix3 = [&h](const btVector3& v) {
+    h.f32(v.x());
+    h.f32(v.y());
+    h.f32(v.z());
   };
   for (const auto& e : bodies_) {
     if (!e->rb || e->params.kinematic) continue;
     const btTransform& t = e->rb->getWorldTransform();
     mix3(t.getOrigin());
     btQuaternion r = t.getRotation();
-    mix(r.x());
-    mix(r.y());
-    mix(r.z());
-    mix(r.w());
+    h.f32(r.x());
+    h.f32(r.y());
+    h.f32(r.z());
+    h.f32(r.w());
     mix3(e->rb->getLinearVelocity());
     mix3(e->rb->getAngularVelocity());
   }
-  return h;
+  return h.value();
 }
 
 } // namespace rb::engine
