@@ -5,6 +5,7 @@
 #include "driving/control_scheme.h"
 #include "driving/driver_difficulty.h"
 #include "driving/fall_rescue.h"
+#include "driving/stranded_rescue.h"
 #include "driving/follow_ai.h"
 #include "driving/gas_motor.h"
 #include "driving/hover_motor.h"
@@ -62,6 +63,7 @@ void addDriving(SceneObject& car, const CarSpec& spec) {
   car.addComponent<engine::VehicleDamage>();
   car.addComponent<engine::VehicleAssist>();
   car.addComponent<engine::StuntDetector>();
+  car.addComponent<StrandedRescue>();
 }
 
 std::vector<engine::Ref<engine::HoverWheel>> addWheels(World& world, SceneObject& car, const CarSpec& spec) {
@@ -209,7 +211,12 @@ SceneObject& buildCar(World& world, const CarSpec& spec, const std::string& name
     addPlayerParts(world, car, spec);
   } else {
     // The computer's driver; the settings' difficulty tunes it when the car comes into play.
-    car.addComponent<FollowAI>();
+    auto& driver = car.addComponent<FollowAI>();
+    // A car that has rammed and stalled backs off soon and far enough for a run-up to the next
+    // ram, and is put back on its course only when backing up keeps failing.
+    driver.stopTimeReverse = 0.6f;
+    driver.reverseAttemptTime = 1.5f;
+    driver.resetReverseCount = 4;
     car.addComponent<DriverDifficulty>();
     car.addComponent<FallRescue>();
   }

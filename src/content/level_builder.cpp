@@ -1,5 +1,6 @@
 #include "content/level_builder.h"
 
+#include "driving/car_placement.h"
 #include "driving/follow_ai.h"
 #include "driving/vehicle_debug.h"
 #include "game_flow/level.h"
@@ -138,10 +139,14 @@ SceneObject* buildRaceCourse(World& world, const LevelSpec& spec, SceneObject& r
 // The physics' ray casts lose precision on very large boxes, which the wheels feel as jitter, so
 // the ground's collision is laid as tiles no larger than this; it is drawn as one slab.
 constexpr float kGroundTile = 200; // (m)
+// The ground's collision reaches this far below the drawn slab, so that a car pressed into the
+// floor by a heavy landing or another car is pushed back up instead of falling through.
+constexpr float kGroundDepth = 20; // (m)
 
 void buildGround(World& world, const LevelSpec& spec, SceneObject& root) {
   const GroundSpec& g = spec.ground;
   SceneObject& ground = world.createObject("Ground", &root);
+  ground.setTag(kGroundTag);
   ground.transform().setLocalPosition(g.position);
   ground.transform().setLocalScale(g.size);
   auto& r = ground.addComponent<engine::Renderer>();
@@ -153,8 +158,9 @@ void buildGround(World& world, const LevelSpec& spec, SceneObject& root) {
     for (int k = 0; k < nz; ++k) {
       // In the slab's own units: its scale is the ground's size.
       auto& tile = ground.addComponent<engine::BoxCollider>();
-      tile.size = {1.0f / static_cast<float>(nx), 1, 1.0f / static_cast<float>(nz)};
-      tile.center = {(static_cast<float>(i) + 0.5f) / static_cast<float>(nx) - 0.5f, 0,
+      const float depth = kGroundDepth / g.size.y;
+      tile.size = {1.0f / static_cast<float>(nx), 1 + depth, 1.0f / static_cast<float>(nz)};
+      tile.center = {(static_cast<float>(i) + 0.5f) / static_cast<float>(nx) - 0.5f, -0.5f * depth,
                      (static_cast<float>(k) + 0.5f) / static_cast<float>(nz) - 0.5f};
     }
   }

@@ -281,8 +281,11 @@ void buildLevelScreens(World& world, GameSceneParts& parts) {
   };
   flip("Front Flip", {1, 0, 0}, 270, 0.2f);
   flip("Back Flip", {-1, 0, 0}, 270, 0.2f);
+  // A roll or a spin either way is the same stunt: one name, both turns.
   flip("Barrel Roll", {0, 0, 1}, 270, 0.15f);
+  flip("Barrel Roll", {0, 0, -1}, 270, 0.15f);
   flip("Spin", {0, 1, 0}, 360, 0.1f);
+  flip("Spin", {0, -1, 0}, 360, 0.1f);
 
   SceneObject& raceCanvas = makeCanvas(world, "RaceCanvas", 1);
   buildHud(world, parts, raceCanvas);

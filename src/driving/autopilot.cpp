@@ -4,6 +4,7 @@
 #include "driving/mobile_input_get.h"
 #include "game_flow/game_manager.h"
 #include "platform/engine/world.h"
+#include "platform/vehicle/vehicle_engine.h"
 #include "platform/vehicle/vehicle_root.h"
 #include "platform/vehicle/vehicle_waypoint.h"
 
@@ -54,6 +55,8 @@ void Autopilot::onFixedStep() {
   if (!ai.target) {
     restInputs();
     if (auto* vp = object().getComponent<engine::VehicleRoot>()) vp->setEbrake(1);
+  } else {
+    workBoost(ai);
   }
   // Switched on from here, the driver runs after this component in every fixed step, so it always
   // sees the target chosen above.
@@ -69,6 +72,9 @@ FollowAI& Autopilot::driver(bool fight) {
       made.setEnabled(false);
       // Put back "on course" in a fight would mean onto the enemy car itself.
       if (fight) made.resetReverseCount = -1;
+      // Like a decent player: back off soon after a stalled ram, far enough for a run-up.
+      made.stopTimeReverse = 0.6f;
+      made.reverseAttemptTime = 1.5f;
       driver_ = made;
     }
   }
@@ -111,6 +117,18 @@ engine::SceneObject* Autopilot::nearestWaypointAhead() const {
     return true;
   });
   return ahead ? ahead : any;
+}
+
+void Autopilot::workBoost(const FollowAI& ai) {
+  auto* vp = object().getComponent<engine::VehicleRoot>();
+  if (!vp) return;
+  constexpr float kBoostReach = 25;  // (m) nearer than this a boost is wasted
+  constexpr float kStraightAhead = 0.95f;
+  engine::Vec3 to = ai.target->transform().position() - transform().position();
+  bool wanted = vp->accelInput() > 0 && vp->brakeInput() <= 0 && vp->groundedWheels() > 0 &&
+                to.lengthSquared() > kBoostReach * kBoostReach && dot(vp->forwardDir(), to.normalized()) >= kStraightAhead;
+  engine::VehicleEngine* e = vp->engine();
+  vp->setBoost(boost_.press(wanted, e && e->boosting));
 }
 
 void Autopilot::restInputs() {

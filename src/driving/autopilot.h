@@ -1,5 +1,6 @@
 #pragma once
 
+#include "driving/boost_presser.h"
 #include "driving/follow_ai.h"
 #include "platform/engine/component.h"
 #include "platform/engine/scene_object.h"
@@ -38,8 +39,11 @@ private:
   engine::SceneObject* activeEnemy() const;
   engine::SceneObject* nearestWaypointAhead() const;
   void restInputs();
+  // Boosts at a target far and straight ahead, as a player lines up a ram.
+  void workBoost(const FollowAI& ai);
 
   engine::Ref<FollowAI> driver_;
+  BoostPresser boost_;
   // The player's input components and whether each was enabled when the autopilot took over.
   std::vector<std::pair<engine::Ref<engine::Component>, bool>> heldInputs_;
 };

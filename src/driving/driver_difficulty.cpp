@@ -13,9 +13,17 @@ void DriverDifficulty::remapRefs(const engine::RefRemap& remap) {
   remap(ai_);
   remap(vp_);
   remap(engine_);
+  remap(damage_);
+}
+
+const DrivingProfile& DriverDifficulty::profile() const {
+  return level_ == kEasy ? easy : (level_ == kHard ? hard : normal);
 }
 
 void DriverDifficulty::onActivate() {
+  easeOff_ = 0;
+  touching_ = false;
+  boost_.reset();
   GameManager* gm = GameManager::Instance(world());
   if (!gm) return;
   level_ = gm->mode;
@@ -25,29 +33,22 @@ void DriverDifficulty::onActivate() {
     level_ = kNormal;
   }
   takeBase();
+  applied_ = true;
+  const DrivingProfile& p = profile();
 
-  float speed = base_.speed;
-  float followDistance = base_.followDistance;
-  float strength = base_.strength;
-  bool canBoost = base_.canBoost;
-  if (level_ == kEasy) {
-    speed = base_.speed * easySpeed;
-    followDistance = base_.followDistance + easyFollowDistance;
-    strength = base_.strength * easyStrength;
-    canBoost = false;
-  } else if (level_ == kHard) {
-    speed = 1;
-    strength = base_.strength + (1 - base_.strength) * hardStrength;
-    canBoost = true;
-  }
+  float strength = p.strength <= 1 ? base_.strength * p.strength
+                                   : base_.strength + (1 - base_.strength) * (p.strength - 1);
   if (FollowAI* ai = ai_.get()) {
-    ai->speed = speed;
-    ai->followDistance = followDistance;
+    ai->speed = p.fullThrottle ? 1 : base_.speed * p.speed;
+    ai->followDistance = base_.followDistance;
+    ai->leadTime = base_.leadTime * p.leadTime;
+    ai->reverseAttemptTime = base_.backUpTime * p.backUpTime;
   }
   if (engine::VehicleEngine* e = engine_.get()) {
     e->strength = std::clamp(strength, 0.0f, 1.0f);
-    e->canBoost = canBoost;
+    e->canBoost = base_.canBoost && p.boosts;
   }
+  if (engine::VehicleDamage* d = damage_.get()) d->hitPower = base_.hitPower * p.hitPower;
 }
 
 void DriverDifficulty::takeBase() {
@@ -56,20 +57,41 @@ void DriverDifficulty::takeBase() {
   ai_ = object().getComponent<FollowAI>();
   vp_ = object().getComponent<engine::VehicleRoot>();
   engine_ = object().getComponentInChildren<engine::VehicleEngine>();
+  damage_ = object().getComponent<engine::VehicleDamage>();
   if (!ai_) world().log().warning("difficulty on '" + object().name() + "' has no driver beside it");
   if (FollowAI* ai = ai_.get()) {
     base_.speed = ai->speed;
     base_.followDistance = ai->followDistance;
+    base_.leadTime = ai->leadTime;
+    base_.backUpTime = ai->reverseAttemptTime;
   }
   if (engine::VehicleEngine* e = engine_.get()) {
     base_.strength = e->strength;
     base_.canBoost = e->canBoost;
   }
+  if (engine::VehicleDamage* d = damage_.get()) base_.hitPower = d->hitPower;
 }
 
 void DriverDifficulty::onFixedStep() {
-  if (level_ != kHard || !vp_) return;
-  vp_->setBoost(boostWanted());
+  if (!applied_ || !vp_) return;
+  const DrivingProfile& p = profile();
+  float dt = static_cast<float>(world().fixedDeltaTime());
+
+  bool touching = touchingTarget();
+  if (touching && !touching_) easeOff_ = p.easeOffTime;
+  touching_ = touching;
+  easeOff_ = std::max(0.0f, easeOff_ - dt);
+  if (easeOff_ > 0 && vp_->accelInput() > 0) vp_->setAccel(vp_->accelInput() * easeOffThrottle);
+
+  bool wanted = p.boosts && easeOff_ <= 0 && boostWanted();
+  vp_->setBoost(boost_.press(wanted, engine_ && engine_->boosting));
+}
+
+bool DriverDifficulty::touchingTarget() const {
+  const FollowAI* ai = ai_.get();
+  if (!ai || !ai->target || !vp_->crashing()) return false;
+  engine::Vec3 to = ai->target->transform().position() - transform().position();
+  return to.lengthSquared() <= hitReach * hitReach;
 }
 
 bool DriverDifficulty::boostWanted() const {
@@ -79,7 +101,8 @@ bool DriverDifficulty::boostWanted() const {
   // Only while the driver is on the throttle, not backing up or braking.
   if (vp.accelInput() <= 0 || vp.brakeInput() > 0 || vp.groundedWheels() == 0) return false;
   engine::Vec3 to = ai->target->transform().position() - transform().position();
-  if (to.lengthSquared() <= hardBoostDistance * hardBoostDistance) return false;
+  float reach = profile().boostDistance;
+  if (to.lengthSquared() <= reach * reach) return false;
   return dot(vp.forwardDir(), to.normalized()) >= hardBoostLookDot;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "driving/boost_presser.h"
 #include "driving/follow_ai.h"
 #include "platform/engine/component.h"
+#include "platform/vehicle/vehicle_damage.h"
 #include "platform/vehicle/vehicle_engine.h"
 #include "platform/vehicle/vehicle_root.h"
 
@@ -9,25 +11,34 @@
 
 namespace rb {
 
+// How one difficulty drives. Every difficulty hunts and rams; they differ in how fast, how well
+// they aim, how long they hold back after a hit, whether they boost and how hard they hit.
+struct DrivingProfile {
+  float speed = 1;         // share of the scene's throttle
+  bool fullThrottle = false; // flat out, whatever the scene's throttle
+  float leadTime = 1;      // (s) how far ahead of the target's motion the driver aims
+  float strength = 1;      // engine strength: share of the scene's (below 1) or of the gap to 1 added (above)
+  float hitPower = 1;      // factor on the damage the car deals
+  float easeOffTime = 0;   // (s) at part throttle after each hit on the target
+  float backUpTime = 1;    // share of the scene's backing-up time: the run-up to the next ram
+  bool boosts = false;
+  float boostDistance = 25; // (m) the target must be farther than this for a boost
+};
+
 // On an enemy or rival car beside its FollowAI: at each activation it reads the difficulty of the
-// game state (1 Easy, 2 Normal, 3 Hard) and sets the driver and the engine from the values the
-// scene gave them, which it keeps from its first activation so that settings never compound:
-//   Easy:   throttle `speed` × easySpeed, `followDistance` + easyFollowDistance (the car holds off
-//           instead of ramming), engine `strength` × easyStrength (wrecked sooner), no boost.
-//   Normal: the car as the scene set it up.
-//   Hard:   full throttle (`speed` 1), `strength` raised by hardStrength of the way to 1, boost
-//           allowed and used: the boost is held while the car drives on with its target far and
-//           straight ahead (the driver itself never boosts).
+// game state (1 Easy, 2 Normal, 3 Hard) and sets the driver, the engine and the damage from the
+// values the scene gave them, which it keeps from its first activation so that settings never
+// compound. In the fixed step, after the driver, it eases off after a hit and presses the boost.
 // An unknown difficulty counts as Normal. Without a game state (a bare scene) it does nothing.
 // It acts before the driver's first frame, which is when the driver takes its `speed`.
 class DriverDifficulty : public engine::Component {
 public:
-  float easySpeed = 0.75f;        // share of the scene's throttle
-  float easyFollowDistance = 6;   // (m) added to the scene's follow distance
-  float easyStrength = 0.6f;      // share of the scene's engine strength
-  float hardStrength = 0.5f;      // share of the gap from the scene's strength to 1 that is added
-  float hardBoostDistance = 25;   // (m) the target must be farther than this for a boost
-  float hardBoostLookDot = 0.95f; // and this close to straight ahead (cosine of the angle)
+  DrivingProfile easy{0.8f, false, 0.8f, 0.45f, 0.8f, 0.6f, 1.2f, false, 25};
+  DrivingProfile normal{1, false, 1, 1.3f, 0.9f, 0.4f, 1.2f, true, 35};
+  DrivingProfile hard{1, true, 1.2f, 1.5f, 1.3f, 0, 1.4f, true, 20};
+  float easeOffThrottle = 0.35f;  // share of the throttle kept while easing off
+  float hitReach = 8;             // (m) a crash with the target this near counts as a hit on it
+  float hardBoostLookDot = 0.95f; // the target this close to straight ahead (cosine) for a boost
 
   static constexpr int kEasy = 1;
   static constexpr int kNormal = 2;
@@ -35,6 +46,7 @@ public:
 
   // The difficulty applied at the last activation.
   int level() const { return level_; }
+  const DrivingProfile& profile() const;
 
   std::unique_ptr<engine::Component> clone() const override { return cloneAs(*this); }
   void remapRefs(const engine::RefRemap& remap) override;
@@ -46,19 +58,28 @@ protected:
 private:
   void takeBase();
   bool boostWanted() const;
+  bool touchingTarget() const;
 
   struct Base {
     bool taken = false;
     float speed = 1;
     float followDistance = 0;
+    float leadTime = 1;
+    float backUpTime = 1;
     float strength = 1;
+    float hitPower = 1;
     bool canBoost = true;
   };
   Base base_;
   int level_ = kNormal;
+  bool applied_ = false; // a game state tuned the car
+  float easeOff_ = 0;    // (s) left
+  bool touching_ = false;
+  BoostPresser boost_;
   engine::Ref<FollowAI> ai_;
   engine::Ref<engine::VehicleRoot> vp_;
   engine::Ref<engine::VehicleEngine> engine_;
+  engine::Ref<engine::VehicleDamage> damage_;
 };
 
 } // namespace rb

@@ -1,7 +1,7 @@
 #include "driving/fall_rescue.h"
 
+#include "driving/car_placement.h"
 #include "platform/engine/scene_object.h"
-#include "platform/physics/rigid_body.h"
 #include "platform/vehicle/vehicle_root.h"
 
 namespace rb {
@@ -17,15 +17,7 @@ void FallRescue::onFixedStep() {
   }
   if (t.position().y >= fallLimit) return;
   engine::Vec3 back = hasFooting_ ? footing_ : engine::Vec3{0, 1, 0};
-  t.setPosition(back + engine::Vec3{0, 1, 0});
-  // Upright, keeping the heading it had there.
-  engine::Vec3 heading = footingRot_ * engine::Vec3::forward();
-  heading.y = 0;
-  t.setRotation(engine::Quat::lookRotation(heading.lengthSquared() > 1e-6f ? heading : engine::Vec3::forward()));
-  if (auto* body = object().getComponent<engine::RigidBody>()) {
-    body->velocity = {};
-    body->angularVelocity = {};
-  }
+  rescueCar(object(), back, back + engine::Vec3{0, 0.5f, 0}, Facing::along(footingRot_ * engine::Vec3::forward()));
 }
 
 } // namespace rb

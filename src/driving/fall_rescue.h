@@ -5,8 +5,8 @@
 
 namespace rb {
 
-// On the computer's cars: one that falls below the world is put back where it last stood on its
-// wheels, at rest, so that a fight or a race can always be finished.
+// On the computer's cars: one that falls below the world is put down at the free spot nearest to
+// where it last stood on its wheels, at rest, so that a fight or a race can always be finished.
 class FallRescue : public engine::Component {
 public:
   float fallLimit = -10; // world height below which the car is rescued (m)

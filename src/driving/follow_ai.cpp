@@ -1,5 +1,7 @@
 #include "driving/follow_ai.h"
 
+#include "driving/car_placement.h"
+
 #include "game_flow/game_manager.h"
 #include "platform/engine/world.h"
 #include "platform/physics/collider.h"
@@ -76,7 +78,7 @@ void FollowAI::drive(float dt) {
   if (blocked && !targetIsWaypoint) {
     speed = initialSpeed;
   } else {
-    targetPoint = targetBody ? seen + targetBody->velocity : seen;
+    targetPoint = targetBody ? seen + targetBody->velocity * leadTime : seen;
     if (targetIsWaypoint) {
       const engine::VehicleWaypoint* wp = targetWaypoint ? targetWaypoint.get()
                                                          : target->getComponent<engine::VehicleWaypoint>();
@@ -193,13 +195,14 @@ engine::Routine FollowAI::ReverseReset() {
   reverseTime = 0;
   co_await engine::waitFixedStep();
   if (!tr) co_return;
-  engine::Transform& t = tr->transform();
-  t.setPosition(targetPoint);
-  engine::Vec3 look = engine::Vec3::forward();
+  // Never onto the target itself: the free spot nearest to where the car aimed, in sight of the
+  // target, facing along the course or at the car it hunts.
+  engine::Vec3 anchor = target ? target->transform().position() : targetPoint;
+  Facing facing = Facing::at(anchor);
   if (targetIsWaypoint && targetWaypoint && targetWaypoint->next) {
-    look = (targetWaypoint->next->object().transform().position() - targetPoint).normalized();
+    facing = Facing::along(targetWaypoint->next->object().transform().position() - targetPoint);
   }
-  t.setRotation(engine::Quat::lookRotation(look, engine::VehicleGlobals::worldUpDir));
+  rescueCar(*tr, targetPoint, anchor + engine::Vec3{0, 0.5f, 0}, facing);
   stopBody();
 }
 
@@ -207,9 +210,8 @@ engine::Routine FollowAI::ResetRotation() {
   co_await engine::waitFixedStep();
   rotationResetPending = false;
   if (!tr) co_return;
-  engine::Transform& t = tr->transform();
-  t.setRotation(engine::Quat::euler(0, t.eulerAngles().y, 0));
-  t.setPosition(t.position() + engine::Vec3::up());
+  engine::Vec3 here = tr->transform().position();
+  rescueCar(*tr, here, here + engine::Vec3{0, 0.5f, 0}, Facing::along(tr->transform().forward()));
   stopBody();
 }
 

@@ -39,6 +39,8 @@ private:
   engine::Ref<engine::VehicleWaypoint> targetWaypoint;
 
 public:
+  // (s) the car steers at where the target will be this much later, by its rigid body's velocity
+  float leadTime = 1;
   float followDistance = 0; // (m) to a target that is not a waypoint, within which the car holds back
 
 private:

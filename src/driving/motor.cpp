@@ -119,7 +119,15 @@ void Motor::onFrame() {
     }
   }
 
-  if (smoke) smoke->emissionRate = health < 0.7f ? (1 - health) * initialSmokeEmission : 0;
+  if (smoke) {
+    smoke->emissionRate = health < 0.7f ? (1 - health) * initialSmokeEmission : 0;
+    // A damaged engine smokes, and a wrecked one burns, for all to see.
+    if (smoke->emissionRate > 0 && !smoke->isPlaying()) {
+      smoke->play();
+    } else if (smoke->emissionRate <= 0 && smoke->isPlaying()) {
+      smoke->stop();
+    }
+  }
 }
 
 } // namespace rb

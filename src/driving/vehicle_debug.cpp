@@ -1,11 +1,11 @@
 #include "driving/vehicle_debug.h"
 
+#include "driving/car_placement.h"
+
 #include "game_flow/game_manager.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/world.h"
-#include "platform/physics/rigid_body.h"
 #include "platform/vehicle/vehicle_damage.h"
-#include "platform/vehicle/vehicle_globals.h"
 
 namespace rb {
 
@@ -22,7 +22,12 @@ bool modeIs(engine::World& world, GAME_MODE mode) {
 void VehicleDebug::onFrame() {
   const engine::InputState& in = world().input();
   if (in.buttonPressed(kResetRotationButton)) startRoutine(ResetRotation());
-  if (in.buttonPressed(kResetPositionButton) || transform().position().y < fallLimit) startRoutine(ResetPosition());
+  // One rescue of a fall at a time: it puts the car back on the ground at once.
+  bool fallen = transform().position().y < fallLimit && !fallRescuePending_;
+  if (in.buttonPressed(kResetPositionButton) || fallen) {
+    if (fallen) fallRescuePending_ = true;
+    startRoutine(ResetPosition());
+  }
 }
 
 engine::Routine VehicleDebug::ResetRotation() {
@@ -33,13 +38,11 @@ engine::Routine VehicleDebug::ResetRotation() {
 
 engine::Routine VehicleDebug::ResetPosition() {
   repair();
+  co_await engine::waitFixedStep();
+  fallRescuePending_ = false;
   if (modeIs(world(), GAME_MODE::FreePlay)) {
-    transform().setPosition(spawnPos);
-    co_await engine::waitFixedStep();
-    transform().setRotation(engine::Quat::lookRotation(spawnRot, engine::VehicleGlobals::worldUpDir));
-    stopMoving();
+    rescueCar(object(), spawnPos, spawnPos + engine::Vec3{0, 0.5f, 0}, Facing::along(spawnRot));
   } else {
-    co_await engine::waitFixedStep();
     rightInPlace();
   }
 }
@@ -49,17 +52,10 @@ void VehicleDebug::repair() {
 }
 
 void VehicleDebug::rightInPlace() {
-  engine::Transform& t = transform();
-  t.setRotation(engine::Quat::euler(0, t.eulerAngles().y, 0));
-  t.setPosition(t.position() + engine::Vec3::up());
-  stopMoving();
-}
-
-void VehicleDebug::stopMoving() {
-  if (auto* body = object().getComponent<engine::RigidBody>()) {
-    body->velocity = engine::Vec3::zero();
-    body->angularVelocity = engine::Vec3::zero();
-  }
+  // Where it stands, unless that is on another car, a wall or below the floor: then the free
+  // spot nearest to it.
+  engine::Vec3 here = transform().position();
+  rescueCar(object(), here, here + engine::Vec3{0, 0.5f, 0}, Facing::along(transform().forward()));
 }
 
 } // namespace rb

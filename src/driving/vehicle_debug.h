@@ -27,9 +27,9 @@ protected:
 
 private:
   void repair();
-  // Pitch and roll cleared, heading kept, one unit up, at rest.
+  // Upright, heading kept, at rest, on the ground nearest to where the car is.
   void rightInPlace();
-  void stopMoving();
+  bool fallRescuePending_ = false;
 };
 
 } // namespace rb

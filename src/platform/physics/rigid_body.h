@@ -3,6 +3,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct ContactReport {
   Vec3 point;               // world space (m)
   Vec3 normal;              // world space, unit, pointing from `other` into this body
   float normalImpulse = 0;  // (N·s), >= 0; summed over a step: mass × velocity change
+  // (m/s) how fast the two bodies closed along the normal before the step: no hit can change
+  // their speeds by much more. Infinite where the physics does not tell.
+  float approachSpeed = std::numeric_limits<float>::infinity();
 };
 
 // A body moved by the physics step. A kinematic body is not moved by physics: the game places it

@@ -14,7 +14,10 @@ class RigidBody;
 struct Impact {
   float speed = 0;         // (m/s) the merged impact's velocity change
   float previousSpeed = 0; // (m/s) what it had been before this step
-  float weight = 1;        // where the hit landed: front and roof 1, floor least
+  float weight = 1;        // where the hit landed: sides and roof most, the nose less, the floor least
+  // What was hit: another car (its VehicleDamage's hitPower, 1 without one) or the level.
+  bool byCar = false;
+  float hitPower = 1;
 };
 
 // Turns the contact reports of a car's body into impacts. The normal impulses of the contacts
@@ -40,6 +43,9 @@ private:
     float peak = 0; // (m/s) the strongest single step
     float reported = 0;
     float weight = 1;
+    bool byCar = false;
+    float hitPower = 1;
+    float otherMass = 0; // (kg) the other car's; 0 for the level
   };
   struct StepGroup {
     const Collider* key = nullptr;
@@ -47,6 +53,7 @@ private:
     Vec3 impulse{};
     float total = 0;
     float weighted = 0;
+    float approach = 0; // (m/s) the fastest its contacts closed at
   };
   std::vector<Pair> pairs_; // in the order the pairs first touched
   std::vector<StepGroup> groups_;

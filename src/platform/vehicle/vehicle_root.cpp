@@ -75,6 +75,11 @@ VehicleEngine* VehicleRoot::engine() const {
   return object().getComponentInChildren<VehicleEngine>();
 }
 
+bool VehicleRoot::wrecked() const {
+  const VehicleEngine* e = engine();
+  return e && e->health <= 0;
+}
+
 std::unique_ptr<Component> VehicleRoot::clone() const {
   // A game class derived from this one copies itself; one that does not must not be sliced.
   if (typeid(*this) != typeid(VehicleRoot)) return nullptr;
@@ -210,7 +215,8 @@ void VehicleRoot::driveWheels(const VehicleStep& s, const Drive& d) {
   float total = s.mass * acceleration * d.amount * static_cast<float>(d.direction);
   float brake = d.hold ? kUnlimitedBrake : d.brake * brakeDeceleration * s.mass / static_cast<float>(grounded);
   bool coasting = d.direction == 0 && d.brake == 0 && !d.hold;
-  float coast = coasting ? std::max(coastDeceleration, 0.0f) * s.mass / static_cast<float>(grounded) : 0;
+  float drag = wrecked() ? wreckDeceleration : coastDeceleration;
+  float coast = coasting ? std::max(drag, 0.0f) * s.mass / static_cast<float>(grounded) : 0;
 
   float spin = 0;
   for (Wheel* w : s_.wheels) {
@@ -283,6 +289,12 @@ void VehicleRoot::onFixedStep() {
   s.angularVelocity = rb->angularVelocity;
   s.castLayers = wheelCastLayers;
 
+  if (wrecked()) {
+    // Whatever the driver still asks for, a dead car only rolls on.
+    s_.accel = s_.brake = s_.steer = 0;
+    s_.pitch = s_.yaw = s_.roll = 0;
+    s_.boost = false;
+  }
   senseImpacts(s);
   updateSteering(dt);
   Drive drive = planDrive(s);

@@ -44,6 +44,7 @@ public:
   float airControl = 6;         // (rad/s²)
   float maxAirSpin = 5;         // (rad/s)
   float coastDeceleration = 1;  // (m/s²) rolling resistance off the throttle
+  float wreckDeceleration = 3;  // (m/s²) a wrecked car's drag as it rolls to a stop
   float ebrakeGrip = 0.25f;     // share of the e-brake wheels' grip left at full e-brake
   float gripRecoveryTime = 1.5f; // (s) for that grip to come back
   std::uint32_t wheelCastLayers = ~(1u << 2); // layers the wheels stand on
@@ -99,6 +100,8 @@ public:
   float engineRpm() const { return s_.rpm; }          // 0..1
   VehicleEngine* engine() const;
   RigidBody* body() const;
+  // Its engine has no health left: the car takes no drive, steering or boost and rolls to a stop.
+  bool wrecked() const;
 
   std::unique_ptr<Component> clone() const override;
 

@@ -94,6 +94,7 @@ struct BodyEntry final : BulletObject {
   Quat rotation{};
   Vec3 velocity{};
   Vec3 angularVelocity{};
+  Vec3 velocityBeforeStep{}; // for how fast two bodies closed in the step's contacts
 };
 
 // A static collider or a trigger.

@@ -594,6 +594,7 @@ void BulletPhysicsSystem::Scene::applyMotion() {
     RigidBody& b = *body;
     Vec3 force = takeForce(b);
     Vec3 torque = takeTorque(b);
+    e->velocityBeforeStep = e->params.kinematic ? e->velocity : b.velocity;
     if (e->params.kinematic) continue;
     if (b.velocity != e->velocity) {
       e->rb->setLinearVelocity(toBt(b.velocity));
@@ -643,6 +644,12 @@ void BulletPhysicsSystem::Scene::collect() {
   }
 }
 
+namespace {
+Vec3 velocityBefore(const bullet::BulletObject& o) {
+  return o.kind == bullet::BulletObject::Kind::Body ? static_cast<const bullet::BodyEntry&>(o).velocityBeforeStep : Vec3{};
+}
+} // namespace
+
 // Every manifold of the step, in the dispatcher's order: contact points between solid colliders
 // go to the bodies' reports, any point between a trigger and a solid collider means they overlap.
 void BulletPhysicsSystem::Scene::gatherContacts() {
@@ -681,14 +688,15 @@ void BulletPhysicsSystem::Scene::gatherContacts() {
       Vec3 point = fromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
       Vec3 normal = fromBt(p.m_normalWorldOnB); // points from B into A
       float impulse = std::max(0.0f, p.m_appliedImpulse);
+      float closing = std::max(0.0f, dot(velocityBefore(*b) - velocityBefore(*a), normal));
       if (a->kind == BulletObject::Kind::Body) {
         if (RigidBody* body = static_cast<BodyEntry*>(a)->body.get()) {
-          contactsOf(*body).push_back({sa->collider, sb->collider, point, normal, impulse});
+          contactsOf(*body).push_back({sa->collider, sb->collider, point, normal, impulse, closing});
         }
       }
       if (b->kind == BulletObject::Kind::Body) {
         if (RigidBody* body = static_cast<BodyEntry*>(b)->body.get()) {
-          contactsOf(*body).push_back({sb->collider, sa->collider, point, -normal, impulse});
+          contactsOf(*body).push_back({sb->collider, sa->collider, point, -normal, impulse, closing});
         }
       }
     }

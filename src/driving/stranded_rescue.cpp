@@ -1,0 +1,32 @@
+#include "driving/stranded_rescue.h"
+
+#include "driving/car_placement.h"
+#include "platform/engine/scene_object.h"
+#include "platform/engine/world.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/vehicle/vehicle_globals.h"
+#include "platform/vehicle/vehicle_root.h"
+
+namespace rb {
+
+namespace {
+constexpr float kUpright = 0.7f; // least up·world-up: a car on its side is the roll-over rule's
+} // namespace
+
+void StrandedRescue::onFixedStep() {
+  auto* root = object().getComponent<engine::VehicleRoot>();
+  auto* body = object().getComponent<engine::RigidBody>();
+  if (!root || !body || body->isKinematic || root->wheelCount() == 0) {
+    stranded_ = 0;
+    return;
+  }
+  engine::Vec3 up = engine::VehicleGlobals::worldUpDir.normalized();
+  bool stuck = root->groundedWheels() == 0 && root->speed() < stillSpeed && dot(root->upDir(), up) >= kUpright;
+  stranded_ = stuck ? stranded_ + static_cast<float>(world().fixedDeltaTime()) : 0;
+  if (stranded_ <= strandedTime) return;
+  stranded_ = 0;
+  engine::Vec3 here = transform().position();
+  rescueCar(object(), here, here + up * 0.5f, Facing::along(transform().forward()));
+}
+
+} // namespace rb
