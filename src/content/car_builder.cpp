@@ -33,6 +33,9 @@ namespace {
 
 using engine::Vec3;
 
+// (m) every level's floor is at height 0: a car this far below it has left the level.
+constexpr float kFallLimit = -2;
+
 void addBody(World& world, SceneObject& car, const CarSpec& spec) {
   auto& body = car.addComponent<engine::RigidBody>();
   body.mass = spec.mass;
@@ -187,6 +190,8 @@ void addPlayerParts(World& world, SceneObject& car, const CarSpec& spec) {
   auto& rescue = car.addComponent<VehicleDebug>();
   rescue.spawnPos = kPlayerStart;
   rescue.spawnRot = {0, 0, 1};
+  // Back where it last stood, well before the rescue button's own limit.
+  car.addComponent<FallRescue>().fallLimit = kFallLimit;
   world.createObject("FollowedObject", &car).transform().setLocalPosition({0, spec.size.y, 0});
   // The race finish knows the player's car by this part of it: a small box inside the body, so it
   // never touches anything the body would not, and adds nothing to the impacts.
@@ -218,7 +223,7 @@ SceneObject& buildCar(World& world, const CarSpec& spec, const std::string& name
     driver.reverseAttemptTime = 1.5f;
     driver.resetReverseCount = 4;
     car.addComponent<DriverDifficulty>();
-    car.addComponent<FallRescue>();
+    car.addComponent<FallRescue>().fallLimit = kFallLimit;
   }
   return car;
 }

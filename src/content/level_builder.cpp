@@ -77,11 +77,31 @@ SceneObject& makeSolid(World& world, SceneObject& parent, const std::string& nam
   return o;
 }
 
+// A full-height wall goes on, unseen, well above what is drawn, so that a car thrown off a ramp
+// cannot fly over it and out of the level. It is on the layer that casts pass through, so that
+// cameras and wheels see only the wall itself.
+constexpr float kFullWallHeight = 2.5f; // (m) lower walls are kerbs, which cars may jump
+constexpr float kFenceHeight = 10;      // (m) above the wall's top
+constexpr int kIgnoreCastsLayer = 2;
+
+void addFence(World& world, SceneObject& wall, const SolidSpec& spec) {
+  if (spec.shape != SolidShape::Box || spec.size.y < kFullWallHeight) return;
+  SceneObject& fence = world.createObject("Fence", &wall);
+  fence.setLayer(kIgnoreCastsLayer);
+  auto& box = fence.addComponent<engine::BoxCollider>();
+  // In the wall's own units: its scale is its size.
+  float height = kFenceHeight / spec.size.y;
+  box.size = {1, height, 1};
+  box.center = {0, 0.5f + 0.5f * height, 0};
+}
+
 void makeSolids(World& world, SceneObject& parent, const SolidSet& set, const Looks& looks) {
   auto each = [&](const std::vector<SolidSpec>& list, const char* name, const Look& look) {
     for (std::size_t i = 0; i < list.size(); ++i) makeSolid(world, parent, name + std::to_string(i + 1), list[i], look);
   };
-  each(set.walls, "Wall", looks.walls);
+  for (std::size_t i = 0; i < set.walls.size(); ++i) {
+    addFence(world, makeSolid(world, parent, "Wall" + std::to_string(i + 1), set.walls[i], looks.walls), set.walls[i]);
+  }
   each(set.obstacles, "Obstacle", looks.obstacles);
   each(set.ramps, "Ramp", looks.ramps);
 }

@@ -25,6 +25,7 @@ constexpr float kFlatGround = 0.95f;   // least up component of the ground's nor
 constexpr float kFootprintMargin = 0.3f; // (m) kept free around the car's own plan
 constexpr float kSightHeight = 0.9f;   // (m) above the ground: about a car's bonnet
 constexpr float kRideClearance = 0.1f; // (m) between the tyres and the ground when put down
+constexpr float kLevelTolerance = 0.1f; // (m) the ground under a car's corners may differ by this much
 
 // The car's plan on the ground and how far its origin sits above it on its wheels.
 struct Footprint {
@@ -89,14 +90,19 @@ public:
     }
     const std::uint32_t layers = engine::PhysicsSystem::kDefaultRaycastLayers;
     Vec3 top{x, aboveY, z};
-    auto ground = physics_->raycast(top, Vec3{0, -1, 0}, 2 * kCastHeight, layers, self_);
-    if (!ground || ground->normal.y < kFlatGround || !ground->collider) return std::nullopt;
-    if (!ground->collider->object().hasTag(kGroundTag)) return std::nullopt;
+    auto ground = groundAt(top);
+    if (!ground) return std::nullopt;
+    // Ground under the whole of the car, not just its middle: never hanging over an edge.
+    const float r = footprint_.radius;
+    for (Vec3 corner : {Vec3{r, 0, 0}, Vec3{-r, 0, 0}, Vec3{0, 0, r}, Vec3{0, 0, -r}}) {
+      auto under = groundAt(top + corner);
+      if (!under || std::abs(under->point.y - ground->point.y) > kLevelTolerance) return std::nullopt;
+    }
     // A sphere as wide as the car, lowered onto the spot, meets nothing before the ground.
-    float r = footprint_.radius + kFootprintMargin;
-    float drop = top.y - ground->point.y - r;
+    float wide = r + kFootprintMargin;
+    float drop = top.y - ground->point.y - wide;
     if (drop <= 0) return std::nullopt;
-    auto swept = physics_->sphereCast(top, r, Vec3{0, -1, 0}, drop + 0.5f, layers, self_);
+    auto swept = physics_->sphereCast(top, wide, Vec3{0, -1, 0}, drop + 0.5f, layers, self_);
     if (swept && swept->distance < drop - 0.05f) return std::nullopt;
     Vec3 eye = ground->point + Vec3{0, kSightHeight, 0};
     if (physics_->linecast(anchor_, eye, layers, self_)) return std::nullopt;
@@ -104,6 +110,14 @@ public:
   }
 
 private:
+  std::optional<engine::RayHit> groundAt(Vec3 top) const {
+    auto hit = physics_->raycast(top, Vec3{0, -1, 0}, 2 * kCastHeight, engine::PhysicsSystem::kDefaultRaycastLayers,
+                                 self_);
+    if (!hit || hit->normal.y < kFlatGround || !hit->collider) return std::nullopt;
+    if (!hit->collider->object().hasTag(kGroundTag)) return std::nullopt;
+    return hit;
+  }
+
   const engine::PhysicsSystem* physics_;
   const engine::RigidBody* self_;
   Footprint footprint_;

@@ -31,10 +31,14 @@ namespace {
 using rb::engine::Vec3;
 
 constexpr const char* kUsage =
-    "usage: roadbrawl_fight_table [--levels A-B] [--difficulties A-B] [--car N] [--driver idle|autopilot|both]\n"
+    "usage: roadbrawl_fight_table [--levels A-B] [--difficulties A-B] [--cars A-B] [--driver idle|autopilot|both]\n"
     "                             [--trace] [--profile D:speed,full,lead,strength,power,easeOff,backUp,boosts,reach]\n"
-    "Plays each fight (levels 1-10, difficulties 1 Easy, 2 Normal, 3 Hard) to its end and prints one\n"
-    "line per fight: outcome, game time, health left, resets, and faults seen on the way.\n";
+    "Plays each fight (levels 1-10, difficulties 1 Easy, 2 Normal, 3 Hard, the player in cars 1-4;\n"
+    "by default car 1) to its end and prints one line per fight: outcome, game time, health left,\n"
+    "resets, and what went wrong on the way (jumps, frames below the floor, longest time stranded,\n"
+    "the hardest hit), then the player's wins per difficulty and driver. --profile replaces one\n"
+    "difficulty's driving, for trying out a tuning; --trace prints every hit as it lands. Exits 1\n"
+    "when a car jumped or sank.\n";
 
 // What one car did over a fight.
 struct CarWatch {
@@ -177,6 +181,15 @@ bool playFight(int level, int difficulty, int car, bool autopilot, Result& r, st
     if (auto* p = rb::GameManager::player.get()) r.player.watch(p->object(), dt);
     if (auto* e = activeEnemy(w)) r.enemy.watch(*e, dt);
     if (gTrace) hitTrace(w, w.gameTime() - start);
+    if (gTrace && w.frameCount() % 30 == 0) {
+      auto* p = rb::GameManager::player.get();
+      auto* e = activeEnemy(w);
+      if (p && e) {
+        Vec3 a = p->object().transform().position(), b = e->transform().position();
+        std::printf("  t %5.1f player (%6.1f %5.1f %6.1f) up %.2f  enemy (%6.1f %5.1f %6.1f) up %.2f\n", w.gameTime() - start,
+                    a.x, a.y, a.z, p->object().transform().up().y, b.x, b.y, b.z, e->transform().up().y);
+      }
+    }
   }
   r.time = w.gameTime() - start;
   r.playerHealth = rb::GameManager::player ? healthOf(&rb::GameManager::player->object()) : 0;
@@ -202,7 +215,7 @@ bool range(const std::string& v, int& lo, int& hi) {
 } // namespace
 
 int main(int argc, char** argv) {
-  int l0 = 1, l1 = 10, d0 = 1, d1 = 3, car = 1;
+  int l0 = 1, l1 = 10, d0 = 1, d1 = 3, c0 = 1, c1 = 1;
   bool idle = true, pilot = true;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -220,9 +233,8 @@ int main(int argc, char** argv) {
       ok = range(v, l0, l1) && l0 >= 1 && l1 <= 10;
     } else if (a == "--difficulties") {
       ok = range(v, d0, d1) && d0 >= 1 && d1 <= 3;
-    } else if (a == "--car") {
-      int unused = 0;
-      ok = range(v, car, unused) && car >= 1 && car <= 4;
+    } else if (a == "--cars") {
+      ok = range(v, c0, c1) && c0 >= 1 && c1 <= 4;
     } else if (a == "--profile") {
       rb::DrivingProfile p;
       int level = 0, full = 0, boosts = 0;
@@ -245,29 +257,50 @@ int main(int argc, char** argv) {
     }
   }
   const char* names[] = {"", "Easy", "Normal", "Hard"};
-  std::printf("%-5s %-6s %-9s %-12s %6s %6s %6s %6s %6s %5s %5s %7s %7s %6s %6s\n", "level", "diff", "driver",
-              "outcome", "time", "p.hp", "e.hp", "p.rst", "e.rst", "jumps", "sunk", "p.strd", "e.strd", "p.hit", "e.hit");
+  std::printf("%-5s %-3s %-6s %-9s %-10s %6s %5s %5s %5s %5s %5s %4s %6s %6s %5s %5s\n", "level", "car", "diff",
+              "driver", "outcome", "time", "p.hp", "e.hp", "p.rst", "e.rst", "jumps", "sunk", "p.strd", "e.strd",
+              "p.hit", "e.hit");
+  struct Tally {
+    int fights = 0, wins = 0;
+    double time = 0;
+  };
+  Tally tally[4][2];
   int faults = 0;
   for (int level = l0; level <= l1; ++level) {
-    for (int d = d0; d <= d1; ++d) {
-      for (int k = 0; k < 2; ++k) {
-        bool autopilot = k == 1;
-        if ((autopilot && !pilot) || (!autopilot && !idle)) continue;
-        Result r;
-        std::string error;
-        if (!playFight(level, d, car, autopilot, r, error)) {
-          std::cerr << "level " << level << ": " << error << "\n";
-          return 2;
+    for (int car = c0; car <= c1; ++car) {
+      for (int d = d0; d <= d1; ++d) {
+        for (int k = 0; k < 2; ++k) {
+          bool autopilot = k == 1;
+          if ((autopilot && !pilot) || (!autopilot && !idle)) continue;
+          Result r;
+          std::string error;
+          if (!playFight(level, d, car, autopilot, r, error)) {
+            std::cerr << "level " << level << ": " << error << "\n";
+            return 2;
+          }
+          int jumps = r.player.jumps + r.enemy.jumps;
+          int sunk = r.player.belowFloor + r.enemy.belowFloor;
+          faults += jumps + sunk;
+          Tally& t = tally[d][k];
+          ++t.fights;
+          t.wins += r.outcome.rfind("won", 0) == 0 ? 1 : 0;
+          t.time += r.time;
+          std::printf("%-5d %-3d %-6s %-9s %-10s %6.1f %5.2f %5.2f %5d %5d %5d %4d %6.1f %6.1f %5.2f %5.2f\n", level,
+                      car, names[d], autopilot ? "autopilot" : "idle", r.outcome.c_str(), r.time, r.playerHealth,
+                      r.enemyHealth, r.player.resets, r.enemy.resets, jumps, sunk, r.player.stranded, r.enemy.stranded,
+                      r.player.biggestHit, r.enemy.biggestHit);
+          std::fflush(stdout);
         }
-        int jumps = r.player.jumps + r.enemy.jumps;
-        int sunk = r.player.belowFloor + r.enemy.belowFloor;
-        faults += jumps + sunk;
-        std::printf("%-5d %-6s %-9s %-12s %6.1f %6.2f %6.2f %6d %6d %5d %5d %7.1f %7.1f %6.2f %6.2f\n", level,
-                    names[d], autopilot ? "autopilot" : "idle", r.outcome.c_str(), r.time, r.playerHealth,
-                    r.enemyHealth, r.player.resets, r.enemy.resets, jumps, sunk, r.player.stranded, r.enemy.stranded,
-                    r.player.biggestHit, r.enemy.biggestHit);
-        std::fflush(stdout);
       }
+    }
+  }
+  std::printf("\n");
+  for (int d = d0; d <= d1; ++d) {
+    for (int k = 0; k < 2; ++k) {
+      const Tally& t = tally[d][k];
+      if (t.fights == 0) continue;
+      std::printf("%-6s %-9s the player won %2d of %2d, mean length %5.1f s\n", names[d], k ? "autopilot" : "idle", t.wins,
+                  t.fights, t.time / t.fights);
     }
   }
   return faults == 0 ? 0 : 1;

@@ -19,7 +19,7 @@ class VehicleRoot;
 // a fight is an exchange of hits.
 class VehicleDamage : public Component {
 public:
-  float minImpactSpeed = 2.5f; // (m/s)
+  float minImpactSpeed = 3;   // (m/s)
   float fullImpactSpeed = 20; // (m/s)
   float hitPower = 1;         // how hard this car hits others: a factor on the damage it deals
   float levelHitShare = 0.25f; // walls, obstacles and ramps cost this share of a car's hit
