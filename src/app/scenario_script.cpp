@@ -187,6 +187,10 @@ std::variant<Script, ScriptError> parseScript(const std::string& file, const std
         return fail("tilt takes three numbers");
       }
       c.kind = CommandKind::Tilt;
+    } else if (verb == "focus") {
+      if (!want(1) || (t[1].text != "lost" && t[1].text != "gained")) return fail("focus takes lost or gained");
+      c.kind = CommandKind::Focus;
+      c.flag = t[1].text == "gained";
     } else if (verb == "autopilot") {
       if (!want(1) || (t[1].text != "on" && t[1].text != "off")) return fail("autopilot takes on or off");
       c.kind = CommandKind::Autopilot;
