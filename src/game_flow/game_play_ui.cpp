@@ -1,6 +1,7 @@
 #include "game_flow/game_play_ui.h"
 
 #include "game_flow/game_manager.h"
+#include "game_flow/game_pause.h"
 #include "game_flow/ui_manager.h"
 #include "platform/engine/world.h"
 
@@ -18,9 +19,19 @@ bool objectActiveSelf(const engine::Ref<engine::SceneObject>& ref) {
 }
 } // namespace
 
-void GamePlayUI::onFirstFrame() { startRoutine(startLevel()); }
+void GamePlayUI::onFirstFrame() {
+  engine::Component* host = GameManager::UI.get();
+  (host ? host : this)->startRoutine(startLevel());
+}
+
+bool GamePlayUI::LevelInPlay() const {
+  const GameManager* gm = GameManager::Instance(world());
+  return isActive() && hasStarted() && gm && gm->gameStatus == GAME_STATUS::GAME_PLAY;
+}
 
 engine::Routine GamePlayUI::startLevel() {
+  // The routine runs on the screen manager, which the HUD may not outlive.
+  const engine::Ref<GamePlayUI> self(this);
   world().setTargetFrameRate(kTargetFrameRate);
   const engine::Ref<GameManager> gm(GameManager::Instance(world()));
   if (!gm) co_return;
@@ -33,7 +44,7 @@ engine::Routine GamePlayUI::startLevel() {
 
   co_await engine::waitSeconds(kStartDelay);
 
-  if (!gm) co_return;
+  if (!gm || !self) co_return;
   if (gm->currentLevel == 1 && gm->gameMode == GAME_MODE::FightMode) {
     world().setTimeScale(kInstructionsTimeScale);
     setObjectActive(Ins, true);
@@ -69,12 +80,12 @@ void GamePlayUI::OnCamButton() {
 }
 
 void GamePlayUI::OnPauseButton() {
-  GameManager* gm = GameManager::Instance(world());
-  if (gm) {
-    gm->playButtonSound();
-    gm->gameStatus = GAME_STATUS::PAUSE;
+  GameManager::playButtonSound(world());
+  if (GamePause* pause = pauseScreen.get()) {
+    pause->PauseLevel();
+  } else {
+    world().log().warning("the HUD has no pause screen: the level goes on");
   }
-  if (UIManager* ui = GameManager::UI.get()) ui->Show(SCREEN_NAME::PAUSE);
 }
 
 void GamePlayUI::OnControlsButton() {

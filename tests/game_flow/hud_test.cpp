@@ -2,6 +2,8 @@
 #include "game_flow/game_pause.h"
 #include "game_flow/game_play_ui.h"
 
+#include "platform/audio/audio_system.h"
+
 #include <gtest/gtest.h>
 
 namespace rb::test {
@@ -49,8 +51,21 @@ struct HudScene {
     race = objects(w, nullptr, "RaceObject", 2, hud->RaceModeObjects);
     free = objects(w, nullptr, "FreeObject", 2, hud->FreeModeObjects);
     pause = &replaceScreen<GamePause>(w, SCREEN_NAME::PAUSE, "GamePause");
+    hud->pauseScreen = pause;
     ads = &addAdsManager(w);
+    auto sound = [&](const char* name, bool spatial) {
+      auto& s = w.createObject(name).addComponent<engine::AudioSource>();
+      s.loop = true;
+      s.spatial = spatial;
+      s.play();
+      return &s;
+    };
+    engineSound = sound("EngineSound", true);
+    uiSound = sound("UiSound", false);
   }
+
+  engine::AudioSource* engineSound = nullptr;
+  engine::AudioSource* uiSound = nullptr;
 };
 
 struct HudFixture {
@@ -68,6 +83,19 @@ struct HudFixture {
     f.frames(1);
   }
   GamePlayUI& hud() { return *scene.hud; }
+  GamePause& pause() { return *scene.pause; }
+  engine::AudioSystem& audio() { return f.world().ensureSystem<engine::AudioSystem>(); }
+  // Everything that moves with game time stands still: the clock, the fixed steps, the sounds.
+  void expectStandingStill(int frames) {
+    const double gameTime = f.world().gameTime();
+    const auto fixedSteps = f.world().fixedStepCount();
+    f.frames(frames);
+    EXPECT_EQ(f.world().timeScale(), 0.0);
+    EXPECT_EQ(f.world().gameTime(), gameTime);
+    EXPECT_EQ(f.world().fixedStepCount(), fixedSteps);
+    EXPECT_TRUE(audio().holds(*scene.engineSound));
+    EXPECT_TRUE(audio().sounding(*scene.uiSound)) << "the UI's sounds play on";
+  }
   bool up(const engine::Ref<engine::SceneObject>& o) { return o->activeSelf(); }
   int activeCams() { return LevelScene::countActive(scene.cams); }
 };
@@ -171,28 +199,89 @@ TEST(Hud, TheControlsButtonSwapsTheSteeringLayouts) {
   EXPECT_EQ(x.f.clicks(), 3) << "but the click";
 }
 
-TEST(Hud, PauseKeepsTheTimeScaleAndResumeRestoresIt) {
+TEST(Hud, PauseHoldsTheLevelStillAndResumeGoesOnAtTheTimeScaleOfTheMoment) {
+  struct Case {
+    GAME_MODE mode;
+    int level;
+    double timeScale; // when paused
+  };
+  const Case cases[] = {{GAME_MODE::FightMode, 1, 0.2}, {GAME_MODE::RaceMode, 1, 1.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << nameOf(c.mode) << " at time scale " << c.timeScale);
+    HudFixture x;
+    x.start(c.mode, c.level);
+    x.f.frames(3);
+    ASSERT_EQ(x.f.world().timeScale(), c.timeScale);
+    x.f.world().setTargetFrameRate(60);
+    x.hud().OnPauseButton();
+    EXPECT_EQ(x.f.clicks(), 1);
+    EXPECT_EQ(x.f.gm().gameStatus, GAME_STATUS::PAUSE);
+    EXPECT_TRUE(x.scene.pause->object().activeSelf());
+    EXPECT_FALSE(x.hud().object().activeSelf());
+    x.expectStandingStill(30);
+
+    x.pause().OnResumeButton();
+    EXPECT_EQ(x.f.world().timeScale(), c.timeScale);
+    EXPECT_EQ(x.f.gm().gameStatus, GAME_STATUS::GAME_PLAY);
+    EXPECT_TRUE(x.hud().object().activeSelf());
+    EXPECT_FALSE(x.scene.pause->object().activeSelf());
+    EXPECT_FALSE(x.audio().holds(*x.scene.engineSound));
+    EXPECT_EQ(x.up(x.hud().Ins), c.level == 1 && c.mode == GAME_MODE::FightMode) << "the overlay is as it was";
+    x.f.frames(10);
+    EXPECT_EQ(x.f.world().targetFrameRate(), 60) << "the start routine does not run a second time";
+    EXPECT_EQ(x.f.world().timeScale(), c.timeScale);
+  }
+}
+
+TEST(Hud, ASecondPauseWhilePausedChangesNothing) {
   HudFixture x;
   x.start(GAME_MODE::FightMode, 1);
   x.f.frames(3);
-  ASSERT_EQ(x.f.world().timeScale(), 0.2);
-  x.f.world().setTargetFrameRate(60);
   x.hud().OnPauseButton();
-  EXPECT_EQ(x.f.clicks(), 1);
-  EXPECT_EQ(x.f.gm().gameStatus, GAME_STATUS::PAUSE);
-  EXPECT_TRUE(x.scene.pause->object().activeSelf());
-  EXPECT_FALSE(x.hud().object().activeSelf());
-  EXPECT_EQ(x.f.world().timeScale(), 0.2) << "the level keeps running under the pause screen";
+  x.pause().PauseLevel();
+  x.hud().OnPauseButton();
+  EXPECT_EQ(x.scene.ads->interstitialRequests(), 1);
+  x.pause().OnResumeButton();
+  EXPECT_EQ(x.f.world().timeScale(), 0.2) << "not the pause's own 0";
+}
+
+TEST(Hud, LeavingThePauseByAnyWayLetsGoOfWhatItHeld) {
+  struct Case {
+    const char* way;
+    void (*leave)(HudFixture&);
+    double timeScale;
+  };
+  const Case cases[] = {
+      {"Restart", [](HudFixture& x) { x.pause().OnRestartButton(); }, 1.0},
+      {"Menu", [](HudFixture& x) { x.pause().OnMenuButton(); }, 1.0},
+      {"another screen shown", [](HudFixture& x) { x.f.ui().Show(SCREEN_NAME::MAIN_MENU); }, 0.2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    HudFixture x;
+    x.start(GAME_MODE::FightMode, 1);
+    x.f.frames(3);
+    x.hud().OnPauseButton();
+    c.leave(x);
+    EXPECT_EQ(x.f.world().timeScale(), c.timeScale);
+    EXPECT_FALSE(x.audio().sceneSoundsHeld());
+    EXPECT_FALSE(x.pause().holdsLevel());
+  }
+}
+
+TEST(Hud, APauseInTheFirstHundredthsStillBringsTheInstructionsAfterResume) {
+  HudFixture x;
+  x.start(GAME_MODE::FightMode, 1);
+  x.f.frames(1);
+  x.hud().OnPauseButton();
   x.f.frames(30);
-  x.scene.pause->OnResumeButton();
+  EXPECT_FALSE(x.up(x.hud().Ins));
+  x.pause().OnResumeButton();
   EXPECT_EQ(x.f.world().timeScale(), 1.0);
-  EXPECT_EQ(x.f.gm().gameStatus, GAME_STATUS::GAME_PLAY);
-  EXPECT_TRUE(x.hud().object().activeSelf());
-  EXPECT_FALSE(x.scene.pause->object().activeSelf());
-  EXPECT_TRUE(x.up(x.hud().Ins)) << "the overlay is still up";
-  x.f.frames(10);
-  EXPECT_EQ(x.f.world().targetFrameRate(), 60) << "the start routine does not run a second time";
-  EXPECT_EQ(x.f.world().timeScale(), 1.0);
+  x.f.frames(2);
+  EXPECT_TRUE(x.up(x.hud().Ins));
+  EXPECT_EQ(x.f.world().timeScale(), 0.2);
+  EXPECT_EQ(LevelScene::countActive(x.scene.fight), 2);
 }
 
 TEST(Hud, EveryPauseAsksForAnAdvert) {
@@ -202,7 +291,7 @@ TEST(Hud, EveryPauseAsksForAnAdvert) {
     x.hud().OnPauseButton();
     EXPECT_EQ(x.scene.ads->interstitialRequests(), i);
     x.f.frames(5);
-    x.scene.pause->OnResumeButton();
+    x.pause().OnResumeButton();
     x.f.frames(5);
   }
   EXPECT_EQ(x.scene.ads->interstitialRequests(), 3);
