@@ -2,6 +2,7 @@
 #include "driving/control_scheme.h"
 #include "driving/stunt_manager.h"
 #include "driving/vehicle_menu.h"
+#include "game_flow/background_pause.h"
 #include "game_flow/car_root.h"
 #include "platform/vehicle/mobile_input_setter.h"
 #include "game_flow/count_down.h"
@@ -291,6 +292,9 @@ void buildLevelScreens(World& world, GameSceneParts& parts) {
   GamePlayUI& hud = buildHud(world, parts, raceCanvas);
   GamePause& pause = buildOutcomeScreens(world, parts);
   hud.pauseScreen = pause;
+  auto& background = world.createObject("BackgroundPause").addComponent<BackgroundPause>();
+  background.hud = hud;
+  background.pauseScreen = pause;
 }
 
 } // namespace rb::content

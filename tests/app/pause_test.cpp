@@ -78,6 +78,10 @@ const Case kCases[] = {
     {"the first fight's instructions, paused by the key",
      "frames 2\ntap \"Play\"\ntap \"Fight\"\ntap \"Select\"\ntap \"1\"\nframes 1\nwait-game 2.3\nwait-game 0.6\n",
      "key escape\n", "tap \"Resume\"\n", 0.2, "wait-game 1\ntap \"Got it\"\nwait-game 3\n"},
+    {"a fight, paused by going to the background",
+     "pref IS_FIRST_TIME 1\npref LEVEL 10\nframes 2\ntap \"Play\"\ntap \"Fight\"\ntap \"Select\"\ntap \"4\"\n"
+     "frames 1\nwait-game 2.2\nautopilot on\nwait-game 7\n",
+     "focus lost\nframes 1\n", "focus gained\nframes 1\ntap \"Resume\"\n", 1.0, "wait-game 6\n"},
 };
 
 TEST(Pause, NothingOfTheLevelMovesUnderThePauseAndResumeGoesOnAsIfItHadNotBeen) {

@@ -1,10 +1,13 @@
 #include "flow_scene.h"
+#include "game_flow/background_pause.h"
 #include "game_flow/game_pause.h"
 #include "game_flow/game_play_ui.h"
 
 #include "platform/audio/audio_system.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace rb::test {
 namespace {
@@ -53,6 +56,9 @@ struct HudScene {
     pause = &replaceScreen<GamePause>(w, SCREEN_NAME::PAUSE, "GamePause");
     hud->pauseScreen = pause;
     ads = &addAdsManager(w);
+    auto& background = w.createObject("BackgroundPause").addComponent<BackgroundPause>();
+    background.hud = hud;
+    background.pauseScreen = pause;
     auto sound = [&](const char* name, bool spatial) {
       auto& s = w.createObject(name).addComponent<engine::AudioSource>();
       s.loop = true;
@@ -282,6 +288,63 @@ TEST(Hud, APauseInTheFirstHundredthsStillBringsTheInstructionsAfterResume) {
   EXPECT_TRUE(x.up(x.hud().Ins));
   EXPECT_EQ(x.f.world().timeScale(), 0.2);
   EXPECT_EQ(LevelScene::countActive(x.scene.fight), 2);
+}
+
+// Frame by frame: whether the game has the focus, and the player's doing before that frame.
+TEST(BackgroundPause, EachSpellInTheBackgroundPausesALevelInPlayOnce) {
+  enum class Do { Nothing, Resume, ShowHud };
+  struct Frame {
+    bool focus;
+    Do act;
+    GAME_STATUS status; // after the frame
+  };
+  using S = GAME_STATUS;
+  struct Case {
+    const char* what;
+    bool hudUp; // at the start; otherwise the level is loading
+    std::vector<Frame> frames;
+  };
+  const Case cases[] = {
+      {"lost while playing: paused, and it stays so when the focus comes back",
+       true,
+       {{true, Do::Nothing, S::GAME_PLAY}, {false, Do::Nothing, S::PAUSE}, {true, Do::Nothing, S::PAUSE},
+        {true, Do::Nothing, S::PAUSE}, {true, Do::Resume, S::GAME_PLAY}}},
+      {"resumed in the background: plays on until the next spell",
+       true,
+       {{false, Do::Nothing, S::PAUSE}, {false, Do::Resume, S::GAME_PLAY}, {false, Do::Nothing, S::GAME_PLAY},
+        {true, Do::Nothing, S::GAME_PLAY}, {false, Do::Nothing, S::PAUSE}}},
+      {"lost while loading: paused when the HUD comes up",
+       false,
+       {{false, Do::Nothing, S::GAME_PLAY}, {false, Do::ShowHud, S::PAUSE}, {true, Do::Nothing, S::PAUSE}}},
+      {"lost and back while loading: nothing",
+       false,
+       {{false, Do::Nothing, S::GAME_PLAY}, {true, Do::ShowHud, S::GAME_PLAY}, {true, Do::Nothing, S::GAME_PLAY}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HudFixture x;
+    if (c.hudUp) {
+      x.start(GAME_MODE::RaceMode, 2);
+      x.f.frames(3);
+    } else {
+      x.f.frames(1);
+      x.f.gm().gameStatus = GAME_STATUS::GAME_PLAY;
+      x.f.gm().gameMode = GAME_MODE::RaceMode;
+    }
+    int i = 0;
+    for (const Frame& fr : c.frames) {
+      SCOPED_TRACE(i++);
+      x.f.world().input().setFocus(fr.focus);
+      if (fr.act == Do::Resume) x.pause().OnResumeButton();
+      if (fr.act == Do::ShowHud) x.f.ui().Show(SCREEN_NAME::GAME_PLAY);
+      x.f.frames(1);
+      EXPECT_EQ(x.f.gm().gameStatus, fr.status);
+      EXPECT_EQ(x.f.world().timeScale() == 0, fr.status == S::PAUSE);
+    }
+    EXPECT_EQ(x.f.clicks(), static_cast<int>(std::count_if(c.frames.begin(), c.frames.end(), [](const Frame& fr) {
+                return fr.act == Do::Resume;
+              }))) << "a pause of its own makes no click";
+  }
 }
 
 TEST(Hud, EveryPauseAsksForAnAdvert) {
