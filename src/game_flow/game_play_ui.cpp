@@ -43,6 +43,9 @@ engine::Routine GamePlayUI::startLevel() {
   setObjectActive(SelectionScene, false);
 
   co_await engine::waitSeconds(kStartDelay);
+  // A pause in the very frame the wait ends holds the rest back until Resume: it would change the
+  // time scale and bring the mode's objects under the pause screen.
+  while (self && self->levelHeld()) co_await engine::waitFrame();
 
   if (!gm || !self) co_return;
   if (gm->currentLevel == 1 && gm->gameMode == GAME_MODE::FightMode) {
@@ -58,6 +61,11 @@ engine::Routine GamePlayUI::startLevel() {
   if (modeObjects) {
     for (const auto& o : *modeObjects) setObjectActive(o, true);
   }
+}
+
+bool GamePlayUI::levelHeld() const {
+  const GamePause* pause = pauseScreen.get();
+  return pause && pause->holdsLevel();
 }
 
 void GamePlayUI::InsResume() {

@@ -64,6 +64,7 @@ protected:
 
 private:
   engine::Routine startLevel();
+  bool levelHeld() const; // by the pause screen
   void setCamera(int index, bool active);
 
   std::int32_t i = 0; // receives controlsType at start; nothing reads it

@@ -290,6 +290,39 @@ TEST(Hud, APauseInTheFirstHundredthsStillBringsTheInstructionsAfterResume) {
   EXPECT_EQ(LevelScene::countActive(x.scene.fight), 2);
 }
 
+// Pauses the level in the per-frame steps of the first frame that reaches a game time, before the
+// routines of that frame run.
+class PauseAt : public engine::Component {
+public:
+  engine::Ref<GamePause> pause;
+  double at = 0;
+
+protected:
+  void onFrame() override {
+    if (pause && world().gameTime() + 1e-9 >= at) pause->PauseLevel();
+  }
+};
+
+TEST(Hud, APauseInTheFrameTheStartDelayEndsHoldsTheInstructionsBackUntilResume) {
+  HudFixture x;
+  x.start(GAME_MODE::FightMode, 1);
+  auto& pauser = x.f.world().createObject("Pauser").addComponent<PauseAt>();
+  pauser.pause = x.scene.pause;
+  pauser.at = x.f.world().gameTime() + GamePlayUI::kStartDelay;
+  x.f.frames(4);
+  ASSERT_TRUE(x.pause().holdsLevel());
+  x.f.frames(30);
+  EXPECT_EQ(x.f.world().timeScale(), 0.0);
+  EXPECT_FALSE(x.up(x.hud().Ins));
+  EXPECT_EQ(LevelScene::countActive(x.scene.fight), 0) << "nothing comes under the pause screen";
+  pauser.pause = nullptr;
+  x.pause().OnResumeButton();
+  x.f.frames(1);
+  EXPECT_TRUE(x.up(x.hud().Ins));
+  EXPECT_EQ(x.f.world().timeScale(), 0.2);
+  EXPECT_EQ(LevelScene::countActive(x.scene.fight), 2);
+}
+
 // Frame by frame: whether the game has the focus, and the player's doing before that frame.
 TEST(BackgroundPause, EachSpellInTheBackgroundPausesALevelInPlayOnce) {
   enum class Do { Nothing, Resume, ShowHud };
