@@ -30,8 +30,9 @@ enum class Rule {
   CarOwnership,      // a car becomes owned only by paying its price, and stays owned
   SceneObjectGrowth, // a load for the same purpose never brings more objects than an earlier one
   MemoryGrowth,      // the heap in use at loads stays within a margin of its level after warm-up
+  StillUnderPause,   // under the pause screen game time, the level timer and every car stand still
 };
-inline constexpr std::size_t kRuleCount = 17;
+inline constexpr std::size_t kRuleCount = 18;
 
 // For the report: "status after a reload".
 std::string_view nameOf(Rule rule);
@@ -101,6 +102,7 @@ private:
                                       const FrameContext& frame);
   std::optional<Violation> checkSceneObjects(const Observation& now);
   std::optional<Violation> checkMemory(const Observation& now);
+  std::optional<Violation> checkPause(const Observation& now);
 
   MemoryLimits limits_;
   std::array<bool, kRuleCount> tolerated_{};
