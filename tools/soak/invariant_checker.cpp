@@ -285,6 +285,7 @@ std::optional<Violation> InvariantChecker::checkPause(const Observation& now) {
   if (!last_ || now.reloaded) return std::nullopt;
   auto underPause = [](const Observation& o) { return o.status == GAME_STATUS::PAUSE && o.pauseShown; };
   if (!underPause(*last_) || !underPause(now)) return std::nullopt;
+  ++framesUnderPause_;
   std::string change = firstChange(*last_, now);
   if (change.empty()) return std::nullopt;
   return broken(Rule::StillUnderPause, change + " under the pause screen");

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -81,6 +82,8 @@ public:
   std::optional<std::size_t> heapLimit() const;
   std::size_t heapHighest() const { return heapHighest_; } // (bytes) of every sample
   int heapSamples() const { return heapSamples_; }
+  // Frames compared with the one before them under the pause screen.
+  std::uint64_t framesUnderPause() const { return framesUnderPause_; }
 
 private:
   // Facts about the frame that the rules on progress need.
@@ -116,6 +119,7 @@ private:
   int heapSamples_ = 0;
   std::size_t heapBaseline_ = 0;
   std::size_t heapHighest_ = 0;
+  std::uint64_t framesUnderPause_ = 0;
 };
 
 } // namespace rb::soak
