@@ -426,6 +426,10 @@ void Parser::frames(Replay& r) {
       std::vector<engine::Touch> touches;
       for (std::size_t i = 1; i < tokens_.size(); i += 3) touches.push_back({i32(i), {f32(i + 1), f32(i + 2)}});
       step.input.touches = std::move(touches);
+    } else if (tag == "fo") {
+      once(tag);
+      expectCount(2);
+      step.input.focus = flag(1);
     } else if (tag == "gc") {
       anything = true;
       expectCount(2);
@@ -498,7 +502,7 @@ std::variant<Replay, ReplayError> Parser::run() {
 
 bool InputChange::empty() const {
   return keysPressed.empty() && buttonsPressed.empty() && pointerEvents.empty() && !keysHeld && !buttonsHeld &&
-         axes.empty() && !acceleration && !pointer && !touches;
+         axes.empty() && !acceleration && !pointer && !touches && !focus;
 }
 
 InputChange inputChange(const engine::LatchedInput& before, const engine::LatchedInput& now) {
@@ -518,6 +522,7 @@ InputChange inputChange(const engine::LatchedInput& before, const engine::Latche
   if (!sameBits(now.acceleration, before.acceleration)) c.acceleration = now.acceleration;
   if (!sameBits(now.pointer, before.pointer)) c.pointer = now.pointer;
   if (!sameTouches(now.touches, before.touches)) c.touches = now.touches;
+  if (now.focus != before.focus) c.focus = now.focus;
   return c;
 }
 
@@ -534,6 +539,7 @@ void applyChange(engine::LatchedInput& s, const InputChange& c) {
   if (c.acceleration) s.acceleration = *c.acceleration;
   if (c.pointer) s.pointer = *c.pointer;
   if (c.touches) s.touches = *c.touches;
+  if (c.focus) s.focus = *c.focus;
 }
 
 std::optional<std::uint64_t> RealTimeMarks::advance(double realDelta) {
@@ -631,6 +637,7 @@ void ReplayWriter::frame(double realDelta, const InputChange& c) {
     }
     out_ << '\n';
   }
+  if (c.focus) out_ << "fo " << (*c.focus ? 1 : 0) << '\n';
   run_ = 1;
   pendingLines_ = false;
 }

@@ -34,6 +34,7 @@ namespace rb::app {
 //   ax NAME VALUE  ax- NAME              an axis set or gone
 //   acc X Y Z  ptr X Y                   acceleration, pointer position
 //   t ID X Y ...                         every touch held, the whole list
+//   fo 0/1                               the game's focus (0: in the background)
 //   gc "CONTROL"                         the window's immediate-mode GUI answered a click in this frame
 //   f [N]                                the frame runs, then N-1 more with nothing new (N: 1)
 //   h SECOND HASH                        the state hash after the frame whose real time passed SECOND
@@ -63,6 +64,7 @@ struct InputChange {
   std::optional<engine::Vec3> acceleration;
   std::optional<engine::Vec2> pointer;
   std::optional<std::vector<engine::Touch>> touches;
+  std::optional<bool> focus;
 
   bool empty() const;
 };

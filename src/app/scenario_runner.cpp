@@ -104,6 +104,9 @@ bool ScenarioRunner::execute(const Command& c) {
   case CommandKind::Tilt:
     in.setAcceleration({static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.z)});
     return true;
+  case CommandKind::Focus:
+    in.setFocus(c.flag);
+    return true;
   case CommandKind::Autopilot: {
     std::string error;
     if (!app_.setAutopilot(c.flag, error)) return fail(c, "autopilot: " + error);

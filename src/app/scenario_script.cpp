@@ -94,14 +94,15 @@ bool isKey(const std::string& s) {
   return s.size() == 1 && ((s[0] >= 'a' && s[0] <= 'z') || (s[0] >= '0' && s[0] <= '9'));
 }
 
-const std::array<const char*, 41> kFixedPaths = {
+const std::array<const char*, 43> kFixedPaths = {
     "scene", "frame", "gameTime", "timeScale", "status", "mode", "level", "vehicle", "isSound", "controlsType",
     "difficulty", "levelStars", "levelScore", "enemy1", "enemy2", "enemy3", "enemy4", "gameManagers", "screen",
     "lastScreen", "timer", "urls", "player.health", "player.speed", "player.forwardSpeed", "player.x", "player.y",
     "player.z", "player.grounded", "enemy.health", "enemy.distance", "enemy.x", "enemy.y", "enemy.z", "buttonClicks",
-    "audioPaused", "targetFrameRate", "adRequests", "rewardedRequests", "physicsHash", "effectsMuted"};
+    "audioPaused", "targetFrameRate", "adRequests", "rewardedRequests", "physicsHash", "effectsMuted",
+    "sceneSounds.playing", "sceneSounds.held"};
 
-const std::array<const char*, 5> kFamilies = {"active.", "text.", "prefs.", "ads.shown.", "interactable."};
+const std::array<const char*, 6> kFamilies = {"active.", "text.", "prefs.", "ads.shown.", "interactable.", "sound."};
 
 } // namespace
 
@@ -187,6 +188,10 @@ std::variant<Script, ScriptError> parseScript(const std::string& file, const std
         return fail("tilt takes three numbers");
       }
       c.kind = CommandKind::Tilt;
+    } else if (verb == "focus") {
+      if (!want(1) || (t[1].text != "lost" && t[1].text != "gained")) return fail("focus takes lost or gained");
+      c.kind = CommandKind::Focus;
+      c.flag = t[1].text == "gained";
     } else if (verb == "autopilot") {
       if (!want(1) || (t[1].text != "on" && t[1].text != "off")) return fail("autopilot takes on or off");
       c.kind = CommandKind::Autopilot;

@@ -24,6 +24,7 @@ enum class CommandKind {
   Press,
   Key,
   Tilt,
+  Focus,
   Autopilot,
   AdReady,
   AdResult,
@@ -43,7 +44,7 @@ struct Command {
   std::string extra;       // ad result
   double number = 0;       // frames, seconds, axis value, pref value, expected count
   double x = 0, y = 0, z = 0;
-  bool flag = false;       // ready, autopilot on
+  bool flag = false;       // ready, autopilot on, focus gained
   CompareOp op = CompareOp::Eq;
   StateValue expected;
   std::string source;      // the line as written, for messages

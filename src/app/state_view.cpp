@@ -83,6 +83,30 @@ double healthOf(const CarRoot& c) {
   return e ? e->health : 0.0;
 }
 
+// The scene's own sounds (heard from where their objects are, not music) that `counts`, over the
+// whole scene.
+template <class Counts>
+int countSceneSounds(engine::World& w, Counts counts) {
+  const auto& audio = w.ensureSystem<engine::AudioSystem>();
+  int n = 0;
+  w.visitAll([&](engine::SceneObject& o) {
+    for (const auto& c : o.components()) {
+      const auto* s = dynamic_cast<const engine::AudioSource*>(c.get());
+      if (s && s->spatial && !s->isMusic && counts(audio, *s)) ++n;
+    }
+    return true;
+  });
+  return n;
+}
+
+// What is heard of a sound now: playing, held (by the game standing still), paused (by the
+// listener's pause) or stopped (not playing, or its object inactive).
+std::string hearing(const engine::AudioSystem& audio, const engine::AudioSource& s) {
+  if (!s.isActive() || !s.isPlaying()) return "stopped";
+  if (audio.paused()) return "paused";
+  return audio.holds(s) ? "held" : "playing";
+}
+
 template <class F>
 StateView::Reader fromGame(F f) {
   return [f](engine::World& w) -> std::optional<StateValue> {
@@ -136,6 +160,17 @@ StateView::StateView(engine::World& world) : world_(world) {
   addPath("audioPaused", [](World& w) -> std::optional<StateValue> { return w.ensureSystem<engine::AudioSystem>().paused(); });
   addPath("effectsMuted",
           [](World& w) -> std::optional<StateValue> { return w.ensureSystem<engine::AudioSystem>().effectsMuted(); });
+
+  addPath("sceneSounds.playing", [](World& w) -> std::optional<StateValue> {
+    return double(countSceneSounds(w, [](const engine::AudioSystem& a, const engine::AudioSource& s) {
+      return a.sounding(s);
+    }));
+  });
+  addPath("sceneSounds.held", [](World& w) -> std::optional<StateValue> {
+    return double(countSceneSounds(w, [](const engine::AudioSystem& a, const engine::AudioSource& s) {
+      return s.isActive() && s.isPlaying() && a.holds(s);
+    }));
+  });
 
   addPath("status", fromGame([](GameManager& g) -> StateValue { return std::string(nameOf(g.gameStatus)); }));
   addPath("mode", fromGame([](GameManager& g) -> StateValue { return std::string(nameOf(g.gameMode)); }));
@@ -243,6 +278,12 @@ StateView::StateView(engine::World& world) : world_(world) {
     auto* b = o ? o->getComponent<engine::Selectable>() : nullptr;
     if (!b) return std::nullopt;
     return b->isInteractable();
+  });
+  addFamily("sound.", [](World& w, const std::string& name) -> std::optional<StateValue> {
+    engine::SceneObject* o = w.findByNameIncludingInactive(name);
+    auto* s = o ? o->getComponent<engine::AudioSource>() : nullptr;
+    if (!s) return std::nullopt;
+    return hearing(w.ensureSystem<engine::AudioSystem>(), *s);
   });
   addFamily("ads.shown.", [](World& w, const std::string& placement) -> std::optional<StateValue> {
     auto* scripted = dynamic_cast<engine::ScriptedAdvertising*>(&w.ensureSystem<engine::AdsSystem>().service());

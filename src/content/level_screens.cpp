@@ -2,6 +2,7 @@
 #include "driving/control_scheme.h"
 #include "driving/stunt_manager.h"
 #include "driving/vehicle_menu.h"
+#include "game_flow/background_pause.h"
 #include "game_flow/car_root.h"
 #include "platform/vehicle/mobile_input_setter.h"
 #include "game_flow/count_down.h"
@@ -128,7 +129,7 @@ void buildTouchControls(World& world, SceneObject& h, GamePlayUI& hud) {
   addTouchButton(world, h, "RescueTouch", "Rescue", touch::kResetPosition, {anchor::topLeft, {24, -194}, {110, 56}});
 }
 
-void buildHud(World& world, GameSceneParts& parts, SceneObject& raceCanvas) {
+GamePlayUI& buildHud(World& world, GameSceneParts& parts, SceneObject& raceCanvas) {
   auto& hud = makeScreen<GamePlayUI>(world, *parts.menuCanvas, "GamePlayUI", static_cast<int>(SCREEN_NAME::GAME_PLAY),
                                      {0, 0, 0, 0});
   SceneObject& h = hud.object();
@@ -152,10 +153,6 @@ void buildHud(World& world, GameSceneParts& parts, SceneObject& raceCanvas) {
   readout.rpmMeter = meter("RpmMeter", 278);
   readout.boostMeter = meter("BoostMeter", 250);
 
-  auto& pause =
-      makeButton(world, h, "PauseButton", "Pause", {anchor::topRight, {-24, -20}, {150, 64}}, palette::buttonDark);
-  pause.onClick.add(hud, &GamePlayUI::OnPauseButton);
-  addShortcuts(pause, {"escape", "pad.start"});
   auto& camera =
       makeButton(world, h, "CameraButton", "Camera", {anchor::topRight, {-184, -20}, {150, 64}}, palette::buttonDark);
   camera.onClick.add(hud, &GamePlayUI::OnCamButton);
@@ -198,6 +195,11 @@ void buildHud(World& world, GameSceneParts& parts, SceneObject& raceCanvas) {
       .onClick.add(hud, &GamePlayUI::InsResume);
   ins.setActive(false);
   hud.Ins = ins;
+  // Over the instructions too, so that the level can be paused while they are up.
+  auto& pause =
+      makeButton(world, h, "PauseButton", "Pause", {anchor::topRight, {-24, -20}, {150, 64}}, palette::buttonDark);
+  pause.onClick.add(hud, &GamePlayUI::OnPauseButton);
+  addShortcuts(pause, {"escape", "pad.start"});
 
   hud.SelectionScene = *parts.showroom;
   for (SceneObject* cam : parts.cameras) hud.Cams.emplace_back(cam);
@@ -225,9 +227,10 @@ void buildHud(World& world, GameSceneParts& parts, SceneObject& raceCanvas) {
       hud.FreeModeObjects.emplace_back(waypoints);
     }
   }
+  return hud;
 }
 
-void buildOutcomeScreens(World& world, GameSceneParts& parts) {
+GamePause& buildOutcomeScreens(World& world, GameSceneParts& parts) {
   auto& pause = makeScreen<GamePause>(world, *parts.menuCanvas, "GamePause", static_cast<int>(SCREEN_NAME::PAUSE));
   addScreen(parts, pause);
   makeText(world, pause.object(), "PauseTitle", "PAUSED", {anchor::center, {0, 110}, {600, 100}}, 72);
@@ -253,6 +256,7 @@ void buildOutcomeScreens(World& world, GameSceneParts& parts) {
     complete.stars.emplace_back(star.object());
   }
   addLevelButtons(world, complete, false, true);
+  return pause;
 }
 
 } // namespace
@@ -288,8 +292,12 @@ void buildLevelScreens(World& world, GameSceneParts& parts) {
   flip("Spin", {0, -1, 0}, 360, 0.1f);
 
   SceneObject& raceCanvas = makeCanvas(world, "RaceCanvas", 1);
-  buildHud(world, parts, raceCanvas);
-  buildOutcomeScreens(world, parts);
+  GamePlayUI& hud = buildHud(world, parts, raceCanvas);
+  GamePause& pause = buildOutcomeScreens(world, parts);
+  hud.pauseScreen = pause;
+  auto& background = world.createObject("BackgroundPause").addComponent<BackgroundPause>();
+  background.hud = hud;
+  background.pauseScreen = pause;
 }
 
 } // namespace rb::content

@@ -10,8 +10,9 @@ void BasicInput::onFirstFrame() {
   if (!vp) world().log().warning("input on '" + object().name() + "' has no vehicle root beside it");
 }
 
+// No gear is asked for while game time stands still: it would change under a paused game.
 void BasicInput::onFrame() {
-  if (!vp) return;
+  if (!vp || world().timeScale() <= 0) return;
   const engine::InputState& in = world().input();
   if (!upshiftButton.empty() && in.buttonPressed(upshiftButton)) vp->pressUpshift();
   if (!downshiftButton.empty() && in.buttonPressed(downshiftButton)) vp->pressDownshift();

@@ -96,6 +96,8 @@ void Motor::playBoostSounds() {
 }
 
 void Motor::onFrame() {
+  // A frame without game time moves nothing: the wobble would otherwise pile up on the pitch.
+  if (world().deltaTime() <= 0) return;
   if (snd) {
     if (ignition && health > 0) {
       snd->setEnabled(true);

@@ -19,7 +19,10 @@ bool modeIs(engine::World& world, GAME_MODE mode) {
 
 } // namespace
 
+// A car is not rescued while game time stands still (under the pause screen), where the keys
+// still reach the rescue buttons: it would move or be mended under a paused game.
 void VehicleDebug::onFrame() {
+  if (world().timeScale() <= 0) return;
   const engine::InputState& in = world().input();
   if (in.buttonPressed(kResetRotationButton)) startRoutine(ResetRotation());
   // One rescue of a fall at a time: it puts the car back on the ground at once.

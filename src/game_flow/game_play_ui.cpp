@@ -1,6 +1,7 @@
 #include "game_flow/game_play_ui.h"
 
 #include "game_flow/game_manager.h"
+#include "game_flow/game_pause.h"
 #include "game_flow/ui_manager.h"
 #include "platform/engine/world.h"
 
@@ -18,9 +19,19 @@ bool objectActiveSelf(const engine::Ref<engine::SceneObject>& ref) {
 }
 } // namespace
 
-void GamePlayUI::onFirstFrame() { startRoutine(startLevel()); }
+void GamePlayUI::onFirstFrame() {
+  engine::Component* host = GameManager::UI.get();
+  (host ? host : this)->startRoutine(startLevel());
+}
+
+bool GamePlayUI::LevelInPlay() const {
+  const GameManager* gm = GameManager::Instance(world());
+  return isActive() && hasStarted() && gm && gm->gameStatus == GAME_STATUS::GAME_PLAY;
+}
 
 engine::Routine GamePlayUI::startLevel() {
+  // The routine runs on the screen manager, which the HUD may not outlive.
+  const engine::Ref<GamePlayUI> self(this);
   world().setTargetFrameRate(kTargetFrameRate);
   const engine::Ref<GameManager> gm(GameManager::Instance(world()));
   if (!gm) co_return;
@@ -32,8 +43,11 @@ engine::Routine GamePlayUI::startLevel() {
   setObjectActive(SelectionScene, false);
 
   co_await engine::waitSeconds(kStartDelay);
+  // A pause in the very frame the wait ends holds the rest back until Resume: it would change the
+  // time scale and bring the mode's objects under the pause screen.
+  while (self && self->levelHeld()) co_await engine::waitFrame();
 
-  if (!gm) co_return;
+  if (!gm || !self) co_return;
   if (gm->currentLevel == 1 && gm->gameMode == GAME_MODE::FightMode) {
     world().setTimeScale(kInstructionsTimeScale);
     setObjectActive(Ins, true);
@@ -47,6 +61,11 @@ engine::Routine GamePlayUI::startLevel() {
   if (modeObjects) {
     for (const auto& o : *modeObjects) setObjectActive(o, true);
   }
+}
+
+bool GamePlayUI::levelHeld() const {
+  const GamePause* pause = pauseScreen.get();
+  return pause && pause->holdsLevel();
 }
 
 void GamePlayUI::InsResume() {
@@ -69,12 +88,12 @@ void GamePlayUI::OnCamButton() {
 }
 
 void GamePlayUI::OnPauseButton() {
-  GameManager* gm = GameManager::Instance(world());
-  if (gm) {
-    gm->playButtonSound();
-    gm->gameStatus = GAME_STATUS::PAUSE;
+  GameManager::playButtonSound(world());
+  if (GamePause* pause = pauseScreen.get()) {
+    pause->PauseLevel();
+  } else {
+    world().log().warning("the HUD has no pause screen: the level goes on");
   }
-  if (UIManager* ui = GameManager::UI.get()) ui->Show(SCREEN_NAME::PAUSE);
 }
 
 void GamePlayUI::OnControlsButton() {

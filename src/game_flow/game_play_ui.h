@@ -9,6 +9,8 @@
 
 namespace rb {
 
+class GamePause;
+
 // The screen GAME_PLAY: the HUD over a running level. Its first frame in a load puts the level into
 // play (status, music and garage display off, first camera and the mode's objects on, and on the
 // first fight level slow motion behind the instructions); its buttons cycle the cameras, swap the
@@ -28,6 +30,7 @@ public:
   std::vector<engine::Ref<engine::SceneObject>> FreeModeObjects;
   std::vector<engine::Ref<engine::SceneObject>> RaceModeObjects;
   std::vector<engine::Ref<engine::SceneObject>> FightModeObjects;
+  engine::Ref<GamePause> pauseScreen; // holds the level still when it pauses
 
   static constexpr int kTargetFrameRate = 300;
   static constexpr double kStartDelay = 0.05;        // (s) game time before the instructions and mode objects
@@ -39,8 +42,7 @@ public:
   void InsResume();
   // Next camera, 0, 1, 2, 0, ... (no click). With fewer than three cameras it cycles over those.
   void OnCamButton();
-  // Click, status PAUSE, the pause screen shown; the time scale is left alone, so the level and its
-  // timer keep running under the pause screen.
+  // Click, then the level paused under the pause screen, standing still (GamePause::PauseLevel).
   void OnPauseButton();
   // Click, then Steer and Arrow swap if one of them is up; with both hidden nothing else changes.
   void OnControlsButton();
@@ -50,14 +52,19 @@ public:
   void HideDangerSheet();
 
   int camIndex() const { return CamIndex; }
+  // A level is being played: the HUD is up and has put it into play, and the status is GAME_PLAY.
+  bool LevelInPlay() const;
 
 protected:
   // Starts the start routine; once per load, when the HUD is first active at a frame (after the
-  // loading screen has given way).
+  // loading screen has given way). The screen manager runs it, since it stays up the whole load:
+  // a pause in the routine's first hundredths of a second hides the HUD, which would cut it short
+  // before the instructions and the mode's objects came.
   void onFirstFrame() override;
 
 private:
   engine::Routine startLevel();
+  bool levelHeld() const; // by the pause screen
   void setCamera(int index, bool active);
 
   std::int32_t i = 0; // receives controlsType at start; nothing reads it

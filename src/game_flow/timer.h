@@ -23,8 +23,8 @@ public:
   // The countdown, for another component to run (level setup runs it on the GameController, so it
   // lives as long as the loaded scene). One tick per second of game time: the time goes down by 1,
   // the display follows, and reaching exactly 0 while the status is GAME_PLAY wins the level. The
-  // count goes on whatever the status (paused, loading, after the end) and stops at zero; it never
-  // starts when the remaining time is not above 0.
+  // count goes on whatever the status (loading, after the end) and stops at zero; a pause stops it
+  // only by stopping game time. It never starts when the remaining time is not above 0.
   engine::Routine StartTime();
 
 protected:

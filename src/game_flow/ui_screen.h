@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game_flow/game_status.h"
 #include "game_flow/screen_name.h"
 #include "platform/engine/component.h"
 
@@ -15,6 +16,11 @@ public:
   virtual void OnMenuButton();
   virtual void OnRestartButton();
   virtual void OnResumeButton();
+
+protected:
+  // What each of the three buttons does, in the order they keep: the time scale first, then the
+  // click, then the status and the screen, and the reload last.
+  void leaveTo(double timeScale, GAME_STATUS status, SCREEN_NAME screen, bool reload);
 };
 
 } // namespace rb

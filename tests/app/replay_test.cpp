@@ -335,6 +335,16 @@ TEST(Replay, ClicksOfTheWindowsGuiReplay) {
   EXPECT_EQ(skyAfterReplay(joined(lines)), 0) << "without its clicks the picker stays on the first sky";
 }
 
+// Going to the background pauses the fight; the recording holds each change of the focus.
+TEST(Replay, TheGamesFocusReplays) {
+  const Recorded recorded = recordScript("game", std::string(kDrive) + "focus lost\nwait 2\nfocus gained\nwait 2\n");
+  EXPECT_NE(recorded.state.find("\"status\":\"PAUSE\""), std::string::npos);
+  EXPECT_EQ(replay(recorded.text).kind, ReplayOutcome::Kind::Matches);
+  std::vector<std::string> lines = linesOf(recorded.text);
+  ASSERT_EQ(std::erase_if(lines, [](const std::string& l) { return l.rfind("fo ", 0) == 0; }), 2u);
+  EXPECT_EQ(replay(joined(lines)).kind, ReplayOutcome::Kind::Differs) << "without them the fight goes on";
+}
+
 TEST(Replay, AFileFromAnotherBuildOrOnOtherDataIsRefusedAndSaysSo) {
   const std::vector<std::string> lines = linesOf(recordScript("splash", "frames 70\n").text);
   const std::filesystem::path file = scratch("edited.rbr");

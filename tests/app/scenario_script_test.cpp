@@ -33,12 +33,14 @@ expect-log "Singelton Created..."
 expect-log-count "Singelton Created..." 2
 dump
 screenshot out.png
+focus lost
+focus gained
 quit
 )";
   auto parsed = parseScript("s.scn", text);
   ASSERT_TRUE(std::holds_alternative<Script>(parsed)) << std::get<ScriptError>(parsed).what;
   const Script& s = std::get<Script>(parsed);
-  ASSERT_EQ(s.commands.size(), 25u);
+  ASSERT_EQ(s.commands.size(), 27u);
   EXPECT_EQ(s.commands[0].line, 2);
   EXPECT_EQ(s.commands[3].kind, CommandKind::TapLabel);
   EXPECT_EQ(s.commands[3].text, "Free Play");
@@ -49,6 +51,9 @@ quit
   EXPECT_EQ(std::get<std::string>(s.commands[18].expected), "01:29");
   EXPECT_EQ(std::get<bool>(s.commands[19].expected), true);
   EXPECT_EQ(s.commands[21].number, 2);
+  EXPECT_EQ(s.commands[24].kind, CommandKind::Focus);
+  EXPECT_FALSE(s.commands[24].flag);
+  EXPECT_TRUE(s.commands[25].flag);
 }
 
 TEST(ScenarioScript, MalformedLinesNameTheLineAndTheFault) {
@@ -70,6 +75,7 @@ TEST(ScenarioScript, MalformedLinesNameTheLineAndTheFault) {
       {"key F5", "key takes a letter"},
       {"tilt 1 2", "tilt takes three numbers"},
       {"autopilot maybe", "autopilot takes on or off"},
+      {"focus away", "focus takes lost or gained"},
       {"ad default result great", "ad takes a placement"},
       {"pref LEVEL 3000000000", "pref takes a key and a 32-bit whole number"},
       {"expect nonsense == 1", "unknown state path 'nonsense'"},

@@ -169,6 +169,37 @@ TEST_F(OpenAlAudioTest, PauseHoldsEveryVoiceAndResumesThem) {
   EXPECT_EQ(audio->oneShotsSounding(boost), 1);
 }
 
+TEST_F(OpenAlAudioTest, HeldSceneSoundsWaitWhereTheyAreWhileTheUisAndTheMusicPlayOn) {
+  AudioSource& engine = addSource("Engine", "engine_loop");
+  AudioSource& boost = addSource("Boost", "boost_start", false, false);
+  AudioSource& click = addSource("Click", "boost_start", false, false); // a clip long enough to look at
+  click.spatial = false;
+  AudioSource& music = addSource("Music", "menu_music");
+  music.isMusic = true;
+  boost.playOneShot();
+  frames();
+  ASSERT_EQ(audio->oneShotsSounding(boost), 1);
+
+  system.setSceneSoundsHeld(true);
+  boost.playOneShot(); // comes late once the hold ends: dropped
+  click.playOneShot();
+  frames();
+  EXPECT_FALSE(audio->isVoicePlaying(engine));
+  EXPECT_FLOAT_EQ(audio->voiceGain(engine).value_or(-1), 1) << "held, not muted";
+  EXPECT_EQ(audio->oneShotsSounding(boost), 1) << "the one-shot under way waits";
+  EXPECT_EQ(audio->oneShotsSounding(click), 1);
+  EXPECT_TRUE(audio->isVoicePlaying(music));
+  AudioSource& horn = addSource("Horn", "engine_loop"); // started while held: waits at its start
+  frames();
+  EXPECT_FALSE(audio->isVoicePlaying(horn));
+
+  system.setSceneSoundsHeld(false);
+  frames();
+  EXPECT_TRUE(audio->isVoicePlaying(engine));
+  EXPECT_TRUE(audio->isVoicePlaying(horn));
+  EXPECT_EQ(audio->oneShotsSounding(boost), 1) << "only the one from before the hold";
+}
+
 TEST_F(OpenAlAudioTest, SourceStartedDuringThePauseWaitsForItsEnd) {
   system.setPaused(true);
   AudioSource& engine = addSource("Engine", "engine_loop");

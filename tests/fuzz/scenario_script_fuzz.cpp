@@ -69,6 +69,7 @@ std::string written(const Command& c) {
   case CommandKind::Press: return "press " + quoted(c.text);
   case CommandKind::Key: return "key " + c.text;
   case CommandKind::Tilt: return "tilt " + numberText(c.x) + " " + numberText(c.y) + " " + numberText(c.z);
+  case CommandKind::Focus: return c.flag ? "focus gained" : "focus lost";
   case CommandKind::Autopilot: return c.flag ? "autopilot on" : "autopilot off";
   case CommandKind::AdReady: return "ad " + quoted(c.text) + (c.flag ? " ready" : " notready");
   case CommandKind::AdResult: return "ad " + quoted(c.text) + " result " + c.extra;

@@ -1,8 +1,13 @@
 #include "flow_scene.h"
+#include "game_flow/background_pause.h"
 #include "game_flow/game_pause.h"
 #include "game_flow/game_play_ui.h"
 
+#include "platform/audio/audio_system.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace rb::test {
 namespace {
@@ -49,8 +54,24 @@ struct HudScene {
     race = objects(w, nullptr, "RaceObject", 2, hud->RaceModeObjects);
     free = objects(w, nullptr, "FreeObject", 2, hud->FreeModeObjects);
     pause = &replaceScreen<GamePause>(w, SCREEN_NAME::PAUSE, "GamePause");
+    hud->pauseScreen = pause;
     ads = &addAdsManager(w);
+    auto& background = w.createObject("BackgroundPause").addComponent<BackgroundPause>();
+    background.hud = hud;
+    background.pauseScreen = pause;
+    auto sound = [&](const char* name, bool spatial) {
+      auto& s = w.createObject(name).addComponent<engine::AudioSource>();
+      s.loop = true;
+      s.spatial = spatial;
+      s.play();
+      return &s;
+    };
+    engineSound = sound("EngineSound", true);
+    uiSound = sound("UiSound", false);
   }
+
+  engine::AudioSource* engineSound = nullptr;
+  engine::AudioSource* uiSound = nullptr;
 };
 
 struct HudFixture {
@@ -68,6 +89,19 @@ struct HudFixture {
     f.frames(1);
   }
   GamePlayUI& hud() { return *scene.hud; }
+  GamePause& pause() { return *scene.pause; }
+  engine::AudioSystem& audio() { return f.world().ensureSystem<engine::AudioSystem>(); }
+  // Everything that moves with game time stands still: the clock, the fixed steps, the sounds.
+  void expectStandingStill(int frames) {
+    const double gameTime = f.world().gameTime();
+    const auto fixedSteps = f.world().fixedStepCount();
+    f.frames(frames);
+    EXPECT_EQ(f.world().timeScale(), 0.0);
+    EXPECT_EQ(f.world().gameTime(), gameTime);
+    EXPECT_EQ(f.world().fixedStepCount(), fixedSteps);
+    EXPECT_TRUE(audio().holds(*scene.engineSound));
+    EXPECT_TRUE(audio().sounding(*scene.uiSound)) << "the UI's sounds play on";
+  }
   bool up(const engine::Ref<engine::SceneObject>& o) { return o->activeSelf(); }
   int activeCams() { return LevelScene::countActive(scene.cams); }
 };
@@ -171,28 +205,179 @@ TEST(Hud, TheControlsButtonSwapsTheSteeringLayouts) {
   EXPECT_EQ(x.f.clicks(), 3) << "but the click";
 }
 
-TEST(Hud, PauseKeepsTheTimeScaleAndResumeRestoresIt) {
+TEST(Hud, PauseHoldsTheLevelStillAndResumeGoesOnAtTheTimeScaleOfTheMoment) {
+  struct Case {
+    GAME_MODE mode;
+    int level;
+    double timeScale; // when paused
+  };
+  const Case cases[] = {{GAME_MODE::FightMode, 1, 0.2}, {GAME_MODE::RaceMode, 1, 1.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << nameOf(c.mode) << " at time scale " << c.timeScale);
+    HudFixture x;
+    x.start(c.mode, c.level);
+    x.f.frames(3);
+    ASSERT_EQ(x.f.world().timeScale(), c.timeScale);
+    x.f.world().setTargetFrameRate(60);
+    x.hud().OnPauseButton();
+    EXPECT_EQ(x.f.clicks(), 1);
+    EXPECT_EQ(x.f.gm().gameStatus, GAME_STATUS::PAUSE);
+    EXPECT_TRUE(x.scene.pause->object().activeSelf());
+    EXPECT_FALSE(x.hud().object().activeSelf());
+    x.expectStandingStill(30);
+
+    x.pause().OnResumeButton();
+    EXPECT_EQ(x.f.world().timeScale(), c.timeScale);
+    EXPECT_EQ(x.f.gm().gameStatus, GAME_STATUS::GAME_PLAY);
+    EXPECT_TRUE(x.hud().object().activeSelf());
+    EXPECT_FALSE(x.scene.pause->object().activeSelf());
+    EXPECT_FALSE(x.audio().holds(*x.scene.engineSound));
+    EXPECT_EQ(x.up(x.hud().Ins), c.level == 1 && c.mode == GAME_MODE::FightMode) << "the overlay is as it was";
+    x.f.frames(10);
+    EXPECT_EQ(x.f.world().targetFrameRate(), 60) << "the start routine does not run a second time";
+    EXPECT_EQ(x.f.world().timeScale(), c.timeScale);
+  }
+}
+
+TEST(Hud, ASecondPauseWhilePausedChangesNothing) {
   HudFixture x;
   x.start(GAME_MODE::FightMode, 1);
   x.f.frames(3);
-  ASSERT_EQ(x.f.world().timeScale(), 0.2);
-  x.f.world().setTargetFrameRate(60);
   x.hud().OnPauseButton();
-  EXPECT_EQ(x.f.clicks(), 1);
-  EXPECT_EQ(x.f.gm().gameStatus, GAME_STATUS::PAUSE);
-  EXPECT_TRUE(x.scene.pause->object().activeSelf());
-  EXPECT_FALSE(x.hud().object().activeSelf());
-  EXPECT_EQ(x.f.world().timeScale(), 0.2) << "the level keeps running under the pause screen";
+  x.pause().PauseLevel();
+  x.hud().OnPauseButton();
+  EXPECT_EQ(x.scene.ads->interstitialRequests(), 1);
+  x.pause().OnResumeButton();
+  EXPECT_EQ(x.f.world().timeScale(), 0.2) << "not the pause's own 0";
+}
+
+TEST(Hud, LeavingThePauseByAnyWayLetsGoOfWhatItHeld) {
+  struct Case {
+    const char* way;
+    void (*leave)(HudFixture&);
+    double timeScale;
+  };
+  const Case cases[] = {
+      {"Restart", [](HudFixture& x) { x.pause().OnRestartButton(); }, 1.0},
+      {"Menu", [](HudFixture& x) { x.pause().OnMenuButton(); }, 1.0},
+      {"another screen shown", [](HudFixture& x) { x.f.ui().Show(SCREEN_NAME::MAIN_MENU); }, 0.2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    HudFixture x;
+    x.start(GAME_MODE::FightMode, 1);
+    x.f.frames(3);
+    x.hud().OnPauseButton();
+    c.leave(x);
+    EXPECT_EQ(x.f.world().timeScale(), c.timeScale);
+    EXPECT_FALSE(x.audio().sceneSoundsHeld());
+    EXPECT_FALSE(x.pause().holdsLevel());
+  }
+}
+
+TEST(Hud, APauseInTheFirstHundredthsStillBringsTheInstructionsAfterResume) {
+  HudFixture x;
+  x.start(GAME_MODE::FightMode, 1);
+  x.f.frames(1);
+  x.hud().OnPauseButton();
   x.f.frames(30);
-  x.scene.pause->OnResumeButton();
+  EXPECT_FALSE(x.up(x.hud().Ins));
+  x.pause().OnResumeButton();
   EXPECT_EQ(x.f.world().timeScale(), 1.0);
-  EXPECT_EQ(x.f.gm().gameStatus, GAME_STATUS::GAME_PLAY);
-  EXPECT_TRUE(x.hud().object().activeSelf());
-  EXPECT_FALSE(x.scene.pause->object().activeSelf());
-  EXPECT_TRUE(x.up(x.hud().Ins)) << "the overlay is still up";
-  x.f.frames(10);
-  EXPECT_EQ(x.f.world().targetFrameRate(), 60) << "the start routine does not run a second time";
-  EXPECT_EQ(x.f.world().timeScale(), 1.0);
+  x.f.frames(2);
+  EXPECT_TRUE(x.up(x.hud().Ins));
+  EXPECT_EQ(x.f.world().timeScale(), 0.2);
+  EXPECT_EQ(LevelScene::countActive(x.scene.fight), 2);
+}
+
+// Pauses the level in the per-frame steps of the first frame that reaches a game time, before the
+// routines of that frame run.
+class PauseAt : public engine::Component {
+public:
+  engine::Ref<GamePause> pause;
+  double at = 0;
+
+protected:
+  void onFrame() override {
+    if (pause && world().gameTime() + 1e-9 >= at) pause->PauseLevel();
+  }
+};
+
+TEST(Hud, APauseInTheFrameTheStartDelayEndsHoldsTheInstructionsBackUntilResume) {
+  HudFixture x;
+  x.start(GAME_MODE::FightMode, 1);
+  auto& pauser = x.f.world().createObject("Pauser").addComponent<PauseAt>();
+  pauser.pause = x.scene.pause;
+  pauser.at = x.f.world().gameTime() + GamePlayUI::kStartDelay;
+  x.f.frames(4);
+  ASSERT_TRUE(x.pause().holdsLevel());
+  x.f.frames(30);
+  EXPECT_EQ(x.f.world().timeScale(), 0.0);
+  EXPECT_FALSE(x.up(x.hud().Ins));
+  EXPECT_EQ(LevelScene::countActive(x.scene.fight), 0) << "nothing comes under the pause screen";
+  pauser.pause = nullptr;
+  x.pause().OnResumeButton();
+  x.f.frames(1);
+  EXPECT_TRUE(x.up(x.hud().Ins));
+  EXPECT_EQ(x.f.world().timeScale(), 0.2);
+  EXPECT_EQ(LevelScene::countActive(x.scene.fight), 2);
+}
+
+// Frame by frame: whether the game has the focus, and the player's doing before that frame.
+TEST(BackgroundPause, EachSpellInTheBackgroundPausesALevelInPlayOnce) {
+  enum class Do { Nothing, Resume, ShowHud };
+  struct Frame {
+    bool focus;
+    Do act;
+    GAME_STATUS status; // after the frame
+  };
+  using S = GAME_STATUS;
+  struct Case {
+    const char* what;
+    bool hudUp; // at the start; otherwise the level is loading
+    std::vector<Frame> frames;
+  };
+  const Case cases[] = {
+      {"lost while playing: paused, and it stays so when the focus comes back",
+       true,
+       {{true, Do::Nothing, S::GAME_PLAY}, {false, Do::Nothing, S::PAUSE}, {true, Do::Nothing, S::PAUSE},
+        {true, Do::Nothing, S::PAUSE}, {true, Do::Resume, S::GAME_PLAY}}},
+      {"resumed in the background: plays on until the next spell",
+       true,
+       {{false, Do::Nothing, S::PAUSE}, {false, Do::Resume, S::GAME_PLAY}, {false, Do::Nothing, S::GAME_PLAY},
+        {true, Do::Nothing, S::GAME_PLAY}, {false, Do::Nothing, S::PAUSE}}},
+      {"lost while loading: paused when the HUD comes up",
+       false,
+       {{false, Do::Nothing, S::GAME_PLAY}, {false, Do::ShowHud, S::PAUSE}, {true, Do::Nothing, S::PAUSE}}},
+      {"lost and back while loading: nothing",
+       false,
+       {{false, Do::Nothing, S::GAME_PLAY}, {true, Do::ShowHud, S::GAME_PLAY}, {true, Do::Nothing, S::GAME_PLAY}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HudFixture x;
+    if (c.hudUp) {
+      x.start(GAME_MODE::RaceMode, 2);
+      x.f.frames(3);
+    } else {
+      x.f.frames(1);
+      x.f.gm().gameStatus = GAME_STATUS::GAME_PLAY;
+      x.f.gm().gameMode = GAME_MODE::RaceMode;
+    }
+    int i = 0;
+    for (const Frame& fr : c.frames) {
+      SCOPED_TRACE(i++);
+      x.f.world().input().setFocus(fr.focus);
+      if (fr.act == Do::Resume) x.pause().OnResumeButton();
+      if (fr.act == Do::ShowHud) x.f.ui().Show(SCREEN_NAME::GAME_PLAY);
+      x.f.frames(1);
+      EXPECT_EQ(x.f.gm().gameStatus, fr.status);
+      EXPECT_EQ(x.f.world().timeScale() == 0, fr.status == S::PAUSE);
+    }
+    EXPECT_EQ(x.f.clicks(), static_cast<int>(std::count_if(c.frames.begin(), c.frames.end(), [](const Frame& fr) {
+                return fr.act == Do::Resume;
+              }))) << "a pause of its own makes no click";
+  }
 }
 
 TEST(Hud, EveryPauseAsksForAnAdvert) {
@@ -202,7 +387,7 @@ TEST(Hud, EveryPauseAsksForAnAdvert) {
     x.hud().OnPauseButton();
     EXPECT_EQ(x.scene.ads->interstitialRequests(), i);
     x.f.frames(5);
-    x.scene.pause->OnResumeButton();
+    x.pause().OnResumeButton();
     x.f.frames(5);
   }
   EXPECT_EQ(x.scene.ads->interstitialRequests(), 3);

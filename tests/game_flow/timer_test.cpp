@@ -91,13 +91,13 @@ TEST(Timer, ReachingZeroWhilePlayingWinsTheLevel) {
   EXPECT_EQ(r.timer().RemainingTime, 0.0f) << "the count stops at zero";
 }
 
-TEST(Timer, CountsOnWhilePausedAndZeroUnderThePauseWinsNothing) {
+// The frame of a tap on Pause still runs its game time, so the last tick can come in it, after the
+// status has changed: only the status is set here, as then.
+TEST(Timer, ZeroReachedWhileTheStatusIsPauseWinsNothing) {
   RaceTimer r(5);
-  runGameTime(r.f.world(), 2);
+  runGameTime(r.f.world(), 4);
   r.f.gm().gameStatus = GAME_STATUS::PAUSE;
   r.f.ui().Show(SCREEN_NAME::PAUSE);
-  runGameTime(r.f.world(), 2);
-  EXPECT_EQ(r.timer().RemainingTime, 1.0f) << "the pause does not stop the count";
   runGameTime(r.f.world(), 1);
   EXPECT_EQ(r.shown(), "00:00");
   EXPECT_EQ(r.status(), GAME_STATUS::PAUSE);

@@ -275,6 +275,27 @@ TEST_F(DeviceInputTest, LosingTheFocusReleasesEverythingHeld) {
   EXPECT_TRUE(input.keyPressed("w"));
 }
 
+TEST_F(DeviceInputTest, TheGameHasTheFocusOnlyWhileItsWindowHasItAndIsNotMinimised) {
+  struct Step {
+    Uint8 event;
+    bool focus;
+  };
+  const Step steps[] = {
+      {SDL_WINDOWEVENT_FOCUS_LOST, false}, {SDL_WINDOWEVENT_FOCUS_GAINED, true},
+      {SDL_WINDOWEVENT_MINIMIZED, false},  {SDL_WINDOWEVENT_FOCUS_LOST, false},
+      {SDL_WINDOWEVENT_RESTORED, false},   {SDL_WINDOWEVENT_FOCUS_GAINED, true},
+      {SDL_WINDOWEVENT_MINIMIZED, false},  {SDL_WINDOWEVENT_MAXIMIZED, true},
+      {SDL_WINDOWEVENT_MOVED, true},
+  };
+  EXPECT_TRUE(input.hasFocus()) << "a window starts with the focus";
+  for (const Step& s : steps) {
+    SCOPED_TRACE(static_cast<int>(s.event));
+    windowEvent(s.event);
+    frame();
+    EXPECT_EQ(input.hasFocus(), s.focus);
+  }
+}
+
 TEST_F(DeviceInputTest, WindowRequestsComeBackInThePollResult) {
   struct Case {
     const char* what;

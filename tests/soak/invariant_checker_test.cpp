@@ -101,6 +101,25 @@ Play throughTwoLevels() {
   return p;
 }
 
+// A fight under way, then paused: the frame of the tap still runs the level, the next ones under
+// the pause screen stand still.
+Play pausedInAFight() {
+  Play p;
+  p.startLevel().frame([](Observation& o) {
+    o.gameTime = 12.5;
+    o.timer = 86;
+    o.cars = {{"Car1", 1, 0.7f, 2, 0.9f}, {"Enemy3", 4, 0.8f, 6, 0.7f}};
+  });
+  p.frame([](Observation& o) {
+    o.status = S::PAUSE;
+    o.pauseShown = true;
+    o.gameTime += 1.0 / 60;
+    o.cars[1].z -= 0.2f;
+  });
+  p.frame().frame();
+  return p;
+}
+
 // Rich enough to buy car 2 (index 1, 10000): wins and rewarded videos.
 Play withScore() {
   Play p = throughTwoLevels();
@@ -247,6 +266,36 @@ const SequenceCase kCases[] = {
     {"an object more at the next load of the menus",
      [] { return Play().startLevel().status(S::PAUSE).load(S::BEGIN, kObjects + 1); }, Rule::SceneObjectGrowth,
      "901 objects after loading menus, more than the 900 of an earlier load of it"},
+    {"a level standing still under the pause screen, then resumed",
+     [] {
+       Play p = pausedInAFight();
+       p.frame([](Observation& o) {
+         o.status = S::GAME_PLAY;
+         o.pauseShown = false;
+       });
+       return p.frame([](Observation& o) {
+         o.gameTime += 1.0 / 60;
+         o.timer = 85;
+         o.cars[0].x += 0.3f;
+         o.cars[0].health = 0.8f;
+       });
+     },
+     std::nullopt},
+    {"game time under the pause screen",
+     [] { return pausedInAFight().frame([](Observation& o) { o.gameTime += 1.0 / 60; }); }, Rule::StillUnderPause,
+     "game time 12.51666667 -> 12.53333333 s under the pause screen"},
+    {"the level timer under the pause screen",
+     [] { return pausedInAFight().frame([](Observation& o) { o.timer = 85; }); }, Rule::StillUnderPause,
+     "the level timer 86 s -> 85 s"},
+    {"the enemy closing in under the pause screen",
+     [] { return pausedInAFight().frame([](Observation& o) { o.cars[1].z -= 0.2f; }); }, Rule::StillUnderPause,
+     "Enemy3 moved (4, 0.8000000119, 5.800000191) -> (4, 0.8000000119, 5.600000381)"},
+    {"the player rammed under the pause screen",
+     [] { return pausedInAFight().frame([](Observation& o) { o.cars[0].health = 0.85f; }); }, Rule::StillUnderPause,
+     "the health of Car1 0.8999999762 -> 0.8500000238"},
+    {"a car gone under the pause screen",
+     [] { return pausedInAFight().frame([](Observation& o) { o.cars.pop_back(); }); }, Rule::StillUnderPause,
+     "2 cars in play -> 1"},
     {"heap grown past the margin",
      [] { return Play().startLevel().status(S::PAUSE).load(S::BEGIN, kObjects, kHeap + (8u << 20)); },
      Rule::MemoryGrowth, "over the limit"},

@@ -3,8 +3,12 @@
 #include "advert_desk.h"
 #include "app/game_app.h"
 #include "game_flow/app_constants.h"
+#include "game_flow/car_root.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/game_play_ui.h"
+#include "game_flow/timer.h"
+#include "game_flow/ui_manager.h"
+#include "platform/vehicle/vehicle_engine.h"
 #include "heap_probe.h"
 
 #include <array>
@@ -54,6 +58,7 @@ void GameObserver::census(Observation& o) {
   objects_ = 0;
   GameManager* first = nullptr;
   GamePlayUI* hud = nullptr;
+  cars_.clear();
   world.visitAll([&](engine::SceneObject& object) {
     ++objects_;
     if (auto* gm = object.getComponent<GameManager>()) {
@@ -61,6 +66,7 @@ void GameObserver::census(Observation& o) {
       if (!first) first = gm;
     }
     if (!hud) hud = object.getComponent<GamePlayUI>();
+    if (auto* car = object.getComponent<CarRoot>()) cars_.emplace_back(car);
     return true;
   });
   gameState_ = first;
@@ -85,7 +91,28 @@ Observation GameObserver::observe() {
   }
   o.rewardedVideosFinished = adverts_.rewardedFinished();
   o.progress = readProgress(world.store());
+  readStillness(o);
   return o;
+}
+
+void GameObserver::readStillness(Observation& o) {
+  const engine::World& world = app_.world();
+  o.gameTime = world.gameTime();
+  if (const Timer* timer = GameManager::TIMER.get()) o.timer = timer->RemainingTime;
+  if (const UIManager* ui = GameManager::UI.get(); ui && ui->CurrentScreen() == SCREEN_NAME::PAUSE) {
+    for (const auto& screen : ui->UI_LIST) {
+      if (!screen || screen->Name != SCREEN_NAME::PAUSE) continue;
+      o.pauseShown = screen->object().activeInHierarchy();
+      break;
+    }
+  }
+  for (const auto& ref : cars_) {
+    const CarRoot* car = ref.get();
+    if (!car || !car->object().activeInHierarchy()) continue;
+    const engine::Vec3 at = car->transform().position();
+    const engine::VehicleEngine* e = car->engine();
+    o.cars.push_back({car->object().name(), at.x, at.y, at.z, e ? e->health : 0.0f});
+  }
 }
 
 } // namespace rb::soak

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace rb {
+class CarRoot;
 class GameManager;
 class GamePlayUI;
 namespace app {
@@ -38,8 +40,11 @@ public:
   GameManager* gameState() const { return gameState_.get(); }
 
 private:
-  // Walks the scene: the objects with a game state and the HUD. Only needed when the tree changed.
+  // Walks the scene: the objects with a game state, the HUD and the cars. Only needed when the tree
+  // changed.
   void census(Observation& o);
+  // What must stand still under the pause screen.
+  void readStillness(Observation& o);
 
   app::GameApp& app_;
   const AdvertDesk& adverts_;
@@ -50,6 +55,7 @@ private:
   std::size_t objects_ = 0;
   engine::Ref<GameManager> gameState_;
   engine::Ref<GamePlayUI> hud_;
+  std::vector<engine::Ref<CarRoot>> cars_; // in scene order, active or not
 };
 
 // What a load was for, as the key under which loads are compared.

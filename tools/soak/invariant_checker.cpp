@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ constexpr RuleText kRules[] = {
     {Rule::CarOwnership, "car-ownership", "cars owned only by paying"},
     {Rule::SceneObjectGrowth, "scene-object-growth", "scene objects after reloads"},
     {Rule::MemoryGrowth, "memory-growth", "memory growth"},
+    {Rule::StillUnderPause, "still-under-pause", "nothing moves under the pause screen"},
 };
 static_assert(std::size(kRules) == kRuleCount);
 
@@ -52,6 +54,34 @@ const RuleText& textOf(Rule rule) { return kRules[static_cast<std::size_t>(rule)
 std::string statusName(const std::optional<GAME_STATUS>& s) { return s ? std::string(nameOf(*s)) : "none"; }
 
 std::string carName(std::size_t index) { return "car " + std::to_string(index + 1); }
+
+std::string number(double v) {
+  std::ostringstream out;
+  out.precision(10);
+  out << v;
+  return out.str();
+}
+
+std::string placeOf(const CarSeen& c) { return "(" + number(c.x) + ", " + number(c.y) + ", " + number(c.z) + ")"; }
+
+std::string timerText(const std::optional<float>& t) { return t ? number(*t) + " s" : "none"; }
+
+// The first thing that differs between two frames that should be the same, or nothing.
+std::string firstChange(const Observation& was, const Observation& now) {
+  if (now.gameTime != was.gameTime) return "game time " + number(was.gameTime) + " -> " + number(now.gameTime) + " s";
+  if (now.timer != was.timer) return "the level timer " + timerText(was.timer) + " -> " + timerText(now.timer);
+  if (now.cars.size() != was.cars.size()) {
+    return std::to_string(was.cars.size()) + " cars in play -> " + std::to_string(now.cars.size());
+  }
+  for (std::size_t i = 0; i < now.cars.size(); ++i) {
+    const CarSeen& a = was.cars[i];
+    const CarSeen& b = now.cars[i];
+    if (a.name != b.name) return "the cars in play changed: " + a.name + " -> " + b.name;
+    if (a.x != b.x || a.y != b.y || a.z != b.z) return b.name + " moved " + placeOf(a) + " -> " + placeOf(b);
+    if (a.health != b.health) return "the health of " + b.name + " " + number(a.health) + " -> " + number(b.health);
+  }
+  return {};
+}
 
 } // namespace
 
@@ -110,6 +140,7 @@ std::optional<Violation> InvariantChecker::observe(const Observation& now) {
   if (!v) v = checkProgress(now, frame);
   if (!v) v = checkSceneObjects(now);
   if (!v) v = checkMemory(now);
+  if (!v) v = checkPause(now);
   last_ = now;
   progress_ = now.progress;
   return v;
@@ -246,6 +277,18 @@ std::optional<Violation> InvariantChecker::checkSceneObjects(const Observation& 
   it->second = now.sceneObjects;
   return broken(Rule::SceneObjectGrowth, std::to_string(now.sceneObjects) + " objects after loading " + now.sceneKey +
                                              ", more than the " + std::to_string(most) + " of an earlier load of it");
+}
+
+// Frame to frame while the pause screen is up over a paused level; the frames of pausing and of
+// resuming still run the level, the first before the screen came and the second after it went.
+std::optional<Violation> InvariantChecker::checkPause(const Observation& now) {
+  if (!last_ || now.reloaded) return std::nullopt;
+  auto underPause = [](const Observation& o) { return o.status == GAME_STATUS::PAUSE && o.pauseShown; };
+  if (!underPause(*last_) || !underPause(now)) return std::nullopt;
+  ++framesUnderPause_;
+  std::string change = firstChange(*last_, now);
+  if (change.empty()) return std::nullopt;
+  return broken(Rule::StillUnderPause, change + " under the pause screen");
 }
 
 std::optional<std::size_t> InvariantChecker::heapLimit() const {

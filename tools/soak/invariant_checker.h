@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -30,8 +31,9 @@ enum class Rule {
   CarOwnership,      // a car becomes owned only by paying its price, and stays owned
   SceneObjectGrowth, // a load for the same purpose never brings more objects than an earlier one
   MemoryGrowth,      // the heap in use at loads stays within a margin of its level after warm-up
+  StillUnderPause,   // under the pause screen game time, the level timer and every car stand still
 };
-inline constexpr std::size_t kRuleCount = 17;
+inline constexpr std::size_t kRuleCount = 18;
 
 // For the report: "status after a reload".
 std::string_view nameOf(Rule rule);
@@ -80,6 +82,8 @@ public:
   std::optional<std::size_t> heapLimit() const;
   std::size_t heapHighest() const { return heapHighest_; } // (bytes) of every sample
   int heapSamples() const { return heapSamples_; }
+  // Frames compared with the one before them under the pause screen.
+  std::uint64_t framesUnderPause() const { return framesUnderPause_; }
 
 private:
   // Facts about the frame that the rules on progress need.
@@ -101,6 +105,7 @@ private:
                                       const FrameContext& frame);
   std::optional<Violation> checkSceneObjects(const Observation& now);
   std::optional<Violation> checkMemory(const Observation& now);
+  std::optional<Violation> checkPause(const Observation& now);
 
   MemoryLimits limits_;
   std::array<bool, kRuleCount> tolerated_{};
@@ -114,6 +119,7 @@ private:
   int heapSamples_ = 0;
   std::size_t heapBaseline_ = 0;
   std::size_t heapHighest_ = 0;
+  std::uint64_t framesUnderPause_ = 0;
 };
 
 } // namespace rb::soak

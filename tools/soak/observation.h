@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rb::soak {
 
@@ -27,6 +28,15 @@ struct StoredProgress {
   bool operator==(const StoredProgress&) const = default;
 };
 
+// A car in play (active in the scene) at the end of a frame.
+struct CarSeen {
+  std::string name;
+  float x = 0, y = 0, z = 0; // world position (m)
+  float health = 0;          // engine health, 0..1
+
+  bool operator==(const CarSeen&) const = default;
+};
+
 // What the soak sees of the game at the end of one frame. Plain values, so that the invariant
 // checker can be fed sequences made by hand.
 struct Observation {
@@ -42,6 +52,11 @@ struct Observation {
   std::optional<std::size_t> heapInUse; // (bytes)
   int rewardedVideosFinished = 0;     // rewarded videos reported finished in this session so far
   StoredProgress progress;
+  // What must stand still under the pause screen.
+  bool pauseShown = false;            // the screen manager's current screen is PAUSE, and it is up
+  double gameTime = 0;                // (s)
+  std::optional<float> timer;         // the level timer's remaining time (s), while there is one
+  std::vector<CarSeen> cars;          // in scene order
 };
 
 } // namespace rb::soak

@@ -49,6 +49,7 @@ constexpr LabelWeight kWeights[] = {
 constexpr double kOtherWeight = 0.5;
 constexpr double kMistake = 0.07;  // a tap on any button at all
 constexpr double kBareTap = 0.02;  // a tap anywhere on the screen
+constexpr double kAwayChance = 1.0 / 4000; // a frame's chance that the game goes to the background
 
 // On the way out: the buttons that lead to the main menu's Exit, and the mode panel's, which must
 // be passed; anything else is still tapped now and then.
@@ -86,6 +87,7 @@ void RandomPlayer::act(const Observation& seen) {
   engine::InputState& in = app_.world().input();
   for (const std::string& b : releaseNext_) in.setButtonHeld(b, false);
   releaseNext_.clear();
+  if (goesAway(in)) return;
   if (random_.chance(1.0 / 900)) shuffleAdverts();
   if (random_.chance(1.0 / 20000)) turnDevice();
 
@@ -110,6 +112,23 @@ void RandomPlayer::act(const Observation& seen) {
   if (!tapOne(screen, seen)) return react(10, 60);
   if (random_.chance(0.1)) return react(0, 2);
   react(8, 60);
+}
+
+// Now and then the game goes to the background for a second or two, as when a call comes in, and
+// lets go of whatever was held, as a window does; while it is away the player does nothing to it.
+bool RandomPlayer::goesAway(engine::InputState& in) {
+  if (away_) {
+    if (!random_.chance(1.0 / 90)) return true;
+    away_ = false;
+    in.setFocus(true);
+    react(10, 40);
+    return true;
+  }
+  if (!random_.chance(kAwayChance)) return false;
+  away_ = true;
+  in.setFocus(false);
+  restInputs();
+  return true;
 }
 
 void RandomPlayer::inLevel(const Observation& seen) {

@@ -13,6 +13,7 @@ class GameApp;
 }
 namespace engine {
 class Button;
+class InputState;
 }
 } // namespace rb
 
@@ -24,8 +25,9 @@ class SoakRandom;
 
 // A restless player: taps whatever buttons are shown and not covered (the likely ones more often,
 // now and then any of them or a bare spot), drives with random pedals, wheel and tilt or hands the
-// wheel to the autopilot or to nobody, pauses, gives up, buys cars, turns the device, and keeps
-// changing whether adverts are ready and how they end. Every choice comes from the soak's
+// wheel to the autopilot or to nobody, pauses, gives up, buys cars, turns the device, sends the
+// game to the background for a moment, and keeps changing whether adverts are ready and how they
+// end. Every choice comes from the soak's
 // generator, and everything it does reaches the game as input or through the app's outside
 // actions, so that a recording of the session holds all of it.
 class RandomPlayer {
@@ -51,6 +53,7 @@ private:
     std::string label;
   };
 
+  bool goesAway(engine::InputState& in);
   std::vector<Candidate> tappable() const;
   double weightOf(SCREEN_NAME screen, const std::string& label, const Observation& seen) const;
   bool tapOne(SCREEN_NAME screen, const Observation& seen);
@@ -78,6 +81,7 @@ private:
   double levelStart_ = 0;   // (s) game time when the HUD started
   double giveUpAfter_ = 0;  // (s) of game time in the level
   bool givingUp_ = false;
+  bool away_ = false;       // the game is in the background
   std::vector<std::string> releaseNext_; // buttons held for one frame
 };
 

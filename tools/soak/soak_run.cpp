@@ -221,6 +221,7 @@ void SoakRun::summary() const {
        << " frames, " << seconds(t.gameTime) << " of game time, " << t.loads << " scene loads";
   if (t.cutOff > 0) out_ << "; " << t.cutOff << " sessions cut off at " << kSessionFrameCap << " frames";
   out_ << "\n";
+  out_ << "soak: " << checker_.framesUnderPause() << " frames under the pause screen, each the same as the one before\n";
   for (Rule r : options_.tolerate) {
     const int n = checker_.toleratedBreaks(r);
     out_ << "soak: tolerated: " << nameOf(r) << " broke " << n << (n == 1 ? " time" : " times");

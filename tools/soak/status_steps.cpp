@@ -20,7 +20,8 @@ using N = StepNeeds;
 // - the HUD's start routine sets GAME_PLAY whatever it finds, in the first frame the HUD runs;
 // - level setup sends a level or car that the scene lacks back to the menus (the game's choice
 //   for Next after the last level), in the first frame of a load;
-// - every rule that ends a level acts only while GAME_PLAY, and the first to fire wins.
+// - every rule that ends a level acts only while GAME_PLAY, and the first to fire wins; so does
+//   the pause of a game going to the background, in the per-frame steps.
 // Nothing else reloads, so a load always starts with BEGIN or GAME_PLAY.
 constexpr std::array kSteps{
     StatusStep{S::BEGIN, S::GAME_PLAY, P::Tap, N::Reload, "the garage's Play or a level button"},
@@ -38,6 +39,7 @@ constexpr std::array kSteps{
     StatusStep{S::GAME_OVER, S::GAME_PLAY, P::FirstFrame, N::HudStart, "the HUD's start routine"},
     StatusStep{S::GAME_PLAY, S::SUCCESS, P::Rules, N::Nothing, "a win: finish, timer or defeated enemy"},
     StatusStep{S::GAME_PLAY, S::GAME_OVER, P::Rules, N::Nothing, "a loss: rival at the finish or car wrecked"},
+    StatusStep{S::GAME_PLAY, S::PAUSE, P::Rules, N::Nothing, "the game going to the background"},
 };
 
 constexpr int kStatusCount = 5;

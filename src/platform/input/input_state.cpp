@@ -31,10 +31,11 @@ void InputState::latchFrame() {
   pointerThisFrame_ = std::move(pendingPointer_);
   pendingPointer_.clear();
   touches_ = pendingTouches_;
+  focus_ = pendingFocus_;
 }
 
 LatchedInput InputState::latched() const {
-  return {keysThisFrame_, keysHeld_, buttonsThisFrame_, buttonsHeld_, axes_, pointerThisFrame_, touches_, acceleration_, pointer_};
+  return {keysThisFrame_, keysHeld_, buttonsThisFrame_, buttonsHeld_, axes_, pointerThisFrame_, touches_, acceleration_, pointer_, focus_};
 }
 
 void InputState::restoreLatched(LatchedInput in) {
@@ -47,6 +48,7 @@ void InputState::restoreLatched(LatchedInput in) {
   touches_ = std::move(in.touches);
   acceleration_ = in.acceleration;
   pointer_ = in.pointer;
+  focus_ = in.focus;
 }
 
 } // namespace rb::engine

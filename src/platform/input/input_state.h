@@ -33,6 +33,7 @@ struct LatchedInput {
   std::vector<Touch> touches;
   Vec3 acceleration{};
   Vec2 pointer{};
+  bool focus = true;
 };
 
 // Everything the player does, as the game reads it during one frame. Feeders (a window backend,
@@ -51,6 +52,9 @@ public:
   const std::vector<PointerEvent>& pointerEvents() const { return pointerThisFrame_; }
   // Every touch held at the start of this frame; the on-screen controls read these.
   const std::vector<Touch>& touches() const { return touches_; }
+  // Whether the game has the player's attention: its window has the focus and is not minimised
+  // (on a phone, the game is in the foreground). A game without a window always has it.
+  bool hasFocus() const { return focus_; }
 
   // --- written by feeders, between frames
   void pressKey(std::string key) { pendingKeys_.insert(std::move(key)); }
@@ -65,6 +69,7 @@ public:
   }
   void movePointer(Vec2 p) { pointer_ = p; }
   void setTouches(std::vector<Touch> held) { pendingTouches_ = std::move(held); }
+  void setFocus(bool focused) { pendingFocus_ = focused; }
 
   // Start of a frame: what was queued becomes this frame's input.
   void latchFrame();
@@ -82,6 +87,7 @@ private:
   std::vector<Touch> touches_, pendingTouches_;
   Vec3 acceleration_{};
   Vec2 pointer_{};
+  bool focus_ = true, pendingFocus_ = true;
 };
 
 } // namespace rb::engine

@@ -43,6 +43,12 @@ bool sounding(ALuint voice) {
   return state == AL_PLAYING || state == AL_PAUSED;
 }
 
+// A voice that waits where it is: every one while the audio is paused, a source's own and its
+// one-shots while the source is held.
+bool waits(const AudioSystem* audio, const AudioSource* owner) {
+  return audio && (audio->paused() || (owner && audio->holds(*owner)));
+}
+
 struct DeviceCloser {
   void operator()(ALCdevice* device) const { alcCloseDevice(device); }
 };
@@ -96,12 +102,12 @@ public:
 
 private:
   void refreshScene(World& world);
-  void syncSource(SourceVoice& v, const AudioSystem* audio, bool paused, Log& log);
+  void syncSource(SourceVoice& v, const AudioSystem* audio, Log& log);
   void startVoice(SourceVoice& v, const AudioSource& s, float gain, bool paused, Log& log);
   void startOneShot(const AudioSource& s, float gain, Log& log);
   void syncOneShots(const AudioSystem* audio);
   void syncListener();
-  void applyPause(bool paused);
+  void applyPause(const AudioSystem* audio);
   void applySettings(ALuint voice, const AudioSource& s, float gain, bool loop) const;
   void play(ALuint voice, bool paused);
 
@@ -204,15 +210,14 @@ void OpenAlAudio::Device::sync(World& world) {
   makeCurrent();
   refreshScene(world);
   const AudioSystem* audio = world.system<AudioSystem>();
-  const bool paused = audio && audio->paused();
   for (SourceVoice& v : sources_) {
-    if (v.source) syncSource(v, audio, paused, world.log());
+    if (v.source) syncSource(v, audio, world.log());
     else releaseVoice(v);
   }
   std::erase_if(sources_, [](const SourceVoice& v) { return !v.source; });
   syncOneShots(audio);
   syncListener();
-  applyPause(paused);
+  applyPause(audio);
 }
 
 // The scene is walked again only when objects or components came, went or changed their active
@@ -240,8 +245,9 @@ void OpenAlAudio::Device::refreshScene(World& world) {
   });
 }
 
-void OpenAlAudio::Device::syncSource(SourceVoice& v, const AudioSystem* audio, bool paused, Log& log) {
+void OpenAlAudio::Device::syncSource(SourceVoice& v, const AudioSystem* audio, Log& log) {
   const AudioSource& s = *v.source;
+  const bool paused = waits(audio, &s);
   int calls = std::max(s.playCount() - v.seenCalls, 0);
   v.seenCalls = s.playCount();
   const bool live = s.isActive() && !s.object().isDestroyed();
@@ -337,16 +343,16 @@ void OpenAlAudio::Device::syncListener() {
   alListenerfv(AL_ORIENTATION, orientation);
 }
 
-void OpenAlAudio::Device::applyPause(bool paused) {
-  auto apply = [paused](ALuint voice) {
+void OpenAlAudio::Device::applyPause(const AudioSystem* audio) {
+  auto apply = [](ALuint voice, bool paused) {
     const ALint state = sourceState(voice);
     if (paused && state == AL_PLAYING) alSourcePause(voice);
     if (!paused && state == AL_PAUSED) alSourcePlay(voice);
   };
   for (const SourceVoice& v : sources_) {
-    if (v.voice) apply(v.voice);
+    if (v.voice) apply(v.voice, waits(audio, v.source.get()));
   }
-  for (const OneShot& o : oneShots_) apply(o.voice);
+  for (const OneShot& o : oneShots_) apply(o.voice, waits(audio, o.owner.get()));
 }
 
 void OpenAlAudio::Device::applySettings(ALuint voice, const AudioSource& s, float gain, bool loop) const {

@@ -36,9 +36,10 @@ struct ListenerPose {
 //   at the listener, unattenuated. A source that stops, goes inactive or is destroyed loses it;
 // - play() and playOneShot() calls since the last sync start the source's voice (again, for a
 //   finished sound) and play the rest on a small pool of one-shot voices; calls made while the
-//   audio is paused are dropped, as the sound would come late;
+//   audio is paused, or the source held, are dropped, as the sound would come late;
 // - the listener follows the first active AudioListener, or sits at the origin without one;
-// - the AudioSystem's pause holds every voice where it is and resumes them after.
+// - the AudioSystem's pause holds every voice where it is and resumes them after; its hold of the
+//   scene's sounds does the same for the voices of the sources it holds.
 // Without a device every call does nothing and the game runs silently.
 class OpenAlAudio {
 public:

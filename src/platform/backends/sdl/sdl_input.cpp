@@ -141,6 +141,10 @@ struct DeviceInput::State {
   Vec2 mousePosition{};
   std::vector<Finger> fingers; // in the order they came down
   std::optional<SDL_FingerID> pointerFinger;
+  // As the window's events last told; a window starts with the player's attention, since one that
+  // never hears of a focus (offscreen) would otherwise never have it.
+  bool focused = true;
+  bool minimised = false;
   Vec2 lastDrawable{};
   std::function<void(const void*)> observer;
 
@@ -312,8 +316,19 @@ struct DeviceInput::State {
   }
 
   void onWindowEvent(InputState& input, const SDL_WindowEvent& e, PollResult& result) {
-    if (e.event == SDL_WINDOWEVENT_CLOSE) result.quit = true;
-    if (e.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseEverything(input);
+    switch (e.event) {
+    case SDL_WINDOWEVENT_CLOSE: result.quit = true; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      focused = false;
+      releaseEverything(input);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
+    case SDL_WINDOWEVENT_MINIMIZED: minimised = true; break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: minimised = false; break;
+    default: break;
+    }
+    input.setFocus(focused && !minimised);
   }
 
   void handle(InputState& input, const SDL_Event& e, PollResult& result) {

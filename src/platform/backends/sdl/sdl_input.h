@@ -33,6 +33,8 @@ struct PollResult {
 // - an accelerometer, when the device has one: gravity's pull in g along the screen's axes as the
 //   screen is turned (see gameAcceleration: upright reads (0, -1, 0), face up (0, 0, -1)).
 //   Without one the acceleration is left to whoever else writes it.
+// - the game's focus (InputState::hasFocus): lost while the window has no keyboard focus or is
+//   minimised, as a phone game goes to the background.
 // Losing the focus releases every held key, button and touch; a pointer press then held ends
 // without a release, so it clicks nothing.
 // Make it after the Window and poll it once per frame, before World::runFrame, while the Window lives.
