@@ -190,8 +190,7 @@ void addPlayerParts(World& world, SceneObject& car, const CarSpec& spec) {
   auto& rescue = car.addComponent<VehicleDebug>();
   rescue.spawnPos = kPlayerStart;
   rescue.spawnRot = {0, 0, 1};
-  // Back where it last stood, well before the rescue button's own limit.
-  car.addComponent<FallRescue>().fallLimit = kFallLimit;
+  rescue.fallLimit = kFallLimit;
   world.createObject("FollowedObject", &car).transform().setLocalPosition({0, spec.size.y, 0});
   // The race finish knows the player's car by this part of it: a small box inside the body, so it
   // never touches anything the body would not, and adds nothing to the impacts.
@@ -222,6 +221,8 @@ SceneObject& buildCar(World& world, const CarSpec& spec, const std::string& name
     driver.stopTimeReverse = 0.6f;
     driver.reverseAttemptTime = 1.5f;
     driver.resetReverseCount = 4;
+    driver.flankDistance = 6;
+    driver.circleTime = 2.5f;
     car.addComponent<DriverDifficulty>();
     car.addComponent<FallRescue>().fallLimit = kFallLimit;
   }

@@ -75,6 +75,7 @@ FollowAI& Autopilot::driver(bool fight) {
       // Like a decent player: back off soon after a stalled ram, far enough for a run-up.
       made.stopTimeReverse = 0.6f;
       made.reverseAttemptTime = 1.5f;
+      made.circleTime = 2.5f;
       driver_ = made;
     }
   }

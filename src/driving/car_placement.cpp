@@ -166,16 +166,16 @@ void putCarDown(engine::SceneObject& car, Vec3 spot, Vec3 facing) {
   record->note();
 }
 
-bool rescueCar(engine::SceneObject& car, Vec3 aim, Vec3 anchor, Facing facing) {
+bool rescueCar(engine::SceneObject& car, Vec3 aim, Vec3 anchor, Facing facing, Vec3 fallback) {
   auto direction = [&](Vec3 from) { return facing.toward ? facing.value - from : facing.value; };
   if (auto spot = findFreeSpot(car.world(), car, aim, anchor)) {
     putCarDown(car, *spot, direction(*spot));
     return true;
   }
   car.world().log().warning("no free spot near (" + std::to_string(aim.x) + ", " + std::to_string(aim.z) + ") for '" +
-                            car.name() + "'; it is set upright where it is");
-  Vec3 here = car.transform().position() + Vec3::up();
-  putCarDown(car, here, direction(here));
+                            car.name() + "'; it is set upright at (" + std::to_string(fallback.x) + ", " +
+                            std::to_string(fallback.y) + ", " + std::to_string(fallback.z) + ")");
+  putCarDown(car, fallback, direction(fallback));
   return false;
 }
 

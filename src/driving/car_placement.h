@@ -56,8 +56,9 @@ struct Facing {
   static Facing at(engine::Vec3 point) { return {point, true}; }
 };
 
-// Puts `car` down at the free spot nearest to `aim` seen from `anchor`; where there is none, upright
-// one unit above where it is. Returns whether a free spot was found.
-bool rescueCar(engine::SceneObject& car, engine::Vec3 aim, engine::Vec3 anchor, Facing facing);
+// Puts `car` down at the free spot nearest to `aim` seen from `anchor`; where there is none (no
+// ground anywhere near), upright at `fallback`, and says so in the log. Returns whether a free spot
+// was found.
+bool rescueCar(engine::SceneObject& car, engine::Vec3 aim, engine::Vec3 anchor, Facing facing, engine::Vec3 fallback);
 
 } // namespace rb

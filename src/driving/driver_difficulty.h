@@ -33,9 +33,9 @@ struct DrivingProfile {
 // It acts before the driver's first frame, which is when the driver takes its `speed`.
 class DriverDifficulty : public engine::Component {
 public:
-  DrivingProfile easy{0.8f, false, 0.8f, 0.45f, 0.8f, 0.6f, 1.2f, false, 25};
-  DrivingProfile normal{1, false, 1, 1.3f, 0.9f, 0.4f, 1.2f, true, 35};
-  DrivingProfile hard{1, true, 1.2f, 1.5f, 1.3f, 0, 1.4f, true, 20};
+  DrivingProfile easy{0.8f, false, 0.8f, 0.45f, 0.6f, 0.6f, 1.2f, false, 25};
+  DrivingProfile normal{0.9f, false, 1, 1, 0.8f, 0.4f, 1.2f, true, 35};
+  DrivingProfile hard{1, true, 1.2f, 1.5f, 1.4f, 0, 1, true, 30};
   float easeOffThrottle = 0.35f;  // share of the throttle kept while easing off
   float hitReach = 8;             // (m) a crash with the target this near counts as a hit on it
   float hardBoostLookDot = 0.95f; // the target this close to straight ahead (cosine) for a boost

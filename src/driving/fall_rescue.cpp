@@ -17,7 +17,8 @@ void FallRescue::onFixedStep() {
   }
   if (t.position().y >= fallLimit) return;
   engine::Vec3 back = hasFooting_ ? footing_ : engine::Vec3{0, 1, 0};
-  rescueCar(object(), back, back + engine::Vec3{0, 0.5f, 0}, Facing::along(footingRot_ * engine::Vec3::forward()));
+  rescueCar(object(), back, back + engine::Vec3{0, 0.5f, 0}, Facing::along(footingRot_ * engine::Vec3::forward()),
+            back + engine::Vec3::up());
 }
 
 } // namespace rb

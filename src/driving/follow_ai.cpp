@@ -79,6 +79,7 @@ void FollowAI::drive(float dt) {
     speed = initialSpeed;
   } else {
     targetPoint = targetBody ? seen + targetBody->velocity * leadTime : seen;
+    if (!targetIsWaypoint) targetPoint += flankOffset(pos, seen);
     if (targetIsWaypoint) {
       const engine::VehicleWaypoint* wp = targetWaypoint ? targetWaypoint.get()
                                                          : target->getComponent<engine::VehicleWaypoint>();
@@ -114,6 +115,7 @@ void FollowAI::drive(float dt) {
     ++reverseAttempts;
   }
   if (reverseAttempts > resetReverseCount && resetReverseCount >= 0) startRoutine(ReverseReset());
+  watchCircling(dt, distSq, moving);
   reverseTime = std::max(0.0f, reverseTime - dt);
 
   bool driveOn = !close && (lookDot > 0 || forward < 5) && grounded && reverseTime == 0;
@@ -144,6 +146,37 @@ void FollowAI::drive(float dt) {
 
   bool ebrake = (close && forward <= 0.1f) || (lookDot <= 0 && moving > 20);
   vp->setEbrake(ebrake ? 1.0f : 0.0f);
+}
+
+void FollowAI::watchCircling(float dt, float distSq, float moving) {
+  constexpr float kCircleReach = 15; // (m)
+  constexpr float kAhead = 0.7f;     // cosine: a target this far off the nose is not being closed on
+  constexpr float kMoving = 3;       // (m/s)
+  bool circling = circleTime >= 0 && !targetIsWaypoint && reverseTime == 0 && moving > kMoving &&
+                  distSq < kCircleReach * kCircleReach && lookDot < kAhead;
+  circlingTime = circling ? circlingTime + dt : 0;
+  // Too fast to turn inside its target, a car goes round it for ever; backing out with the wheel
+  // the other way points the nose at it. This is no failed manoeuvre and leads to no reset.
+  if (circlingTime > circleTime) {
+    reverseTime = reverseAttemptTime;
+    circlingTime = 0;
+  }
+}
+
+engine::Vec3 FollowAI::flankOffset(engine::Vec3 pos, engine::Vec3 seen) const {
+  if (!(flankDistance > 0) || !targetBody) return {};
+  constexpr float kFacingUs = 0.5f;   // cosine: the target's nose points at the car
+  constexpr float kSlow = 5;          // (m/s) a target this slow can be hit in the side
+  constexpr float kCommitDistance = 12; // (m) nearer than this the car drives straight at it
+  engine::Vec3 away = pos - seen;
+  away.y = 0;
+  float distance = away.length();
+  if (distance < kCommitDistance || targetBody->velocity.length() > kSlow) return {};
+  const engine::Transform& t = target->transform();
+  if (dot(t.forward(), away / distance) < kFacingUs) return {};
+  // Round to its side, the side the car is already on, instead of nose to nose.
+  engine::Vec3 right = t.right();
+  return right * (dot(right, away) >= 0 ? flankDistance : -flankDistance);
 }
 
 bool FollowAI::viewBlocked(engine::Vec3 from, engine::Vec3 to) const {
@@ -202,7 +235,8 @@ engine::Routine FollowAI::ReverseReset() {
   if (targetIsWaypoint && targetWaypoint && targetWaypoint->next) {
     facing = Facing::along(targetWaypoint->next->object().transform().position() - targetPoint);
   }
-  rescueCar(*tr, targetPoint, anchor + engine::Vec3{0, 0.5f, 0}, facing);
+  engine::Vec3 here = tr->transform().position();
+  rescueCar(*tr, targetPoint, anchor + engine::Vec3{0, 0.5f, 0}, facing, here + engine::Vec3::up());
   stopBody();
 }
 
@@ -211,7 +245,8 @@ engine::Routine FollowAI::ResetRotation() {
   rotationResetPending = false;
   if (!tr) co_return;
   engine::Vec3 here = tr->transform().position();
-  rescueCar(*tr, here, here + engine::Vec3{0, 0.5f, 0}, Facing::along(tr->transform().forward()));
+  rescueCar(*tr, here, here + engine::Vec3{0, 0.5f, 0}, Facing::along(tr->transform().forward()),
+            here + engine::Vec3::up());
   stopBody();
 }
 

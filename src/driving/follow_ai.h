@@ -41,6 +41,9 @@ private:
 public:
   // (s) the car steers at where the target will be this much later, by its rigid body's velocity
   float leadTime = 1;
+  // (m) a slow car target facing this one is not met nose to nose: the car aims this far to its
+  // side until it is close, to strike its flank. 0: straight at it.
+  float flankDistance = 0;
   float followDistance = 0; // (m) to a target that is not a waypoint, within which the car holds back
 
 private:
@@ -75,7 +78,12 @@ private:
 public:
   float rollResetTime = 3; // (s) rolled over before the car is set upright; negative: never
 
+  // (s) going round a nearby car target without closing on it, after which the car backs out of
+  // the circle; negative: never
+  float circleTime = -1;
+
 private:
+  float circlingTime = 0;   // (s)
   float rolledOverTime = 0; // (s)
   // Our fixed-step wait resumes one step after the step that starts the routine, so the roll-over
   // rule still holds in between; this keeps it from lifting the car twice.
@@ -97,6 +105,8 @@ protected:
 private:
   void drive(float dt);
   bool viewBlocked(engine::Vec3 from, engine::Vec3 to) const;
+  engine::Vec3 flankOffset(engine::Vec3 pos, engine::Vec3 seen) const;
+  void watchCircling(float dt, float distSq, float moving);
   void switchToNextWaypoint(const engine::VehicleWaypoint& reached);
   void watchRollOver(float dt);
   // Puts the car on `targetPoint`, facing along the course, at rest.

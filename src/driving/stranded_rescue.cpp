@@ -26,7 +26,7 @@ void StrandedRescue::onFixedStep() {
   if (stranded_ <= strandedTime) return;
   stranded_ = 0;
   engine::Vec3 here = transform().position();
-  rescueCar(object(), here, here + up * 0.5f, Facing::along(transform().forward()));
+  rescueCar(object(), here, here + up * 0.5f, Facing::along(transform().forward()), here + up);
 }
 
 } // namespace rb

@@ -6,6 +6,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/world.h"
 #include "platform/vehicle/vehicle_damage.h"
+#include "platform/vehicle/vehicle_root.h"
 
 namespace rb {
 
@@ -44,7 +45,7 @@ engine::Routine VehicleDebug::ResetPosition() {
   co_await engine::waitFixedStep();
   fallRescuePending_ = false;
   if (modeIs(world(), GAME_MODE::FreePlay)) {
-    rescueCar(object(), spawnPos, spawnPos + engine::Vec3{0, 0.5f, 0}, Facing::along(spawnRot));
+    rescueCar(object(), spawnPos, spawnPos + engine::Vec3{0, 0.5f, 0}, Facing::along(spawnRot), spawnPos);
   } else {
     rightInPlace();
   }
@@ -58,7 +59,9 @@ void VehicleDebug::rightInPlace() {
   // Where it stands, unless that is on another car, a wall or below the floor: then the free
   // spot nearest to it.
   engine::Vec3 here = transform().position();
-  rescueCar(object(), here, here + engine::Vec3{0, 0.5f, 0}, Facing::along(transform().forward()));
+  engine::Vec3 aim = here.y < fallLimit && hasFooting_ ? footing_ : here;
+  rescueCar(object(), aim, aim + engine::Vec3{0, 0.5f, 0}, Facing::along(transform().forward()),
+            here + engine::Vec3::up());
 }
 
 } // namespace rb

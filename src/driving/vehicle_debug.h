@@ -23,13 +23,18 @@ public:
   std::unique_ptr<engine::Component> clone() const override { return cloneAs(*this); }
 
 protected:
+  void onActivate() override { hasFooting_ = false; }
   void onFrame() override;
 
 private:
   void repair();
-  // Upright, heading kept, at rest, on the ground nearest to where the car is.
+  // Upright, heading kept, at rest, on the ground nearest to where the car is, or, fallen off the
+  // level, to where it last stood on its wheels.
   void rightInPlace();
+  void noteFooting();
   bool fallRescuePending_ = false;
+  bool hasFooting_ = false;
+  engine::Vec3 footing_{};
 };
 
 } // namespace rb

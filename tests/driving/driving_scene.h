@@ -46,6 +46,7 @@ inline engine::SceneObject& makeCarBody(engine::World& w, const std::string& nam
 // A flat floor whose top is at height 0.
 inline void makeGround(engine::World& w) {
   engine::SceneObject& ground = w.createObject("Ground");
+  ground.setTag("Ground");
   ground.transform().setPosition({0, -0.5f, 0});
   ground.addComponent<engine::BoxCollider>().size = {400, 1, 400};
 }

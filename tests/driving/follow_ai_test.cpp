@@ -52,6 +52,7 @@ struct Chase {
           auto still = std::make_unique<StillPhysics>();
           physics = still.get();
           w.addSystem<engine::PhysicsSystem>(std::move(still));
+          addStillGround(w, *physics);
           ai = &makeDrivenCar(w, carAt);
           car = &ai->object();
           body = car->getComponent<engine::RigidBody>();
@@ -185,21 +186,26 @@ TEST(FollowAI, BacksUpAtOnceWithTheTargetBehindThenIsPutBackOnCourse) {
   struct Case {
     const char* label;
     bool waypoint;
-    engine::Vec3 placed;
-    engine::Vec3 facing;
+    engine::Vec3 aim;       // where the rule aims: the target point
+    float clearOfTarget;    // the least distance the car keeps from the target
   };
   const Case cases[] = {
-      {"car target", false, {5, kRideHeight, -100}, {0, 0, 1}},
-      {"waypoint target", true, {0, kRideHeight, -30}, {1, 0, 0}},
+      {"car target", false, {5, 0, -100}, 8.5f},
+      {"waypoint target", true, {0, 0, -30}, 0},
   };
   for (const Case& k : cases) {
+    engine::SceneObject* target = nullptr;
     Chase c([&](engine::World& w, Chase& s) {
       if (k.waypoint) {
         auto chain = makeCourse(w, {{0, kRideHeight, -30}, {30, kRideHeight, -30}});
-        s.ai->target = chain[0]->object();
+        target = &chain[0]->object();
       } else {
-        s.ai->target = placeTarget(w, {0, 0, -100}, engine::Vec3{5, 0, 0});
+        // Another car: never put onto it, but a car length clear of it.
+        target = &makeCarBody(w, "Prey");
+        target->transform().setPosition({0, kRideHeight, -100});
+        target->getComponent<engine::RigidBody>()->velocity = {5, 0, 0};
       }
+      s.ai->target = target;
       s.ai->reverseAttemptTime = 0.4f;
       s.body->velocity = {0, 0, 0.5f};
     });
@@ -214,8 +220,14 @@ TEST(FollowAI, BacksUpAtOnceWithTheTargetBehindThenIsPutBackOnCourse) {
     EXPECT_EQ(c.step().accel, 1) << k.label;
     EXPECT_EQ(c.position(), start) << k.label;
     c.step();
-    expectNear(c.position(), k.placed);
-    expectNear(c.car->transform().forward(), k.facing);
+    engine::Vec3 at = c.position();
+    EXPECT_GE(flatDistance(at, target->transform().position()), k.clearOfTarget) << k.label;
+    EXPECT_LE(flatDistance(at, k.aim), k.clearOfTarget + 1.5f) << k.label << ": the nearest free spot to the aim";
+    EXPECT_NEAR(at.y, kRideHeight, 0.35f) << k.label << ": on its wheels";
+    // Along the course, or at the car it hunts.
+    engine::Vec3 facing = k.waypoint ? engine::Vec3{1, 0, 0} : (target->transform().position() - at).normalized();
+    facing.y = 0;
+    expectNear(c.car->transform().forward(), facing.normalized(), 1e-3f);
     expectNear(c.car->transform().up(), engine::VehicleGlobals::worldUpDir);
     EXPECT_EQ(c.body->velocity, engine::Vec3::zero()) << k.label;
     EXPECT_EQ(c.body->angularVelocity, engine::Vec3::zero()) << k.label;
@@ -256,7 +268,7 @@ TEST(FollowAI, AStuckCarBacksUpAndIsResetAfterResetReverseCountManoeuvres) {
     if (k.manoeuvresBeforeReset) {
       EXPECT_TRUE(moved) << k.resetReverseCount;
       EXPECT_EQ(manoeuvres, *k.manoeuvresBeforeReset) << k.resetReverseCount;
-      expectNear(c.position(), {0, kRideHeight, 100});
+      expectNear(c.position(), {0, kRideHeight, 100}, 0.35f);
     } else {
       EXPECT_FALSE(moved) << k.resetReverseCount;
       EXPECT_GE(manoeuvres, 20) << k.resetReverseCount << ": backs up as often as needed";
@@ -464,13 +476,15 @@ TEST(FollowAI, ARolledOverCarIsSetUprightAfterRollResetTime) {
     }
     // Rolled over once the assist says so, then reset when the time is up and one step later.
     EXPECT_NEAR(resetAt, assist->rollOverDelay + rollResetTime, 4 * kDt);
-    expectNear(c.position(), {0, 3, 0});
+    // Put down on its wheels on the ground below.
+    expectNear(c.position(), {0, kRideHeight, 0}, 0.35f);
+    float putDownAt = c.position().y;
     expectNear(c.car->transform().up(), {0, 1, 0});
     float yaw = 40 * engine::kDegToRad;
     expectNear(c.car->transform().forward(), {std::sin(yaw), 0, std::cos(yaw)});
     EXPECT_EQ(c.body->velocity, engine::Vec3::zero());
     c.scene.frames(50);
-    EXPECT_FLOAT_EQ(c.position().y, 3) << "lifted once";
+    EXPECT_FLOAT_EQ(c.position().y, putDownAt) << "put down once";
   }
 }
 

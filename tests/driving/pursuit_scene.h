@@ -1,5 +1,6 @@
 #pragma once
 
+#include "driving/car_placement.h"
 #include "driving/follow_ai.h"
 #include "driving_scene.h"
 #include "platform/physics/physics_system.h"
@@ -26,6 +27,8 @@ public:
     bool up = true;
   };
   std::vector<Wall> walls;
+  // The collider the flat ground's hits name, so that cars can be put down on it.
+  engine::Collider* groundCollider = nullptr;
 
   std::uint64_t stateHash() const override { return 0; }
 
@@ -40,7 +43,10 @@ protected:
       if (best && best->distance <= dist) return;
       best = engine::RayHit{q.from + d * t, normal, dist, nullptr};
     };
-    if (q.layerMask & 1u) consider(q.from.y, q.to.y, 0, {0, 1, 0});
+    if (q.layerMask & 1u) {
+      consider(q.from.y, q.to.y, 0, {0, 1, 0});
+      if (best) best->collider = groundCollider;
+    }
     for (const Wall& w : walls) {
       if (w.up && (q.layerMask & (1u << w.layer))) consider(q.from.z, q.to.z, w.z, {0, 0, d.z > 0 ? -1.0f : 1.0f});
     }
@@ -48,6 +54,13 @@ protected:
   }
   std::optional<engine::RayHit> castSphere(const CastQuery&, float) const override { return std::nullopt; }
 };
+
+// The still physics' ground, tagged as the floor cars are put down on.
+inline void addStillGround(engine::World& w, StillPhysics& physics) {
+  engine::SceneObject& ground = w.createObject("Ground");
+  ground.setTag(kGroundTag);
+  physics.groundCollider = &ground.addComponent<engine::BoxCollider>();
+}
 
 // A wheeled car with a vehicle assist and a driver, standing at `at` (its height is the ride height)
 // and facing along `yawDeg`.

@@ -30,9 +30,11 @@ TEST(VehicleDamage, ImpactsCostHealthByTheirSpeed) {
     float strength;
     float minLoss, maxLoss;
   };
-  for (Case c : {Case{"20 m/s, strength 0.5", 20, 0.5f, 0.15f, 0.45f}, Case{"2 m/s bump", 2, 0.5f, 0, 0},
-                 Case{"20 m/s, strength 1", 20, 1, 0, 0}, Case{"20 m/s, strength 0", 20, 0, 0.35f, 0.8f},
-                 Case{"35 m/s, strength 0", 35, 0, 0.99f, 1}}) {
+  // A wall costs a car a quarter of what another car's hit would, and the most a hit can cost at
+  // all is reached at 20 m/s.
+  for (Case c : {Case{"20 m/s, strength 0.5", 20, 0.5f, 0.05f, 0.1f}, Case{"2 m/s bump", 2, 0.5f, 0, 0},
+                 Case{"20 m/s, strength 1", 20, 1, 0, 0}, Case{"20 m/s, strength 0", 20, 0, 0.1f, 0.2f},
+                 Case{"10 m/s, strength 0", 10, 0, 0.03f, 0.08f}, Case{"35 m/s, strength 0", 35, 0, 0.1f, 0.2f}}) {
     SCOPED_TRACE(c.name);
     WallScene s(c.speed, c.strength);
     bool crashed = false;
@@ -75,7 +77,7 @@ TEST(VehicleDamage, PushingOnAfterACrashCostsNothingMore) {
   s.car.root->setAccel(1);
   s.v->steps(50);
   float afterCrash = s.car.health();
-  ASSERT_LT(afterCrash, 0.9f);
+  ASSERT_LT(afterCrash, 0.97f);
   s.v->steps(3 * 50);
   EXPECT_EQ(s.car.health(), afterCrash);
   EXPECT_EQ(s.car.damage->impactCount(), 1);
@@ -84,13 +86,37 @@ TEST(VehicleDamage, PushingOnAfterACrashCostsNothingMore) {
 TEST(VehicleDamage, RepairRestoresHealth) {
   WallScene s(25, 0.2f);
   s.v->steps(50);
-  ASSERT_LT(s.car.health(), 0.8f);
+  ASSERT_LT(s.car.health(), 0.95f);
   EXPECT_GT(s.car.damage->lastImpactSpeed(), 20);
   s.car.damage->repair();
   EXPECT_EQ(s.car.health(), 1);
   EXPECT_EQ(s.car.damage->impactCount(), 0);
   s.v->steps(50);
   EXPECT_EQ(s.car.health(), 1) << "the old impact is not counted again";
+}
+
+TEST(VehicleDamage, ARamCostsTheRammerLessThanTheCarItStrikesSideOn) {
+  Car rammer, victim;
+  VehicleWorld v([&](World& w) {
+    makeFloor(w);
+    CarOptions side;
+    side.position = {0, 0, 8};
+    side.rotation = engine::Quat::euler(0, 90, 0);
+    side.strength = 0.3f;
+    side.engine = true;
+    victim = makeCar(w, side, "Victim");
+    CarOptions ram;
+    ram.velocity = {0, 0, 15};
+    ram.strength = 0.3f;
+    ram.engine = true;
+    rammer = makeCar(w, ram, "Rammer");
+  });
+  v.steps(2 * 50);
+  float rammerLoss = 1 - rammer.health(), victimLoss = 1 - victim.health();
+  EXPECT_GT(victimLoss, 0.1f);
+  EXPECT_LE(victimLoss, 0.3f + 1e-4f) << "no hit takes more than that of a full car";
+  EXPECT_GT(rammerLoss, 0);
+  EXPECT_LT(rammerLoss, victimLoss * 0.5f);
 }
 
 TEST(VehicleDamage, LandingOnTheWheelsCostsNothing) {

@@ -46,6 +46,8 @@ struct ImpactScene {
   engine::VehicleRoot* root = nullptr;
   engine::VehicleDamage* damage = nullptr;
   engine::VehicleEngine* motor = nullptr;
+  engine::BoxCollider* rammer = nullptr; // the body of another car
+  engine::VehicleDamage* rammerDamage = nullptr;
 
   ImpactScene() {
     world.addSystem<engine::PhysicsSystem>(std::make_unique<ScriptedContacts>());
@@ -65,6 +67,11 @@ struct ImpactScene {
       post = &w.createObject("Post").addComponent<engine::BoxCollider>();
       trigger = &w.createObject("Zone").addComponent<engine::BoxCollider>();
       trigger->isTrigger = true;
+      auto& other = w.createObject("Rammer");
+      other.addComponent<engine::RigidBody>().mass = kMass;
+      rammer = &other.addComponent<engine::BoxCollider>();
+      other.addComponent<engine::VehicleRoot>();
+      rammerDamage = &other.addComponent<engine::VehicleDamage>();
     });
     world.loadSceneNow(0);
   }
@@ -86,8 +93,15 @@ struct ImpactScene {
   }
 };
 
-// The health cost of a frontal impact of `dv` with the default damage curve.
-float cost(float dv) { return std::clamp((dv - 3) / 27, 0.0f, 1.0f) * (1 - kStrength); }
+float severity(float dv) { return std::clamp((dv - 3) / 17, 0.0f, 1.0f); }
+// What a hit of `dv` costs the car with the default damage settings: against the level, whichever
+// end of the car it meets, a quarter of a car's hit weighted half as much by where it lands.
+float levelCost(float dv, float weight = 0.15f) {
+  return std::min(severity(dv) * (0.5f + 0.5f * weight) * 0.25f * (1 - kStrength), 0.3f);
+}
+float carCost(float dv, float weight, float power = 1) {
+  return std::min(severity(dv) * weight * power * (1 - kStrength), 0.3f);
+}
 
 TEST(VehicleImpacts, RepeatedReportsOfOnePairAreOneImpact) {
   struct Case {
@@ -97,13 +111,13 @@ TEST(VehicleImpacts, RepeatedReportsOfOnePairAreOneImpact) {
     int impacts;
   };
   std::vector<Case> cases = {
-      {"one hit", {20}, cost(20), 1},
-      {"one hit spread over two steps", {10, 10}, cost(20), 1},
+      {"one hit", {14}, levelCost(14), 1},
+      {"one hit spread over two steps", {7, 7}, levelCost(14), 1},
       {"below the threshold", {2.5f}, 0, 0},
       {"a scrape of small steps", std::vector<float>(50, 0.4f), 0, 0},
-      {"a hard push held for two seconds", std::vector<float>(100, 4), cost(16), 1},
-      {"two hits 0.1 s apart merge", {10, 0, 0, 0, 10}, cost(10), 1},
-      {"two hits 0.3 s apart are two", {10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10}, 2 * cost(10), 2},
+      {"a hard push held for two seconds", std::vector<float>(100, 3), levelCost(12), 1},
+      {"two hits 0.1 s apart merge", {10, 0, 0, 0, 10}, levelCost(10), 1},
+      {"two hits 0.3 s apart are two", {10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10}, 2 * levelCost(10), 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -121,13 +135,53 @@ TEST(VehicleImpacts, WhereTheHitLandsWeighsIt) {
     Vec3 normal; // from the other collider into the car, in the car's frame
     float weight;
   };
-  for (Case c : {Case{"front", {0, 0, -1}, 1}, Case{"roof", {0, -1, 0}, 1}, Case{"rear", {0, 0, 1}, 0.8f},
-                 Case{"side", {1, 0, 0}, 0.6f}, Case{"floor", {0, 1, 0}, 0.3f}}) {
+  // A car rams with its nose, so a hit there costs it least; sides and roof cost it most.
+  for (Case c : {Case{"front", {0, 0, -1}, 0.15f}, Case{"roof", {0, -1, 0}, 1}, Case{"rear", {0, 0, 1}, 0.8f},
+                 Case{"side", {1, 0, 0}, 1}, Case{"floor", {0, 1, 0}, 0.2f}}) {
     SCOPED_TRACE(c.name);
-    ImpactScene s;
-    s.step(20, s.wall, c.normal);
-    EXPECT_NEAR(1 - s.motor->health, cost(20) * c.weight, 1e-4f);
+    ImpactScene byCar;
+    byCar.step(12, byCar.rammer, c.normal);
+    EXPECT_NEAR(1 - byCar.motor->health, carCost(12, c.weight), 1e-4f) << "by a car";
+    ImpactScene byWall;
+    byWall.step(12, byWall.wall, c.normal);
+    EXPECT_NEAR(1 - byWall.motor->health, levelCost(12, c.weight), 1e-4f) << "by a wall";
   }
+}
+
+TEST(VehicleImpacts, TheOtherCarsHitPowerScalesWhatItDeals) {
+  for (float power : {0.5f, 1.0f, 1.4f}) {
+    ImpactScene s;
+    s.rammerDamage->hitPower = power;
+    s.step(8, s.rammer, {1, 0, 0});
+    EXPECT_NEAR(1 - s.motor->health, carCost(8, 1, power), 1e-4f) << power;
+  }
+}
+
+TEST(VehicleImpacts, NoHitTakesMoreThanItsShareOfAFullCar) {
+  ImpactScene s;
+  s.step(40, s.rammer, {1, 0, 0});
+  EXPECT_NEAR(1 - s.motor->health, 0.3f, 1e-4f) << "one impact";
+  s.idle(20);
+  // A car and a wall struck in the same moment are one hit.
+  std::vector<engine::ContactReport> both{{s.hull, s.rammer, Vec3{}, {1, 0, 0}, 40 * kMass},
+                                          {s.hull, s.wall, Vec3{}, {-1, 0, 0}, 40 * kMass}};
+  ScriptedContacts::set(*s.body, both);
+  s.world.runFrame(engine::FrameClock::kFixedStep);
+  EXPECT_NEAR(1 - s.motor->health, 0.6f, 1e-4f);
+}
+
+TEST(VehicleImpacts, AHitIsNoLargerThanTheSpeedTheTwoCameTogetherAt) {
+  // Squeezed against a wall at a walking pace, the solver's push from both sides is no crash.
+  ImpactScene s;
+  std::vector<engine::ContactReport> squeeze{{s.hull, s.rammer, Vec3{}, {1, 0, 0}, 20 * kMass, 1.5f}};
+  ScriptedContacts::set(*s.body, squeeze);
+  s.world.runFrame(engine::FrameClock::kFixedStep);
+  EXPECT_EQ(s.motor->health, 1);
+  s.idle(20);
+  std::vector<engine::ContactReport> ram{{s.hull, s.rammer, Vec3{}, {1, 0, 0}, 20 * kMass, 9}};
+  ScriptedContacts::set(*s.body, ram);
+  s.world.runFrame(engine::FrameClock::kFixedStep);
+  EXPECT_NEAR(1 - s.motor->health, carCost(10, 1), 1e-4f) << "the approach, and a metre a second of push";
 }
 
 TEST(VehicleImpacts, WheelsTriggersAndOtherPairsAreKeptApart) {
@@ -142,7 +196,7 @@ TEST(VehicleImpacts, WheelsTriggersAndOtherPairsAreKeptApart) {
                                           {s.hull, s.post, Vec3{}, {0, 0, -1}, 10 * kMass}};
   ScriptedContacts::set(*s.body, both);
   s.world.runFrame(engine::FrameClock::kFixedStep);
-  EXPECT_NEAR(1 - s.motor->health, 2 * cost(10), 1e-4f);
+  EXPECT_NEAR(1 - s.motor->health, 2 * levelCost(10), 1e-4f);
   EXPECT_EQ(s.damage->impactCount(), 2);
 }
 
@@ -165,13 +219,14 @@ TEST(VehicleImpacts, DamageFollowsItsCurveSettings) {
   ImpactScene s;
   s.damage->minImpactSpeed = 5;
   s.damage->fullImpactSpeed = 15;
-  s.step(10);
+  s.damage->maxHitCost = 1;
+  s.step(10, s.rammer, {1, 0, 0});
   EXPECT_NEAR(1 - s.motor->health, 0.5f * (1 - kStrength), 1e-4f);
   s.idle(20);
-  s.step(40);
+  s.step(40, s.rammer, {1, 0, 0});
   EXPECT_NEAR(s.motor->health, 0.75f - (1 - kStrength), 1e-4f) << "a full hit costs all of (1 - strength)";
   s.idle(20);
-  s.step(40);
+  s.step(40, s.rammer, {1, 0, 0});
   EXPECT_EQ(s.motor->health, 0) << "never below 0";
   s.damage->repair();
   EXPECT_EQ(s.motor->health, 1);

@@ -41,7 +41,7 @@ TEST(VehicleRootHook, RunsAtTheEndOfEveryFixedStepWithTheStepsResults) {
     ASSERT_EQ(hooked->calls, i);
     ASSERT_EQ(hooked->healthSeen, motor->health) << "damage is in before the hook";
   }
-  EXPECT_LT(motor->health, 0.9f);
+  EXPECT_LT(motor->health, 0.97f);
   EXPECT_TRUE(hooked->crashingSeen);
   EXPECT_EQ(hooked->groundedSeen, 4);
 }

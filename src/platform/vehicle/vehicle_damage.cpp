@@ -38,7 +38,7 @@ void VehicleDamage::takeImpacts(const std::vector<Impact>& impacts, VehicleEngin
     // An impact reported again as it grows costs only what it added, up to the cap for the whole.
     float added = cost(i.speed, i, share) - cost(i.previousSpeed, i, share);
     if (!(severity(i.speed) > severity(i.previousSpeed))) continue;
-    if (i.previousSpeed < minImpactSpeed) ++impacts_;
+    if (severity(i.previousSpeed) <= 0) ++impacts_;
     lastSpeed_ = i.speed;
     if (!engine || added <= 0) continue;
     // Several colliders struck at once (a car and the wall it pins this one to) are one hit.

@@ -20,7 +20,7 @@ class VehicleRoot;
 class VehicleDamage : public Component {
 public:
   float minImpactSpeed = 3;   // (m/s)
-  float fullImpactSpeed = 20; // (m/s)
+  float fullImpactSpeed = 14; // (m/s)
   float hitPower = 1;         // how hard this car hits others: a factor on the damage it deals
   float levelHitShare = 0.25f; // walls, obstacles and ramps cost this share of a car's hit
   float maxHitCost = 0.3f;    // of a full car's health, for one hit
