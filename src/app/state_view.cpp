@@ -248,6 +248,7 @@ StateView::StateView(engine::World& world) : world_(world) {
   addPath("player.grounded",
           fromCar(playerCar, [](World&, CarRoot& c) -> StateValue { return double(c.groundedWheels()); }));
   addPath("enemy.health", fromCar(opponentCar, [](World&, CarRoot& c) -> StateValue { return healthOf(c); }));
+  addPath("enemy.speed", fromCar(opponentCar, [](World&, CarRoot& c) -> StateValue { return double(c.speed()); }));
   addPath("enemy.distance", fromCar(opponentCar, [](World& w, CarRoot& c) -> std::optional<StateValue> {
             CarRoot* p = playerCar(w);
             if (!p) return std::nullopt;

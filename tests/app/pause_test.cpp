@@ -18,9 +18,10 @@ namespace {
 
 // What of a level the pause must leave as it was.
 const char* const kLevelPaths[] = {
-    "gameTime",     "timer",    "text.TimerText", "player.x", "player.y",  "player.z",      "player.health",
-    "player.speed", "enemy.x",  "enemy.y",        "enemy.z",  "enemy.health", "physicsHash", "active.Count1",
-    "active.Count2", "active.Count3", "active.CountDown", "levelStars",
+    "gameTime",      "timer",         "text.TimerText", "player.x",     "player.y",     "player.z",
+    "player.health", "player.speed",  "enemy.x",        "enemy.y",      "enemy.z",      "enemy.health",
+    "enemy.speed",   "physicsHash",   "active.Count1",  "active.Count2", "active.Count3", "active.CountDown",
+    "levelStars",
 };
 
 using Snapshot = std::map<std::string, std::string>;

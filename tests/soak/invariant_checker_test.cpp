@@ -19,6 +19,7 @@ using S = GAME_STATUS;
 constexpr std::size_t kObjects = 900;      // in the game scene after a load
 constexpr std::size_t kHeap = 40u << 20;   // (bytes) in use at a load
 constexpr MemoryLimits kLimits{2, 0.05, 1u << 20};
+constexpr double kStep = 0.02; // (s) of a fixed step
 
 // A made-up play, frame by frame: it starts as a fresh install does, with the splash and then
 // (unless `toMenus` is false) the game scene in the menus with the first-run defaults stored. Each
@@ -44,6 +45,11 @@ public:
     next.heapInUse.reset();
     if (change) change(next);
     frames_.push_back(next);
+    return *this;
+  }
+  // Changes the last frame instead of adding one.
+  Play& amend(const std::function<void(Observation&)>& change) {
+    change(frames_.back());
     return *this;
   }
   Play& status(S s) {
@@ -75,6 +81,16 @@ public:
       auto& best = o.progress.stars[static_cast<std::size_t>(level - 1)];
       best = std::max(best, stars);
       if (level >= o.progress.level) o.progress.level += 1;
+    });
+  }
+  // A frame of one fixed step: each car goes along z as far as its speed takes it, the player's
+  // car (the first) forward, the others back.
+  Play& drive(const std::function<void(Observation&)>& change = {}) {
+    return frame([&](Observation& o) {
+      o.gameTime += 1.0 / 60;
+      o.physicsTime += kStep;
+      for (std::size_t i = 0; i < o.cars.size(); ++i) o.cars[i].z += (i == 0 ? 1 : -1) * o.cars[i].speed * kStep;
+      if (change) change(o);
     });
   }
   Play& progress(const std::function<void(StoredProgress&)>& change) {
@@ -118,6 +134,17 @@ Play pausedInAFight() {
   });
   p.frame().frame();
   return p;
+}
+
+// A fight under way: the player's car at 10 m/s, the enemy coming at 8 m/s.
+Play inAFight() {
+  Play p;
+  p.startLevel().frame([](Observation& o) {
+    o.gameTime = 5;
+    o.physicsTime = 5;
+    o.cars = {{"Car1", 0, 0.7f, 0, 1, 10}, {"Enemy2", 0, 0.7f, 40, 1, 8}};
+  });
+  return p.drive().drive();
 }
 
 // Rich enough to buy car 2 (index 1, 10000): wins and rewarded videos.
@@ -296,6 +323,47 @@ const SequenceCase kCases[] = {
     {"a car gone under the pause screen",
      [] { return pausedInAFight().frame([](Observation& o) { o.cars.pop_back(); }); }, Rule::StillUnderPause,
      "2 cars in play -> 1"},
+    {"cars driven, put down, brought into play, carried and reloaded",
+     [] {
+       Play p = inAFight();
+       // A reset: the enemy rolled over is put down elsewhere, at rest.
+       p.drive([](Observation& o) {
+         o.cars[1] = {"Enemy2", 30, 0.7f, -20, 1, 0, 1};
+       });
+       // A frame whose physics caught up two steps at 30 m/s: farther than the frame's game time
+       // allows.
+       p.drive([](Observation& o) {
+         o.physicsTime += kStep;
+         o.cars[0].z += 1.0f;
+         o.cars[0].speed = 30;
+       });
+       // The rival of a race comes into play where it stands, held by the countdown and carried
+       // by the game, then lets go.
+       p.drive([](Observation& o) { o.cars.push_back({"RaceCar", -50, 0.7f, 0, 1, 0, 0, true}); });
+       p.drive([](Observation& o) { o.cars[2].x += 6; });
+       p.drive([](Observation& o) {
+         o.cars[2].kinematic = false;
+         o.cars[2].speed = 2;
+         o.cars[2].x += 0.04f;
+       });
+       // Restart: the new scene's cars stand at the level's start.
+       return p.status(S::PAUSE).load(S::GAME_PLAY).amend([](Observation& o) {
+         o.cars = {{"Car1", 0, 1, 0, 1}, {"Enemy2", 0, 1, 40, 1}};
+       });
+     },
+     std::nullopt},
+    {"a car through the floor", [] { return inAFight().drive([](Observation& o) { o.cars[1].y = -0.6f; }); },
+     Rule::CarBelowFloor, "Enemy2 at (0, -0.6000000238, 39.52000046), more than 0.5 m below the floor"},
+    {"the player's car jumping as the enemy is put down",
+     [] {
+       return inAFight().drive([](Observation& o) {
+         o.cars[0].z += 3;
+         o.cars[1].placements += 1;
+       });
+     },
+     Rule::CarJump,
+     "Car1 moved 3.199999809 m (0, 0.6999999881, 0.400000006) -> (0, 0.6999999881, 3.599999905) in 0.02 s at 10 -> "
+     "10 m/s, more than the 0.6000000119 m allowed, not put down by a rule"},
     {"heap grown past the margin",
      [] { return Play().startLevel().status(S::PAUSE).load(S::BEGIN, kObjects, kHeap + (8u << 20)); },
      Rule::MemoryGrowth, "over the limit"},

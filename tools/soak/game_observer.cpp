@@ -2,12 +2,14 @@
 
 #include "advert_desk.h"
 #include "app/game_app.h"
+#include "driving/car_placement.h"
 #include "game_flow/app_constants.h"
 #include "game_flow/car_root.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/game_play_ui.h"
 #include "game_flow/timer.h"
 #include "game_flow/ui_manager.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/vehicle/vehicle_engine.h"
 #include "heap_probe.h"
 
@@ -91,13 +93,14 @@ Observation GameObserver::observe() {
   }
   o.rewardedVideosFinished = adverts_.rewardedFinished();
   o.progress = readProgress(world.store());
-  readStillness(o);
+  readMotion(o);
   return o;
 }
 
-void GameObserver::readStillness(Observation& o) {
+void GameObserver::readMotion(Observation& o) {
   const engine::World& world = app_.world();
   o.gameTime = world.gameTime();
+  o.physicsTime = static_cast<double>(world.fixedStepCount()) * world.fixedDeltaTime();
   if (const Timer* timer = GameManager::TIMER.get()) o.timer = timer->RemainingTime;
   if (const UIManager* ui = GameManager::UI.get(); ui && ui->CurrentScreen() == SCREEN_NAME::PAUSE) {
     for (const auto& screen : ui->UI_LIST) {
@@ -111,7 +114,10 @@ void GameObserver::readStillness(Observation& o) {
     if (!car || !car->object().activeInHierarchy()) continue;
     const engine::Vec3 at = car->transform().position();
     const engine::VehicleEngine* e = car->engine();
-    o.cars.push_back({car->object().name(), at.x, at.y, at.z, e ? e->health : 0.0f});
+    const auto* placed = car->object().getComponent<PlacementRecord>();
+    const engine::RigidBody* body = car->body();
+    o.cars.push_back({car->object().name(), at.x, at.y, at.z, e ? e->health : 0.0f, car->speed(),
+                      placed ? placed->count() : 0, body && body->isKinematic});
   }
 }
 

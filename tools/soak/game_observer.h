@@ -43,8 +43,8 @@ private:
   // Walks the scene: the objects with a game state, the HUD and the cars. Only needed when the tree
   // changed.
   void census(Observation& o);
-  // What must stand still under the pause screen.
-  void readStillness(Observation& o);
+  // Time, the pause screen and the cars in play: what the rules on motion follow.
+  void readMotion(Observation& o);
 
   app::GameApp& app_;
   const AdvertDesk& adverts_;

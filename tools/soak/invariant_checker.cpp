@@ -3,6 +3,7 @@
 #include "status_steps.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <sstream>
 #include <string>
@@ -37,6 +38,8 @@ constexpr RuleText kRules[] = {
     {Rule::SceneObjectGrowth, "scene-object-growth", "scene objects after reloads"},
     {Rule::MemoryGrowth, "memory-growth", "memory growth"},
     {Rule::StillUnderPause, "still-under-pause", "nothing moves under the pause screen"},
+    {Rule::CarBelowFloor, "car-below-floor", "no car below the floor"},
+    {Rule::CarJump, "car-jump", "cars move only as far as their speed allows"},
 };
 static_assert(std::size(kRules) == kRuleCount);
 
@@ -96,7 +99,7 @@ std::optional<Rule> ruleWithId(std::string_view id) {
   return std::nullopt;
 }
 
-InvariantChecker::InvariantChecker(MemoryLimits limits) : limits_(limits) {}
+InvariantChecker::InvariantChecker(MemoryLimits limits, CarLimits cars) : limits_(limits), carLimits_(cars) {}
 
 int InvariantChecker::toleratedBreaks() const {
   return std::accumulate(toleratedBreaks_.begin(), toleratedBreaks_.end(), 0);
@@ -141,6 +144,8 @@ std::optional<Violation> InvariantChecker::observe(const Observation& now) {
   if (!v) v = checkSceneObjects(now);
   if (!v) v = checkMemory(now);
   if (!v) v = checkPause(now);
+  if (!v) v = checkFloor(now);
+  if (!v) v = checkCarMoves(now);
   last_ = now;
   progress_ = now.progress;
   return v;
@@ -289,6 +294,46 @@ std::optional<Violation> InvariantChecker::checkPause(const Observation& now) {
   std::string change = firstChange(*last_, now);
   if (change.empty()) return std::nullopt;
   return broken(Rule::StillUnderPause, change + " under the pause screen");
+}
+
+std::optional<Violation> InvariantChecker::checkFloor(const Observation& now) {
+  for (const CarSeen& car : now.cars) {
+    lowestCar_ = std::min(lowestCar_.value_or(car.y), car.y);
+    if (car.y >= -carLimits_.floorTolerance) continue;
+    return broken(Rule::CarBelowFloor, car.name + " at " + placeOf(car) + ", more than " +
+                                           number(carLimits_.floorTolerance) + " m below the floor");
+  }
+  return std::nullopt;
+}
+
+std::optional<Violation> InvariantChecker::checkCarMoves(const Observation& now) {
+  // Across a load the cars are new ones, and a car that was out of play comes back wherever it
+  // was put.
+  if (!last_ || now.reloaded) return std::nullopt;
+  const double frameTime = std::max(now.gameTime - last_->gameTime, now.physicsTime - last_->physicsTime);
+  for (const CarSeen& car : now.cars) {
+    auto same = [&](const CarSeen& c) { return c.name == car.name; };
+    auto was = std::find_if(last_->cars.begin(), last_->cars.end(), same);
+    if (was == last_->cars.end()) continue;
+    if (was->placements != car.placements) {
+      ++carPlacements_;
+      continue;
+    }
+    // A kinematic body (the rival held at a race's countdown) is where the game puts it.
+    if (was->kinematic || car.kinematic) continue;
+    const double dx = car.x - was->x, dy = car.y - was->y, dz = car.z - was->z;
+    const double moved = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const double reach = std::max(was->speed, car.speed) * frameTime;
+    const double allowed = reach * carLimits_.moveFactor + carLimits_.moveSlack;
+    ++carMovesCompared_;
+    closestCarMove_ = std::max(closestCarMove_, moved / allowed);
+    if (moved <= allowed) continue;
+    return broken(Rule::CarJump, car.name + " moved " + number(moved) + " m " + placeOf(*was) + " -> " +
+                                     placeOf(car) + " in " + number(frameTime) + " s at " + number(was->speed) +
+                                     " -> " + number(car.speed) + " m/s, more than the " + number(allowed) +
+                                     " m allowed, not put down by a rule");
+  }
+  return std::nullopt;
 }
 
 std::optional<std::size_t> InvariantChecker::heapLimit() const {

@@ -32,8 +32,10 @@ enum class Rule {
   SceneObjectGrowth, // a load for the same purpose never brings more objects than an earlier one
   MemoryGrowth,      // the heap in use at loads stays within a margin of its level after warm-up
   StillUnderPause,   // under the pause screen game time, the level timer and every car stand still
+  CarBelowFloor,     // no car in play is below the top of the level's floor
+  CarJump,           // from frame to frame a car moves no farther than its speed carries it
 };
-inline constexpr std::size_t kRuleCount = 18;
+inline constexpr std::size_t kRuleCount = 20;
 
 // For the report: "status after a reload".
 std::string_view nameOf(Rule rule);
@@ -49,6 +51,13 @@ struct Violation {
 // Heap is sampled at each load of the game scene, right after it is built and before any level is
 // set up, so samples differ only by what the run has kept: the allocator's own pools, the log of
 // the session, a leak.
+// How far a car may be from where the physics could have taken it.
+struct CarLimits {
+  float floorTolerance = 0.5f; // (m) below the floor's top, at y = 0 in every level
+  float moveSlack = 0.3f;      // (m) beyond what its speed covers in the frame, ...
+  float moveFactor = 1.5f;     // ... times this: the speed may have changed inside the frame
+};
+
 struct MemoryLimits {
   int warmupLoads = 20;               // game-scene loads whose highest heap sample is the baseline
   double marginFraction = 0.05;       // allowed above the baseline, as a fraction of it, ...
@@ -62,7 +71,7 @@ public:
   static constexpr int kRewardedVideoScore = 2000;
   static constexpr int kWinScores[] = {150, 250, 500};
 
-  explicit InvariantChecker(MemoryLimits limits = {});
+  explicit InvariantChecker(MemoryLimits limits = {}, CarLimits cars = {});
 
   // A rule known to break that the run is to look past: its breaks are counted instead of
   // reported, and the other rules go on being checked.
@@ -84,6 +93,14 @@ public:
   int heapSamples() const { return heapSamples_; }
   // Frames compared with the one before them under the pause screen.
   std::uint64_t framesUnderPause() const { return framesUnderPause_; }
+  // Moves of a car from one frame to the next that were held to its speed, and the largest of
+  // them as a share of what it was allowed.
+  std::uint64_t carMovesCompared() const { return carMovesCompared_; }
+  double closestCarMove() const { return closestCarMove_; }
+  // Frames in which a car in play was put down by a rule, and so not held to its speed.
+  std::uint64_t carPlacements() const { return carPlacements_; }
+  // (m) the lowest any car in play was seen.
+  std::optional<float> lowestCar() const { return lowestCar_; }
 
 private:
   // Facts about the frame that the rules on progress need.
@@ -106,8 +123,11 @@ private:
   std::optional<Violation> checkSceneObjects(const Observation& now);
   std::optional<Violation> checkMemory(const Observation& now);
   std::optional<Violation> checkPause(const Observation& now);
+  std::optional<Violation> checkFloor(const Observation& now);
+  std::optional<Violation> checkCarMoves(const Observation& now);
 
   MemoryLimits limits_;
+  CarLimits carLimits_;
   std::array<bool, kRuleCount> tolerated_{};
   std::array<int, kRuleCount> toleratedBreaks_{};
   std::optional<Observation> last_; // the previous frame of this session
@@ -120,6 +140,10 @@ private:
   std::size_t heapBaseline_ = 0;
   std::size_t heapHighest_ = 0;
   std::uint64_t framesUnderPause_ = 0;
+  std::uint64_t carMovesCompared_ = 0;
+  double closestCarMove_ = 0;
+  std::uint64_t carPlacements_ = 0;
+  std::optional<float> lowestCar_;
 };
 
 } // namespace rb::soak

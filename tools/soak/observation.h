@@ -33,6 +33,9 @@ struct CarSeen {
   std::string name;
   float x = 0, y = 0, z = 0; // world position (m)
   float health = 0;          // engine health, 0..1
+  float speed = 0;           // (m/s)
+  std::uint64_t placements = 0; // times a rule put it down somewhere (its PlacementRecord)
+  bool kinematic = false;    // its body is placed by the game, not moved by the physics
 
   bool operator==(const CarSeen&) const = default;
 };
@@ -52,11 +55,14 @@ struct Observation {
   std::optional<std::size_t> heapInUse; // (bytes)
   int rewardedVideosFinished = 0;     // rewarded videos reported finished in this session so far
   StoredProgress progress;
-  // What must stand still under the pause screen.
+  // What must stand still under the pause screen, and how the cars move.
   bool pauseShown = false;            // the screen manager's current screen is PAUSE, and it is up
   double gameTime = 0;                // (s)
   std::optional<float> timer;         // the level timer's remaining time (s), while there is one
   std::vector<CarSeen> cars;          // in scene order
+  // (s) game time the physics has stepped through: bodies move in whole fixed steps, so a frame
+  // may move them for longer than the frame's own game time.
+  double physicsTime = 0;
 };
 
 } // namespace rb::soak

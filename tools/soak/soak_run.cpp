@@ -39,6 +39,18 @@ std::string seconds(double s) {
   return text;
 }
 
+std::string percent(double share) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f %%", share * 100);
+  return text;
+}
+
+std::string metres(double m) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f m", m);
+  return text;
+}
+
 std::string whereTheGameIs(app::GameApp& app, const GameObserver& observer) {
   std::string where = "scene " + app.world().currentSceneName();
   if (UIManager* ui = GameManager::UI.get()) where += ", screen " + std::string(nameOf(ui->CurrentScreen()));
@@ -222,6 +234,11 @@ void SoakRun::summary() const {
   if (t.cutOff > 0) out_ << "; " << t.cutOff << " sessions cut off at " << kSessionFrameCap << " frames";
   out_ << "\n";
   out_ << "soak: " << checker_.framesUnderPause() << " frames under the pause screen, each the same as the one before\n";
+  out_ << "soak: " << checker_.carMovesCompared() << " moves of a car held to its speed, the largest "
+       << percent(checker_.closestCarMove()) << " of what it was allowed, and " << checker_.carPlacements()
+       << " put down by a rule";
+  if (auto y = checker_.lowestCar()) out_ << "; the lowest car at y = " << metres(*y);
+  out_ << "\n";
   for (Rule r : options_.tolerate) {
     const int n = checker_.toleratedBreaks(r);
     out_ << "soak: tolerated: " << nameOf(r) << " broke " << n << (n == 1 ? " time" : " times");
