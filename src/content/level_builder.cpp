@@ -186,6 +186,30 @@ void buildGround(World& world, const LevelSpec& spec, SceneObject& root) {
   }
 }
 
+// Unseen walls round the ground's edges: whatever the level leaves open, no car drives or is thrown
+// off the world.
+void buildEdgeFences(World& world, const LevelSpec& spec, SceneObject& root) {
+  const GroundSpec& g = spec.ground;
+  const float top = g.top();
+  const float height = kFenceHeight + 3;
+  const float thick = 2;
+  struct Side {
+    Vec3 centre, size;
+  };
+  const Side sides[] = {
+      {{g.position.x, top + height / 2, g.position.z + g.size.z / 2 + thick / 2}, {g.size.x + 2 * thick, height, thick}},
+      {{g.position.x, top + height / 2, g.position.z - g.size.z / 2 - thick / 2}, {g.size.x + 2 * thick, height, thick}},
+      {{g.position.x + g.size.x / 2 + thick / 2, top + height / 2, g.position.z}, {thick, height, g.size.z}},
+      {{g.position.x - g.size.x / 2 - thick / 2, top + height / 2, g.position.z}, {thick, height, g.size.z}},
+  };
+  for (const Side& side : sides) {
+    SceneObject& fence = world.createObject("EdgeFence", &root);
+    fence.setLayer(kIgnoreCastsLayer);
+    fence.transform().setLocalPosition(side.centre);
+    fence.addComponent<engine::BoxCollider>().size = side.size;
+  }
+}
+
 LevelSpawns::Pose pose(const SpawnSpec& s) { return {s.position, s.heading}; }
 
 } // namespace
@@ -196,6 +220,7 @@ void buildLevel(World& world, const LevelSpec& spec, SceneObject& root) {
                     material(spec.name + " ramps", theme.ramps)};
 
   buildGround(world, spec, root);
+  buildEdgeFences(world, spec, root);
   auto& air = root.addComponent<engine::Environment>();
   air.sky = theme.sky;
   air.fog = theme.fog;

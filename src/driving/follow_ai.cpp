@@ -157,7 +157,7 @@ void FollowAI::watchCircling(float dt, float distSq, float moving) {
   circlingTime = circling ? circlingTime + dt : 0;
   // Too fast to turn inside its target, a car goes round it for ever; backing out with the wheel
   // the other way points the nose at it. This is no failed manoeuvre and leads to no reset.
-  if (circlingTime > circleTime) {
+  if (circling && circlingTime > circleTime) {
     reverseTime = reverseAttemptTime;
     circlingTime = 0;
   }

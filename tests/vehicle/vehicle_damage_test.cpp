@@ -31,10 +31,10 @@ TEST(VehicleDamage, ImpactsCostHealthByTheirSpeed) {
     float minLoss, maxLoss;
   };
   // A wall costs a car a quarter of what another car's hit would, and the most a hit can cost at
-  // all is reached at 20 m/s.
+  // all is reached at 14 m/s.
   for (Case c : {Case{"20 m/s, strength 0.5", 20, 0.5f, 0.05f, 0.1f}, Case{"2 m/s bump", 2, 0.5f, 0, 0},
                  Case{"20 m/s, strength 1", 20, 1, 0, 0}, Case{"20 m/s, strength 0", 20, 0, 0.1f, 0.2f},
-                 Case{"10 m/s, strength 0", 10, 0, 0.03f, 0.08f}, Case{"35 m/s, strength 0", 35, 0, 0.1f, 0.2f}}) {
+                 Case{"10 m/s, strength 0", 10, 0, 0.05f, 0.12f}, Case{"35 m/s, strength 0", 35, 0, 0.1f, 0.2f}}) {
     SCOPED_TRACE(c.name);
     WallScene s(c.speed, c.strength);
     bool crashed = false;

@@ -93,7 +93,7 @@ struct ImpactScene {
   }
 };
 
-float severity(float dv) { return std::clamp((dv - 3) / 17, 0.0f, 1.0f); }
+float severity(float dv) { return std::clamp((dv - 3) / 11, 0.0f, 1.0f); }
 // What a hit of `dv` costs the car with the default damage settings: against the level, whichever
 // end of the car it meets, a quarter of a car's hit weighted half as much by where it lands.
 float levelCost(float dv, float weight = 0.15f) {
