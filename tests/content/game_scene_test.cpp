@@ -1,8 +1,10 @@
 #include "app/game_app.h"
+#include "driving/stunt_manager.h"
 #include "platform/store/memory_store.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace rb::content {
@@ -46,6 +48,27 @@ TEST(GameScene, EveryNameThatScenariosRelyOnIsThereExactlyOnce) {
     auto* enemy = game.world().findByNameIncludingInactive("Enemy" + std::to_string(e));
     ASSERT_NE(enemy, nullptr);
     EXPECT_EQ(enemy->tag(), "Enemy" + std::to_string(e));
+  }
+}
+
+} // namespace
+} // namespace rb::content
+
+namespace rb::content {
+namespace {
+
+TEST(GameScene, EveryStuntAxisCountsBothWays) {
+  app::GameApp game(std::make_unique<engine::MemoryStore>(), 1, 1280, 720);
+  std::string error;
+  ASSERT_TRUE(game.start("game", error)) << error;
+  auto* manager = game.world().findComponent<StuntManager>();
+  ASSERT_TRUE(manager);
+  ASSERT_FALSE(manager->stunts.empty());
+  for (const auto& s : manager->stunts) {
+    bool opposite = std::any_of(manager->stunts.begin(), manager->stunts.end(), [&](const auto& o) {
+      return engine::distance(o.rotationAxis, s.rotationAxis * -1.0f) < 1e-4f;
+    });
+    EXPECT_TRUE(opposite) << s.name << ": the other way round scores too";
   }
 }
 

@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 #include "content/level_builder.h"
+#include "driving/car_placement.h"
 #include "driving/follow_ai.h"
 #include "driving/vehicle_debug.h"
 #include "game_flow/car_root.h"
@@ -277,6 +278,13 @@ TEST(ShippedLevels, EveryModeStartsOnItsSpawnStandingClearOfEverything) {
       SceneObject* player = game.world().findWithTag("Player");
       ASSERT_TRUE(player);
       EXPECT_LT(distance(player->transform().position(), start.position), 0.3f);
+      if (mode != GAME_MODE::RaceMode) {
+        // A start is a free spot: on the ground, clear of walls, obstacles and, by a car length and
+        // more, of the enemy. (The race grid puts the rival beside the player.)
+        auto spot = findFreeSpot(game.world(), *player, start.position, start.position + Vec3{0, 0.5f, 0});
+        ASSERT_TRUE(spot);
+        EXPECT_LT(std::hypot(spot->x - start.position.x, spot->z - start.position.z), 0.01f);
+      }
       for (int f = 0; f < 130; ++f) game.frame();
       auto* car = player->getComponent<CarRoot>();
       Vec3 p = player->transform().position();

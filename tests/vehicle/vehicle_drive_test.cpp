@@ -40,6 +40,35 @@ TEST(VehicleDrive, FullThrottleSettlesAtTopSpeed) {
   }
 }
 
+TEST(VehicleDrive, AWreckedCarTakesNoDriveSteerOrBoostAndRollsToAStop) {
+  for (float health : {1.0f, 0.0f}) {
+    SCOPED_TRACE(health);
+    Car car;
+    VehicleWorld v([&](World& w) {
+      makeFloor(w, {600, 1, 600});
+      CarOptions opt;
+      opt.velocity = {0, 0, 15};
+      opt.engine = true;
+      car = makeCar(w, opt);
+    });
+    car.engine->health = health;
+    car.root->setAccel(1);
+    car.root->setSteer(1);
+    car.root->setBoost(true);
+    v.steps(8 * 50);
+    if (health > 0) {
+      EXPECT_GT(car.root->speed(), 10) << "the healthy car drives on";
+      EXPECT_LT(car.root->forwardDir().z, 0.9f) << "and turns";
+      continue;
+    }
+    EXPECT_LT(car.root->speed(), 0.3f) << "rolled to a stop";
+    EXPECT_GT(car.root->forwardDir().z, 0.999f) << "not steered";
+    EXPECT_EQ(car.root->accelInput(), 0);
+    EXPECT_FALSE(car.root->boostButton());
+    EXPECT_GT(car.position().z, 20) << "it rolled on, not stopped dead";
+  }
+}
+
 TEST(VehicleDrive, ParkedOnASlopeStaysPut) {
   struct Case {
     const char* name;

@@ -96,6 +96,28 @@ TEST_F(VehicleStunts, FlipAboutTheRulesAxisAddsBoost) {
   EXPECT_EQ(StuntRules::stunts.front().progress, 0) << "the shared rules are untouched";
 }
 
+TEST_F(VehicleStunts, ARollOrASpinCountsWhicheverWayItTurns) {
+  // One name for both turns of an axis, as the game lists its rolls and spins.
+  StuntRules::stunts = {flipRule("Barrel Roll", {0, 0, 1}, 0.1f, 1), flipRule("Barrel Roll", {0, 0, -1}, 0.1f, 1),
+                        flipRule("Spin", {0, 1, 0}, 0.1f, 1), flipRule("Spin", {0, -1, 0}, 0.1f, 1)};
+  struct Case {
+    const char* label;
+    float roll, yaw;
+    const char* stunt;
+  };
+  for (Case c : {Case{"roll one way", 1, 0, "Barrel Roll"}, Case{"roll the other way", -1, 0, "Barrel Roll"},
+                 Case{"spin one way", 0, 1, "Spin"}, Case{"spin the other way", 0, -1, "Spin"}}) {
+    SCOPED_TRACE(c.label);
+    Drop d = drop(40);
+    d.car.root->setRoll(c.roll);
+    d.car.root->setYaw(c.yaw);
+    d.v->stepsWhile(10 * 50, [&] { return d.car.root->groundedWheels() == 0 && d.car.position().y > 2; });
+    EXPECT_GE(d.car.stunts->flips(), 1);
+    ASSERT_FALSE(d.car.stunts->attempts().empty());
+    EXPECT_EQ(d.car.stunts->attempts().front().name, c.stunt);
+  }
+}
+
 TEST_F(VehicleStunts, FlipOutsideThePrecisionDoesNotCount) {
   Stunt tight = flipRule("Backflip", {-1, 0, 1}, 1, 1); // 45° off the actual turn
   tight.precision = 0.9f;
