@@ -27,7 +27,8 @@ constexpr DemoStep kSteps[] = {
     {"a fight: Fight mode, the first car, level 1", "tap \"Play\"\ntap \"Fight\"\ntap \"Select\"\ntap \"1\"\n"
                                                      "frames 1\nwait-game 2.3"},
     {"the first fight explains itself in slow motion", "tap \"Got it\""},
-    {"the clock runs out: the level is won and rated", "wait-game 89\nframes 2"},
+    {"the autopilot takes the wheel: the enemy is wrecked, the level won and rated",
+     "autopilot on\nwait-game 75\nframes 2"},
 };
 
 std::string describe(const StateView& state, double gameTime) {
