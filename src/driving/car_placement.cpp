@@ -127,6 +127,14 @@ private:
 
 } // namespace
 
+bool Footing::note(const engine::SceneObject& car, const engine::VehicleRoot& root) {
+  if (root.wheelCount() == 0 || root.groundedWheels() * 2 < root.wheelCount()) return false;
+  known_ = true;
+  position_ = car.transform().position();
+  rotation_ = car.transform().rotation();
+  return true;
+}
+
 std::optional<Vec3> findFreeSpot(const engine::World& world, const engine::SceneObject& car, Vec3 aim, Vec3 anchor,
                                  SpotSearch search) {
   SpotTest test(world, car, anchor);

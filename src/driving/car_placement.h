@@ -9,6 +9,7 @@
 
 namespace rb::engine {
 class SceneObject;
+class VehicleRoot;
 class World;
 } // namespace rb::engine
 
@@ -27,6 +28,23 @@ public:
 
 private:
   std::uint64_t count_ = 0;
+};
+
+// Where a car last stood with at least half its wheels on the ground: where a car that has fallen
+// off the level is brought back to.
+class Footing {
+public:
+  // Notes the car's pose if it stands on its wheels now; returns whether it does.
+  bool note(const engine::SceneObject& car, const engine::VehicleRoot& root);
+  void forget() { known_ = false; }
+  bool known() const { return known_; }
+  engine::Vec3 position() const { return position_; }
+  engine::Vec3 heading() const { return rotation_ * engine::Vec3::forward(); }
+
+private:
+  bool known_ = false;
+  engine::Vec3 position_{};
+  engine::Quat rotation_{};
 };
 
 // How far from `aim` a spot is looked for, and how finely (m).

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "driving/car_placement.h"
 #include "platform/engine/component.h"
-#include "platform/engine/math.h"
+#include "platform/vehicle/vehicle_root.h"
 
 namespace rb {
 
@@ -12,15 +13,15 @@ public:
   float fallLimit = -10; // world height below which the car is rescued (m)
 
   std::unique_ptr<engine::Component> clone() const override { return cloneAs(*this); }
+  void remapRefs(const engine::RefRemap& remap) override { remap(root_); }
 
 protected:
-  void onActivate() override { hasFooting_ = false; }
+  void onActivate() override;
   void onFixedStep() override;
 
 private:
-  bool hasFooting_ = false;
-  engine::Vec3 footing_{};     // world position where the car last had its wheels down (m)
-  engine::Quat footingRot_{};
+  engine::Ref<engine::VehicleRoot> root_;
+  Footing footing_;
 };
 
 } // namespace rb

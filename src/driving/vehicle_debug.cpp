@@ -1,12 +1,9 @@
 #include "driving/vehicle_debug.h"
 
-#include "driving/car_placement.h"
-
 #include "game_flow/game_manager.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/world.h"
 #include "platform/vehicle/vehicle_damage.h"
-#include "platform/vehicle/vehicle_root.h"
 
 namespace rb {
 
@@ -22,8 +19,14 @@ bool modeIs(engine::World& world, GAME_MODE mode) {
 
 // A car is not rescued while game time stands still (under the pause screen), where the keys
 // still reach the rescue buttons: it would move or be mended under a paused game.
+void VehicleDebug::onActivate() {
+  footing_.forget();
+  root_ = object().getComponent<engine::VehicleRoot>();
+}
+
 void VehicleDebug::onFrame() {
   if (world().timeScale() <= 0) return;
+  if (root_) footing_.note(object(), *root_);
   const engine::InputState& in = world().input();
   if (in.buttonPressed(kResetRotationButton)) startRoutine(ResetRotation());
   // One rescue of a fall at a time: it puts the car back on the ground at once.
@@ -59,7 +62,7 @@ void VehicleDebug::rightInPlace() {
   // Where it stands, unless that is on another car, a wall or below the floor: then the free
   // spot nearest to it.
   engine::Vec3 here = transform().position();
-  engine::Vec3 aim = here.y < fallLimit && hasFooting_ ? footing_ : here;
+  engine::Vec3 aim = here.y < fallLimit && footing_.known() ? footing_.position() : here;
   rescueCar(object(), aim, aim + engine::Vec3{0, 0.5f, 0}, Facing::along(transform().forward()),
             here + engine::Vec3::up());
 }

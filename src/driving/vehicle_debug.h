@@ -1,8 +1,10 @@
 #pragma once
 
+#include "driving/car_placement.h"
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/routine.h"
+#include "platform/vehicle/vehicle_root.h"
 
 namespace rb {
 
@@ -21,9 +23,10 @@ public:
   engine::Routine ResetPosition();
 
   std::unique_ptr<engine::Component> clone() const override { return cloneAs(*this); }
+  void remapRefs(const engine::RefRemap& remap) override { remap(root_); }
 
 protected:
-  void onActivate() override { hasFooting_ = false; }
+  void onActivate() override;
   void onFrame() override;
 
 private:
@@ -31,10 +34,9 @@ private:
   // Upright, heading kept, at rest, on the ground nearest to where the car is, or, fallen off the
   // level, to where it last stood on its wheels.
   void rightInPlace();
-  void noteFooting();
   bool fallRescuePending_ = false;
-  bool hasFooting_ = false;
-  engine::Vec3 footing_{};
+  engine::Ref<engine::VehicleRoot> root_;
+  Footing footing_;
 };
 
 } // namespace rb

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 namespace rb::test {
@@ -148,6 +149,29 @@ TEST(VehicleDebug, OutsideFreePlayAFallenCarRisesOneUnitPerRescue) {
   EXPECT_FLOAT_EQ(c.t().position().y, -11.5f);
   c.scene.frames(5);
   EXPECT_FLOAT_EQ(c.t().position().y, -9.5f) << "rescued frame after frame until above the limit";
+}
+
+TEST(VehicleDebug, OnBulletAFallenCarComesBackNearWhereItLastStoodOnItsWheels) {
+  engine::SceneObject* car = nullptr;
+  DrivingScene scene(
+      [&](engine::World& w) {
+        w.createObject("GameManager").addComponent<GameManager>().gameMode = GAME_MODE::FightMode;
+        makeGround(w);
+        car = &makeCarBody(w);
+        car->setTag("Player");
+        car->transform().setPosition({20, kRideHeight, 30});
+        addWheels(w, *car);
+        car->addComponent<VehicleDebug>();
+      },
+      Physics::Bullet);
+  scene.frames(20);
+  ASSERT_EQ(car->getComponent<engine::VehicleRoot>()->groundedWheels(), 4);
+  // Off the level, far from there and below the limit.
+  car->transform().setPosition({300, -12, 300});
+  scene.frames(5);
+  engine::Vec3 p = car->transform().position();
+  EXPECT_LT(std::hypot(p.x - 20, p.z - 30), 3);
+  EXPECT_NEAR(p.y, kRideHeight, 0.35f);
 }
 
 } // namespace
