@@ -125,9 +125,7 @@ void Autopilot::workBoost(const FollowAI& ai) {
   if (!vp) return;
   constexpr float kBoostReach = 25;  // (m) nearer than this a boost is wasted
   constexpr float kStraightAhead = 0.95f;
-  engine::Vec3 to = ai.target->transform().position() - transform().position();
-  bool wanted = vp->accelInput() > 0 && vp->brakeInput() <= 0 && vp->groundedWheels() > 0 &&
-                to.lengthSquared() > kBoostReach * kBoostReach && dot(vp->forwardDir(), to.normalized()) >= kStraightAhead;
+  bool wanted = linedUpForBoost(*vp, ai.target->transform().position(), kBoostReach, kStraightAhead);
   engine::VehicleEngine* e = vp->engine();
   vp->setBoost(boost_.press(wanted, e && e->boosting));
 }

@@ -97,13 +97,7 @@ bool DriverDifficulty::touchingTarget() const {
 bool DriverDifficulty::boostWanted() const {
   const FollowAI* ai = ai_.get();
   if (!ai || !ai->enabled() || !ai->target) return false;
-  const engine::VehicleRoot& vp = *vp_;
-  // Only while the driver is on the throttle, not backing up or braking.
-  if (vp.accelInput() <= 0 || vp.brakeInput() > 0 || vp.groundedWheels() == 0) return false;
-  engine::Vec3 to = ai->target->transform().position() - transform().position();
-  float reach = profile().boostDistance;
-  if (to.lengthSquared() <= reach * reach) return false;
-  return dot(vp.forwardDir(), to.normalized()) >= hardBoostLookDot;
+  return linedUpForBoost(*vp_, ai->target->transform().position(), profile().boostDistance, hardBoostLookDot);
 }
 
 } // namespace rb

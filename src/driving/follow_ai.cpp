@@ -79,12 +79,12 @@ void FollowAI::drive(float dt) {
     speed = initialSpeed;
   } else {
     targetPoint = targetBody ? seen + targetBody->velocity * leadTime : seen;
-    if (!targetIsWaypoint) targetPoint += flankOffset(pos, seen);
     if (targetIsWaypoint) {
       const engine::VehicleWaypoint* wp = targetWaypoint ? targetWaypoint.get()
                                                          : target->getComponent<engine::VehicleWaypoint>();
       if ((pos - seen).lengthSquared() <= wp->radius * wp->radius) switchToNextWaypoint(*wp);
     } else {
+      targetPoint += flankOffset(pos, seen);
       speed = initialSpeed;
     }
   }
@@ -237,7 +237,6 @@ engine::Routine FollowAI::ReverseReset() {
   }
   engine::Vec3 here = tr->transform().position();
   rescueCar(*tr, targetPoint, anchor + engine::Vec3{0, 0.5f, 0}, facing, here + engine::Vec3::up());
-  stopBody();
 }
 
 engine::Routine FollowAI::ResetRotation() {
@@ -247,13 +246,6 @@ engine::Routine FollowAI::ResetRotation() {
   engine::Vec3 here = tr->transform().position();
   rescueCar(*tr, here, here + engine::Vec3{0, 0.5f, 0}, Facing::along(tr->transform().forward()),
             here + engine::Vec3::up());
-  stopBody();
-}
-
-void FollowAI::stopBody() {
-  if (!rb) return;
-  rb->velocity = engine::Vec3::zero();
-  rb->angularVelocity = engine::Vec3::zero();
 }
 
 } // namespace rb

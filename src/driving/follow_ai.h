@@ -113,7 +113,6 @@ private:
   engine::Routine ReverseReset();
   // Clears pitch and roll, keeps the heading, lifts the car one unit, at rest.
   engine::Routine ResetRotation();
-  void stopBody();
 };
 
 } // namespace rb

@@ -3,9 +3,7 @@
 #include "driving/car_placement.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/world.h"
-#include "platform/physics/rigid_body.h"
 #include "platform/vehicle/vehicle_globals.h"
-#include "platform/vehicle/vehicle_root.h"
 
 namespace rb {
 
@@ -13,9 +11,20 @@ namespace {
 constexpr float kUpright = 0.7f; // least up·world-up: a car on its side is the roll-over rule's
 } // namespace
 
+void StrandedRescue::remapRefs(const engine::RefRemap& remap) {
+  remap(root_);
+  remap(body_);
+}
+
+void StrandedRescue::onActivate() {
+  stranded_ = 0;
+  root_ = object().getComponent<engine::VehicleRoot>();
+  body_ = object().getComponent<engine::RigidBody>();
+}
+
 void StrandedRescue::onFixedStep() {
-  auto* root = object().getComponent<engine::VehicleRoot>();
-  auto* body = object().getComponent<engine::RigidBody>();
+  engine::VehicleRoot* root = root_.get();
+  engine::RigidBody* body = body_.get();
   if (!root || !body || body->isKinematic || root->wheelCount() == 0) {
     stranded_ = 0;
     return;

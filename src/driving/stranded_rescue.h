@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/vehicle/vehicle_root.h"
 
 namespace rb {
 
@@ -13,13 +15,16 @@ public:
   float stillSpeed = 2;      // (m/s) slower than this counts as stuck
 
   std::unique_ptr<engine::Component> clone() const override { return cloneAs(*this); }
+  void remapRefs(const engine::RefRemap& remap) override;
 
 protected:
-  void onActivate() override { stranded_ = 0; }
+  void onActivate() override;
   void onFixedStep() override;
 
 private:
   float stranded_ = 0; // (s)
+  engine::Ref<engine::VehicleRoot> root_;
+  engine::Ref<engine::RigidBody> body_;
 };
 
 } // namespace rb
