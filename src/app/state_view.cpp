@@ -4,6 +4,7 @@
 #include "game_flow/app_constants.h"
 #include "game_flow/car_root.h"
 #include "game_flow/game_manager.h"
+#include "game_flow/level.h"
 #include "game_flow/player.h"
 #include "game_flow/timer.h"
 #include "game_flow/ui_manager.h"
@@ -205,6 +206,15 @@ StateView::StateView(engine::World& world) : world_(world) {
     return std::string(nameOf(GameManager::UI->LastScreen()));
   });
 
+  addPath("levelName", [](World& w) -> std::optional<StateValue> {
+    const Level* shown = nullptr;
+    w.visitAll([&](engine::SceneObject& o) {
+      if (const Level* level = o.getComponent<Level>(); level && o.activeInHierarchy()) shown = level;
+      return shown == nullptr;
+    });
+    if (!shown) return std::nullopt;
+    return shown->displayName;
+  });
   addPath("timer", [](World&) -> std::optional<StateValue> {
     if (!GameManager::TIMER) return std::nullopt;
     return double(GameManager::TIMER->RemainingTime);

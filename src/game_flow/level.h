@@ -3,11 +3,15 @@
 #include "platform/engine/component.h"
 #include "platform/engine/scene_object.h"
 
+#include <string>
+
 namespace rb {
 
-// On each level's root object: the level's time limit, which level setup copies into the timer.
+// On each level's root object: the level's time limit, which level setup copies into the timer,
+// and the name the player sees.
 class Level : public engine::Component {
 public:
+  std::string displayName;
   float LevelTime = 0; // (s) a whole number; a fraction would never let the timer hit zero exactly
   engine::Ref<engine::SceneObject> playerSpawningPoint; // set in the scene; nothing reads it
 
