@@ -1,6 +1,7 @@
 #include "advertising/ads_manager.h"
 
 #include "game_flow/app_constants.h"
+#include "game_flow/stored_total_text.h"
 #include "platform/ads/ads_system.h"
 
 namespace rb {
@@ -34,7 +35,7 @@ void AdsManager::HandleShowResult(engine::ShowResult result) {
   if (result != engine::ShowResult::Finished) return;
   engine::KeyValueStore& store = world().store();
   store.setInt(AppConstants::TOTAL_SCORE, store.getInt(AppConstants::TOTAL_SCORE) + kReward);
-  if (auto* t = Score.get()) t->text = std::to_string(store.getInt(AppConstants::TOTAL_SCORE));
+  StoredTotalText::refreshShown(world());
 }
 
 } // namespace rb

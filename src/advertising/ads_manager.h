@@ -2,17 +2,17 @@
 
 #include "game_flow/singleton.h"
 #include "platform/ads/advertising_service.h"
-#include "platform/ui/graphic.h"
 
 #include <string>
 
 namespace rb {
 
 // The game's one door to adverts: interstitials at fixed moments and the garage's rewarded video.
+// The reward shows on every score text on screen at once; this manager outlives the scene, so it
+// holds no text of its own.
 class AdsManager : public Singleton<AdsManager> {
 public:
   std::string PlazaAdAppIdAndroid;
-  engine::Ref<engine::Text> Score; // refreshed after a rewarded video
 
   void ShowInterstitialPlazaAd();
   void ShowInterstitialFB();

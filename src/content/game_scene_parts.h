@@ -8,6 +8,7 @@ namespace rb {
 class GameManager;
 class GameController;
 class Level;
+class MainMenu;
 class UIManager;
 class UIScreen;
 }
@@ -21,6 +22,7 @@ struct GameSceneParts {
   const GameData* data = nullptr;
   UIManager* screens = nullptr;                 // every screen goes into its list
   SceneObject* menuCanvas = nullptr;
+  MainMenu* mainMenu = nullptr;                 // brings the garage's mode panel up
   SceneObject* showroom = nullptr;              // the garage's car display
   std::vector<SceneObject*> displayCars;        // one per car index
   std::vector<SceneObject*> cars;               // Car1 … Car21
@@ -49,6 +51,10 @@ Screen& makeScreen(World& world, SceneObject& canvas, const std::string& objectN
 }
 
 void addScreen(GameSceneParts& parts, UIScreen& screen);
+
+// A text that shows a stored total (score or stars) whenever it is on screen.
+engine::Text& makeTotalText(World& world, SceneObject& parent, const std::string& name, bool stars, Place at,
+                            int fontSize);
 
 // Hides `target` when `button` is pressed: the close controls of the scene's messages.
 void closesOnClick(engine::Button& button, SceneObject& target);

@@ -4,6 +4,7 @@
 #include "game_flow/game_manager.h"
 #include "game_flow/init_preferences.h"
 #include "game_flow/sound_setting.h"
+#include "game_flow/stored_total_text.h"
 #include "game_flow/ui_manager.h"
 
 namespace rb::content {
@@ -15,6 +16,14 @@ void closesOnClick(engine::Button& button, SceneObject& target) {
   button.onClick.addRuntime([ref] {
     if (SceneObject* o = ref.get()) o->setActive(false);
   });
+}
+
+engine::Text& makeTotalText(World& world, SceneObject& parent, const std::string& name, bool stars, Place at,
+                            int fontSize) {
+  engine::Text& text = makeText(world, parent, name, "0", at, fontSize);
+  text.object().addComponent<StoredTotalText>().total =
+      stars ? StoredTotalText::Total::Stars : StoredTotalText::Total::Score;
+  return text;
 }
 
 void buildGameState(World& world, GameSceneParts& parts) {

@@ -2,6 +2,7 @@
 #include "content/game_scene_parts.h"
 #include "front_end/car_table.h"
 #include "front_end/color_manager.h"
+#include "front_end/main_menu.h"
 #include "front_end/mode_selection.h"
 #include "front_end/selection_menu.h"
 #include "front_end/selection_vehicle.h"
@@ -129,8 +130,8 @@ void buildGarageScreen(World& world, GameSceneParts& parts) {
   g.getComponent<engine::Image>()->raycastTarget = false;
   addScreen(parts, garage);
 
-  garage.totalStarsText = makeText(world, g, "GarageStars", "0", {anchor::topLeft, {40, -30}, {220, 50}}, 32);
-  garage.totalScoreText = makeText(world, g, "GarageScore", "0", {anchor::topRight, {-40, -30}, {260, 50}}, 32);
+  makeTotalText(world, g, "GarageStars", true, {anchor::topLeft, {40, -30}, {220, 50}}, 32);
+  makeTotalText(world, g, "GarageScore", false, {anchor::topRight, {-40, -30}, {260, 50}}, 32);
 
   makeButton(world, g, "PreviousButton", "Previous", {anchor::left, {30, 0}, {180, 90}}, palette::buttonDark)
       .onClick.add(garage, &SelectionMenu::OnNavigatePreviousButton);
@@ -176,8 +177,10 @@ void buildGarageScreen(World& world, GameSceneParts& parts) {
   garage.NotEnoughtCoins = makeMessage(world, g, "NotEnoughtCoins", "Not enough score");
   garage.PurchasedSucceed = makeMessage(world, g, "PurchasedSucceed", "Car bought!");
 
-  // Over the garage whenever it first opens after a load; choosing a mode puts it away.
+  // Over the garage when it first opens after a load and whenever the main menu opens it; choosing a
+  // mode puts it away.
   SceneObject& panel = makePanel(world, g, "ModePanel", palette::overlay);
+  parts.mainMenu->ModePanel = panel;
   auto& modes = panel.addComponent<ModeSelection>();
   makeText(world, panel, "ModeTitle", "CHOOSE A MODE", {anchor::top, {0, -80}, {800, 90}}, 56);
   makeButton(world, panel, "FightButton", "Fight", {anchor::center, {-330, 0}, {280, 100}})

@@ -17,11 +17,12 @@ void buildMainMenu(World& world, GameSceneParts& parts) {
   auto& menu = makeScreen<MainMenu>(world, *parts.menuCanvas, "MainMenu", static_cast<int>(SCREEN_NAME::MAIN_MENU));
   SceneObject& m = menu.object();
   addScreen(parts, menu);
+  parts.mainMenu = &menu;
   makeText(world, m, "MainMenuTitle", "ROAD BRAWL", {anchor::top, {0, -50}, {900, 130}}, 88).color = palette::button;
   makeText(world, m, "StarsCaption", "STARS", {anchor::topLeft, {40, -20}, {220, 30}}, 20);
-  menu.totalStarsText = makeText(world, m, "MainMenuStars", "0", {anchor::topLeft, {40, -50}, {220, 50}}, 36);
+  makeTotalText(world, m, "MainMenuStars", true, {anchor::topLeft, {40, -50}, {220, 50}}, 36);
   makeText(world, m, "ScoreCaption", "SCORE", {anchor::topRight, {-40, -20}, {260, 30}}, 20);
-  menu.totalScoreText = makeText(world, m, "MainMenuScore", "0", {anchor::topRight, {-40, -50}, {260, 50}}, 36);
+  makeTotalText(world, m, "MainMenuScore", false, {anchor::topRight, {-40, -50}, {260, 50}}, 36);
   makeButton(world, m, "PlayButton", "Play", {anchor::center, {0, 40}, {340, 84}})
       .onClick.add(menu, &MainMenu::OnPlayButton);
   makeButton(world, m, "SettingsButton", "Settings", {anchor::center, {0, -60}, {340, 72}}, palette::buttonDark)
@@ -62,8 +63,8 @@ void buildLevelSelection(World& world, GameSceneParts& parts) {
   SceneObject& s = levels.object();
   addScreen(parts, levels);
   makeText(world, s, "LevelSelectTitle", "CHOOSE A LEVEL", {anchor::top, {0, -40}, {800, 90}}, 56);
-  levels.totalStarsText = makeText(world, s, "LevelSelectStars", "0", {anchor::topLeft, {40, -40}, {220, 50}}, 32);
-  levels.totalScoreText = makeText(world, s, "LevelSelectScore", "0", {anchor::topRight, {-40, -40}, {260, 50}}, 32);
+  makeTotalText(world, s, "LevelSelectStars", true, {anchor::topLeft, {40, -40}, {220, 50}}, 32);
+  makeTotalText(world, s, "LevelSelectScore", false, {anchor::topRight, {-40, -40}, {260, 50}}, 32);
   for (int n = 1; n <= 10; ++n) {
     int column = (n - 1) % 5;
     int row = (n - 1) / 5;

@@ -2,7 +2,6 @@
 
 #include "game_flow/app_constants.h"
 #include "game_flow/game_manager.h"
-#include "game_flow/preferences.h"
 #include "game_flow/ui_manager.h"
 #include "platform/engine/world.h"
 
@@ -43,13 +42,6 @@ void LevelSelection::showStars(std::size_t button, int stars) {
     return;
   }
   for (int s = 0; s < stars; ++s) row->child(static_cast<std::size_t>(s)).setActive(true);
-}
-
-void LevelSelection::onFirstFrame() {
-  totalStars = starTotal(world().store());
-  if (engine::Text* t = totalStarsText.get()) t->text = std::to_string(totalStars);
-  const int score = world().store().getInt(AppConstants::TOTAL_SCORE);
-  if (engine::Text* t = totalScoreText.get()) t->text = std::to_string(score);
 }
 
 void LevelSelection::OnLevelButton(int level) {

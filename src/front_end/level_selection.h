@@ -2,7 +2,6 @@
 
 #include "game_flow/ui_screen.h"
 #include "platform/engine/scene_object.h"
-#include "platform/ui/graphic.h"
 
 #include <vector>
 
@@ -15,8 +14,6 @@ public:
   // Index 0 is level 1. Each button's lock overlay is its child at position 2, and its star images
   // are the children of its child named "Stars", first earned star first.
   std::vector<engine::Ref<engine::SceneObject>> locks;
-  engine::Ref<engine::Text> totalStarsText;
-  engine::Ref<engine::Text> totalScoreText;
 
   static constexpr std::size_t kLockChild = 2;
   static constexpr const char* kStarsChild = "Stars";
@@ -28,14 +25,10 @@ public:
 protected:
   // Locks and stars are applied at every showing; they are only ever removed and added.
   void onActivate() override;
-  // The totals are taken once per load of the scene.
-  void onFirstFrame() override;
 
 private:
   void unlock(std::size_t button);
   void showStars(std::size_t button, int stars);
-
-  int totalStars = 0;
 };
 
 } // namespace rb

@@ -2,13 +2,9 @@
 
 #include "platform/system/url_system.h"
 
-#include "game_flow/app_constants.h"
 #include "game_flow/game_manager.h"
-#include "game_flow/preferences.h"
 #include "game_flow/ui_manager.h"
 #include "platform/engine/world.h"
-
-#include <string>
 
 namespace rb {
 
@@ -21,16 +17,11 @@ void show(SCREEN_NAME screen) {
 }
 } // namespace
 
-void MainMenu::onFirstFrame() {
-  totalStars = starTotal(world().store());
-  if (engine::Text* t = totalStarsText.get()) t->text = std::to_string(totalStars);
-  const int score = world().store().getInt(AppConstants::TOTAL_SCORE);
-  if (engine::Text* t = totalScoreText.get()) t->text = std::to_string(score);
-}
-
 void MainMenu::OnPlayButton() {
   click(world());
   show(SCREEN_NAME::SELECTION_MENU);
+  // The mode is chosen anew on every way into the garage from here, not only on the first.
+  if (engine::SceneObject* panel = ModePanel.get()) panel->setActive(true);
 }
 
 void MainMenu::OnSettingsButton() {

@@ -5,6 +5,7 @@
 #include "game_flow/app_constants.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/preferences.h"
+#include "game_flow/stored_total_text.h"
 #include "game_flow/ui_manager.h"
 #include "platform/engine/world.h"
 
@@ -35,11 +36,7 @@ bool SelectionMenu::hasEntry(int index) const {
 }
 
 void SelectionMenu::onFirstFrame() {
-  totalStars = starTotal(world().store());
   if (!selectionVehicles.empty()) setEntryShown(selectionVehicles, 0, true);
-  const int score = world().store().getInt(AppConstants::TOTAL_SCORE);
-  if (engine::Text* t = totalScoreText.get()) t->text = std::to_string(score);
-  if (engine::Text* t = totalStarsText.get()) t->text = std::to_string(totalStars);
   setShown(NotAvailale, false);
   startRoutine(entryAdvert());
 }
@@ -106,7 +103,7 @@ void SelectionMenu::Buy() {
     store.setInt(AppConstants::TOTAL_SCORE, score - *price);
   }
   setShown(PurchasedSucceed, true);
-  if (engine::Text* t = totalScoreText.get()) t->text = std::to_string(store.getInt(AppConstants::TOTAL_SCORE));
+  StoredTotalText::refreshShown(world());
   setShown(SelectButton, true);
 }
 

@@ -3,7 +3,6 @@
 #include "game_flow/ui_screen.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/scene_object.h"
-#include "platform/ui/graphic.h"
 
 #include <vector>
 
@@ -15,13 +14,11 @@ class SelectionMenu : public UIScreen {
 public:
   std::vector<engine::Ref<engine::SceneObject>> selectionVehicles; // display car per car index
   std::vector<engine::Ref<engine::SceneObject>> VehiclePrice;      // price label per car index
-  engine::Ref<engine::Text> totalStarsText;
   engine::Ref<engine::SceneObject> Lock;
   engine::Ref<engine::SceneObject> NotAvailale;     // the car is not offered in fight mode
   engine::Ref<engine::SceneObject> NotEnoughtCoins;
   engine::Ref<engine::SceneObject> PurchasedSucceed;
   engine::Ref<engine::SceneObject> SelectButton;    // shown only for a car that may be driven
-  engine::Ref<engine::Text> totalScoreText;
 
   static constexpr double kEntryAdvertDelay = 1.5; // game time after the first frame (s)
 
@@ -44,7 +41,6 @@ private:
   bool hasEntry(int index) const;
   engine::Routine entryAdvert();
 
-  int totalStars = 0;
   int vehicleIndex = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "front_end/selection_vehicle.h"
 #include "front_end/settings_menu.h"
 #include "game_flow/game_manager.h"
+#include "game_flow/stored_total_text.h"
 #include "game_flow/ui_manager.h"
 #include "support/test_world.h"
 
@@ -74,6 +75,10 @@ private:
   static engine::Text& addText(engine::World& w, engine::SceneObject& parent, const std::string& name) {
     return w.createObject(name, &parent).addComponent<engine::Text>();
   }
+  static void addTotalText(engine::World& w, engine::SceneObject& parent, const std::string& name,
+                           StoredTotalText::Total total) {
+    addText(w, parent, name).object().addComponent<StoredTotalText>().total = total;
+  }
   static engine::SceneObject& addObject(engine::World& w, engine::SceneObject& parent, const std::string& name,
                                         bool active) {
     auto& o = w.createObject(name, &parent);
@@ -90,13 +95,13 @@ private:
     auto& manager = w.createObject("UIManager").addComponent<UIManager>();
 
     mainMenu = &addScreen<MainMenu>(w, manager, SCREEN_NAME::MAIN_MENU);
-    mainMenu->totalStarsText = addText(w, mainMenu->object(), "MainMenuStars");
-    mainMenu->totalScoreText = addText(w, mainMenu->object(), "MainMenuScore");
+    addTotalText(w, mainMenu->object(), "MainMenuStars", StoredTotalText::Total::Stars);
+    addTotalText(w, mainMenu->object(), "MainMenuScore", StoredTotalText::Total::Score);
 
     garage = &addScreen<SelectionMenu>(w, manager, SCREEN_NAME::SELECTION_MENU);
     engine::SceneObject& g = garage->object();
-    garage->totalStarsText = addText(w, g, "GarageStars");
-    garage->totalScoreText = addText(w, g, "GarageScore");
+    addTotalText(w, g, "GarageStars", StoredTotalText::Total::Stars);
+    addTotalText(w, g, "GarageScore", StoredTotalText::Total::Score);
     garage->Lock = addObject(w, g, "Lock", false);
     garage->NotAvailale = addObject(w, g, "NotAvailale", false);
     garage->NotEnoughtCoins = addObject(w, g, "NotEnoughtCoins", false);
@@ -111,6 +116,7 @@ private:
       garage->selectionVehicles.emplace_back(car);
     }
     modePanel = &addObject(w, g, "ModePanel", true).addComponent<ModeSelection>();
+    mainMenu->ModePanel = modePanel->object();
 
     addScreen<UIScreen>(w, manager, SCREEN_NAME::GAME_PLAY);
     addScreen<UIScreen>(w, manager, SCREEN_NAME::PAUSE);
@@ -119,8 +125,8 @@ private:
 
     levels = &addScreen<LevelSelection>(w, manager, SCREEN_NAME::LEVEL_SELECTION);
     engine::SceneObject& l = levels->object();
-    levels->totalStarsText = addText(w, l, "LevelSelectStars");
-    levels->totalScoreText = addText(w, l, "LevelSelectScore");
+    addTotalText(w, l, "LevelSelectStars", StoredTotalText::Total::Stars);
+    addTotalText(w, l, "LevelSelectScore", StoredTotalText::Total::Score);
     for (int n = 1; n <= kLevelButtons; ++n) {
       const std::string level = std::to_string(n);
       engine::SceneObject& button = addObject(w, l, "LevelButton" + level, true);

@@ -54,14 +54,15 @@ TEST(GarageEntry, FirstFrameShowsCarZeroAndTheTotalsAndAsksForOneAdvertLater) {
   f.realSeconds(0.2);
   EXPECT_EQ(f.ads().interstitialRequests(), 1);
 
-  // Away to the main menu and back: the entry does not run again within this load.
+  // Away to the main menu and back: the entry does not run again within this load, but the score
+  // shown is the stored one.
   f.store().setInt(AppConstants::TOTAL_SCORE, 99);
   f.garage->OnBackButton();
   f.frames(1);
   f.mainMenu->OnPlayButton();
   f.realSeconds(3);
   EXPECT_EQ(f.ads().interstitialRequests(), 1);
-  EXPECT_EQ(f.text("GarageScore"), "1234");
+  EXPECT_EQ(f.text("GarageScore"), "99");
 
   f.world().reloadScene();
   f.frames(1);

@@ -30,7 +30,7 @@ TEST(MainMenu, ButtonsClickThenAct) {
   }
 }
 
-TEST(MenuTotals, TakenOnceAtTheFirstFrameOfALoad) {
+TEST(MenuTotals, ShownFromTheStoreWheneverTheScreenIsShownOrATotalChanges) {
   struct Case {
     SCREEN_NAME screen;
     const char* stars;
@@ -39,6 +39,7 @@ TEST(MenuTotals, TakenOnceAtTheFirstFrameOfALoad) {
   const Case cases[] = {
       {SCREEN_NAME::MAIN_MENU, "MainMenuStars", "MainMenuScore"},
       {SCREEN_NAME::LEVEL_SELECTION, "LevelSelectStars", "LevelSelectScore"},
+      {SCREEN_NAME::SELECTION_MENU, "GarageStars", "GarageScore"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(nameOf(c.screen));
@@ -48,29 +49,56 @@ TEST(MenuTotals, TakenOnceAtTheFirstFrameOfALoad) {
     f.store().setInt(AppConstants::levelStarsKey(10), 1);
     f.store().setInt(AppConstants::levelStarsKey(11), 3);
     f.frames(1);
+    f.ui().Show(SCREEN_NAME::SETTINGS);
     f.ui().Show(c.screen);
-    EXPECT_EQ(f.text(c.stars), "") << "not before the screen's first frame";
-    f.frames(1);
-    EXPECT_EQ(f.text(c.stars), "4") << "levels 1 to 10 only";
+    EXPECT_EQ(f.text(c.stars), "4") << "levels 1 to 10 only, at once, without waiting for a frame";
     EXPECT_EQ(f.text(c.score), "4200");
 
-    // A purchase in the garage and a second visit: still the totals of the load.
+    // Written behind the screen's back: the text waits for a change to be announced, or the next showing.
+    f.frames(1);
     f.store().setInt(AppConstants::TOTAL_SCORE, 200);
     f.store().setInt(AppConstants::levelStarsKey(3), 2);
-    f.ui().Show(SCREEN_NAME::SELECTION_MENU);
-    f.frames(1);
-    f.ui().Show(c.screen);
-    f.frames(1);
-    EXPECT_EQ(f.text(c.stars), "4");
+    f.frames(3);
     EXPECT_EQ(f.text(c.score), "4200");
-
-    f.world().reloadScene();
-    f.frames(1);
-    f.ui().Show(c.screen);
-    f.frames(1);
-    EXPECT_EQ(f.text(c.stars), "6");
+    StoredTotalText::refreshShown(f.world());
     EXPECT_EQ(f.text(c.score), "200");
+    EXPECT_EQ(f.text(c.stars), "6");
+
+    // A change while the screen is away shows when it comes back.
+    f.ui().Show(SCREEN_NAME::SETTINGS);
+    f.store().setInt(AppConstants::TOTAL_SCORE, 900);
+    StoredTotalText::refreshShown(f.world());
+    EXPECT_EQ(f.text(c.score), "200") << "hidden texts are not read";
+    f.ui().Show(c.screen);
+    EXPECT_EQ(f.text(c.score), "900");
   }
+}
+
+TEST(MenuTotals, ATextWithoutATextControlIsReported) {
+  FrontEndScene f;
+  f.frames(1);
+  f.world().createObject("Bare").addComponent<StoredTotalText>();
+  EXPECT_TRUE(f.world().log().contains("the total text Bare has no text control"));
+}
+
+TEST(ModePanel, ComesBackOverTheGarageAtEveryPlayFromTheMainMenu) {
+  FrontEndScene f;
+  f.frames(1);
+  f.modePanel->OnRaceMode();
+  EXPECT_FALSE(f.active("ModePanel"));
+  f.garage->OnBackButton();
+  f.mainMenu->OnPlayButton();
+  EXPECT_TRUE(f.shown(SCREEN_NAME::SELECTION_MENU));
+  EXPECT_TRUE(f.active("ModePanel"));
+  f.modePanel->OnFightMode();
+  EXPECT_EQ(f.gm().gameMode, GAME_MODE::FightMode);
+  EXPECT_FALSE(f.active("ModePanel"));
+
+  // Back from level selection is not a way in from the main menu: the mode stays chosen.
+  f.ui().Show(SCREEN_NAME::LEVEL_SELECTION);
+  f.levels->OnBackButton();
+  EXPECT_TRUE(f.shown(SCREEN_NAME::SELECTION_MENU));
+  EXPECT_FALSE(f.active("ModePanel"));
 }
 
 TEST(ModePanel, EachButtonSetsTheModeAndOpensTheGarage) {

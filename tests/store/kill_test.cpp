@@ -10,6 +10,7 @@
 #include "game_flow/game_manager.h"
 #include "game_flow/init_preferences.h"
 #include "game_flow/level_complete_screen.h"
+#include "game_flow/stored_total_text.h"
 #include "game_flow/timer.h"
 #include "game_flow/ui_manager.h"
 #include "platform/ads/ads_system.h"
@@ -131,8 +132,9 @@ struct ProgressScene {
       manager.UI_LIST.emplace_back(screen);
     }
     engine::SceneObject& g = garage->object();
-    garage->totalScoreText = child(w, g, "Score", true).addComponent<engine::Text>();
-    garage->totalStarsText = child(w, g, "Stars", true).addComponent<engine::Text>();
+    engine::SceneObject& score = child(w, g, "Score", true);
+    score.addComponent<engine::Text>();
+    score.addComponent<StoredTotalText>();
     garage->Lock = child(w, g, "Lock", false);
     garage->NotAvailale = child(w, g, "NotAvailale", false);
     garage->NotEnoughtCoins = child(w, g, "NotEnoughtCoins", false);

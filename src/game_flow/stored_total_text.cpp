@@ -1,0 +1,34 @@
+#include "game_flow/stored_total_text.h"
+
+#include "game_flow/app_constants.h"
+#include "game_flow/preferences.h"
+#include "platform/engine/world.h"
+#include "platform/ui/graphic.h"
+
+#include <string>
+
+namespace rb {
+
+void StoredTotalText::refreshShown(engine::World& world) {
+  world.visitActive([](engine::SceneObject& o) {
+    if (auto* shown = o.getComponent<StoredTotalText>()) shown->refresh();
+    return true;
+  });
+}
+
+void StoredTotalText::refresh() {
+  engine::Text* label = object().getComponent<engine::Text>();
+  if (!label) {
+    world().log().warning("the total text " + object().name() + " has no text control to show it on");
+    return;
+  }
+  const engine::KeyValueStore& store = world().store();
+  const int value = total == Total::Score ? store.getInt(AppConstants::TOTAL_SCORE) : starTotal(store);
+  label->text = std::to_string(value);
+}
+
+void StoredTotalText::onActivate() { refresh(); }
+
+void StoredTotalText::onFirstFrame() { refresh(); }
+
+} // namespace rb
