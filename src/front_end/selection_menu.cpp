@@ -41,6 +41,15 @@ void SelectionMenu::onFirstFrame() {
   startRoutine(entryAdvert());
 }
 
+void SelectionMenu::onActivate() {
+  if (!hasEntry(vehicleIndex)) return;
+  setEntryShown(VehiclePrice, vehicleIndex, false);
+  setShown(Lock, false);
+  setShown(SelectButton, false);
+  setShown(NotAvailale, false);
+  applyDisplayRule(vehicleIndex);
+}
+
 engine::Routine SelectionMenu::entryAdvert() {
   co_await engine::waitSeconds(kEntryAdvertDelay);
   if (AdsManager* ads = AdsManager::Instance(world())) ads->ShowInterstitialPlazaAd();

@@ -34,6 +34,9 @@ public:
 protected:
   // Once per load of the scene: leaving and coming back keeps the shown car as it was left.
   void onFirstFrame() override;
+  // The shown car's price, lock and availability are those of the mode in force: the mode may have
+  // changed since the garage was last up.
+  void onActivate() override;
 
 private:
   void navigate(int step);

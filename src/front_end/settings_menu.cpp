@@ -16,14 +16,17 @@ constexpr const char* kOff = "OFF";
 void setLabel(const engine::Ref<engine::Text>& label, std::string_view value) {
   if (engine::Text* t = label.get()) t->text = std::string(value);
 }
-int cycled(int value) { return value == 3 ? 1 : value + 1; }
 } // namespace
 
-void SettingsMenu::onFirstFrame() {
-  setLabel(musicText, kOn);
-  setLabel(soundText, kOn);
-  setLabel(controllerText, kControlLabels[0]);
-  setLabel(modeText, kDifficultyLabels[0]);
+void SettingsMenu::onActivate() { showValuesInForce(); }
+
+void SettingsMenu::showValuesInForce() {
+  setLabel(musicText, world().ensureSystem<engine::AudioSystem>().paused() ? kOff : kOn);
+  GameManager* gm = GameManager::Instance(world());
+  if (!gm) return;
+  setLabel(soundText, gm->isSound ? kOn : kOff);
+  setLabel(controllerText, choiceLabel(kControlLabels, gm->controlsType));
+  setLabel(modeText, choiceLabel(kDifficultyLabels, gm->mode));
 }
 
 void SettingsMenu::OnSoundButton() {
@@ -45,18 +48,18 @@ void SettingsMenu::OnMusicButton() {
 
 void SettingsMenu::OnControlsButton() {
   GameManager* gm = GameManager::Instance(world());
-  if (gm) gm->playButtonSound();
-  controllerNumber = cycled(controllerNumber);
-  setLabel(controllerText, kControlLabels[static_cast<std::size_t>(controllerNumber - 1)]);
-  if (gm) gm->controlsType = controllerNumber;
+  if (!gm) return;
+  gm->playButtonSound();
+  gm->controlsType = nextChoice(gm->controlsType);
+  setLabel(controllerText, choiceLabel(kControlLabels, gm->controlsType));
 }
 
 void SettingsMenu::OnModeButton() {
   GameManager* gm = GameManager::Instance(world());
-  if (gm) gm->playButtonSound();
-  modeNumber = cycled(modeNumber);
-  setLabel(modeText, kDifficultyLabels[static_cast<std::size_t>(modeNumber - 1)]);
-  if (gm) gm->mode = modeNumber;
+  if (!gm) return;
+  gm->playButtonSound();
+  gm->mode = nextChoice(gm->mode);
+  setLabel(modeText, choiceLabel(kDifficultyLabels, gm->mode));
 }
 
 void SettingsMenu::OnMenuButton() {

@@ -20,22 +20,29 @@ public:
   static constexpr std::array<std::string_view, 3> kControlLabels = {"Accelerometer", "Steering", "Arrows"};
   static constexpr std::array<std::string_view, 3> kDifficultyLabels = {"Easy", "Normal", "Hard"};
 
-  // Sound and music toggle from the value in force, not from the label.
+  // A scheme or difficulty outside 1..3 is taken as 1, both for its label and for the next step,
+  // so that what the label says and what a press does always agree.
+  static constexpr int choiceInForce(int value) { return value >= 1 && value <= 3 ? value : 1; }
+  static constexpr int nextChoice(int value) { return choiceInForce(value) % 3 + 1; }
+  static constexpr std::string_view choiceLabel(const std::array<std::string_view, 3>& labels, int value) {
+    return labels[static_cast<std::size_t>(choiceInForce(value) - 1)];
+  }
+
+  // Every button steps from the value in force, never from what a label says.
   void OnSoundButton();
   void OnMusicButton();
-  // The scheme and the difficulty step from this screen's own counters, not from the game state.
   void OnControlsButton();
   void OnModeButton();
   // Back to the main menu without a reload and without touching the game status.
   void OnMenuButton() override;
 
 protected:
-  // Fixed labels: after a reload they may differ from the values in force until a button is pressed.
-  void onFirstFrame() override;
+  // The labels are taken from the values in force at every showing: those outlive the screen, which
+  // a reload builds anew.
+  void onActivate() override;
 
 private:
-  int modeNumber = 1;
-  int controllerNumber = 1;
+  void showValuesInForce();
 };
 
 } // namespace rb

@@ -15,22 +15,46 @@ struct Settings : FrontEndScene {
   bool audioPaused() { return world().ensureSystem<engine::AudioSystem>().paused(); }
 };
 
-TEST(Settings, FirstFrameShowsFixedLabelsWhateverIsInForce) {
-  FrontEndScene f;
-  f.frames(1);
-  f.gm().isSound = false;
-  f.gm().controlsType = 3;
-  f.gm().mode = 2;
-  f.world().ensureSystem<engine::AudioSystem>().setPaused(true);
-  f.ui().Show(SCREEN_NAME::SETTINGS);
-  f.frames(1);
-  EXPECT_EQ(f.text("MusicText"), "ON");
-  EXPECT_EQ(f.text("SoundText"), "ON");
-  EXPECT_EQ(f.text("ControllerText"), "Accelerometer");
-  EXPECT_EQ(f.text("ModeText"), "Easy");
+TEST(Settings, LabelsShowTheValuesInForceAtEveryShowingAndAfterAReload) {
+  struct Case {
+    bool sound;
+    bool paused;
+    int scheme;
+    int difficulty;
+    const char* soundLabel;
+    const char* musicLabel;
+    const char* schemeLabel;
+    const char* difficultyLabel;
+  };
+  const Case cases[] = {
+      {true, false, 1, 1, "ON", "ON", "Accelerometer", "Easy"},
+      {false, true, 3, 2, "OFF", "OFF", "Arrows", "Normal"},
+      {true, true, 2, 3, "ON", "OFF", "Steering", "Hard"},
+      {false, false, 0, 7, "OFF", "ON", "Accelerometer", "Easy"}, // outside 1..3: taken as 1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.schemeLabel);
+    FrontEndScene f;
+    f.frames(1);
+    for (bool reloaded : {false, true}) {
+      SCOPED_TRACE(reloaded ? "after a reload" : "first visit");
+      f.gm().isSound = c.sound;
+      f.gm().controlsType = c.scheme;
+      f.gm().mode = c.difficulty;
+      f.world().ensureSystem<engine::AudioSystem>().setPaused(c.paused);
+      f.ui().Show(SCREEN_NAME::SETTINGS);
+      EXPECT_EQ(f.text("SoundText"), c.soundLabel);
+      EXPECT_EQ(f.text("MusicText"), c.musicLabel);
+      EXPECT_EQ(f.text("ControllerText"), c.schemeLabel);
+      EXPECT_EQ(f.text("ModeText"), c.difficultyLabel);
+      f.ui().Show(SCREEN_NAME::MAIN_MENU);
+      f.world().reloadScene();
+      f.frames(1);
+    }
+  }
 }
 
-TEST(Settings, SchemeAndDifficultyCycleFromTheScreensOwnCounters) {
+TEST(Settings, SchemeAndDifficultyStepFromTheValuesInForce) {
   struct Case {
     void (SettingsMenu::*button)();
     const char* label;
@@ -39,14 +63,14 @@ TEST(Settings, SchemeAndDifficultyCycleFromTheScreensOwnCounters) {
   };
   const Case cases[] = {
       {&SettingsMenu::OnControlsButton, "ControllerText", &GameManager::controlsType,
-       {{"Steering", 2}, {"Arrows", 3}, {"Accelerometer", 1}, {"Steering", 2}}},
+       {{"Accelerometer", 1}, {"Steering", 2}, {"Arrows", 3}, {"Accelerometer", 1}}},
       {&SettingsMenu::OnModeButton, "ModeText", &GameManager::mode,
-       {{"Normal", 2}, {"Hard", 3}, {"Easy", 1}, {"Normal", 2}}},
+       {{"Easy", 1}, {"Normal", 2}, {"Hard", 3}, {"Easy", 1}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     Settings f;
-    f.gm().*c.field = 3; // from an earlier visit: not what the counter steps from
+    f.gm().*c.field = 3; // from an earlier visit, set behind the screen's back
     int clicks = 0;
     for (const auto& [label, value] : c.presses) {
       SCOPED_TRACE(label);
@@ -56,14 +80,25 @@ TEST(Settings, SchemeAndDifficultyCycleFromTheScreensOwnCounters) {
       EXPECT_EQ(f.clicks(), ++clicks);
     }
 
-    // A reload makes a new screen whose counter starts at 1 again.
+    // A reload makes a new screen, which steps on from what the game state holds.
+    f.gm().*c.field = 3;
     f.world().reloadScene();
     f.frames(1);
     f.ui().Show(SCREEN_NAME::SETTINGS);
-    f.frames(1);
     (f.settings->*c.button)();
-    EXPECT_EQ(f.gm().*c.field, 2);
+    EXPECT_EQ(f.gm().*c.field, 1);
+    EXPECT_EQ(f.text(c.label), c.presses.front().first);
   }
+}
+
+TEST(SettingsChoice, StepsOneTwoThreeAndTakesAnythingElseAsOne) {
+  const std::pair<int, int> steps[] = {{1, 2}, {2, 3}, {3, 1}, {0, 2}, {4, 2}, {-1, 2}};
+  for (auto [from, to] : steps) {
+    SCOPED_TRACE(from);
+    EXPECT_EQ(SettingsMenu::nextChoice(from), to);
+  }
+  EXPECT_EQ(SettingsMenu::choiceLabel(SettingsMenu::kControlLabels, 2), "Steering");
+  EXPECT_EQ(SettingsMenu::choiceLabel(SettingsMenu::kDifficultyLabels, 9), "Easy");
 }
 
 TEST(Settings, SoundTogglesFromTheGameState) {
