@@ -1,6 +1,7 @@
 #include "app/state_view.h"
 
 #include "advertising/ads_manager.h"
+#include "front_end/car_paint.h"
 #include "game_flow/app_constants.h"
 #include "game_flow/car_root.h"
 #include "game_flow/game_manager.h"
@@ -257,6 +258,11 @@ StateView::StateView(engine::World& world) : world_(world) {
           }));
   addPath("player.grounded",
           fromCar(playerCar, [](World&, CarRoot& c) -> StateValue { return double(c.groundedWheels()); }));
+  addPath("player.paint", fromCar(playerCar, [](World&, CarRoot& c) -> std::optional<StateValue> {
+            auto* paint = c.object().getComponent<CarPaint>();
+            if (!paint) return std::nullopt;
+            return double(paint->shownPaint());
+          }));
   addPath("enemy.health", fromCar(opponentCar, [](World&, CarRoot& c) -> StateValue { return healthOf(c); }));
   addPath("enemy.speed", fromCar(opponentCar, [](World&, CarRoot& c) -> StateValue { return double(c.speed()); }));
   addPath("enemy.distance", fromCar(opponentCar, [](World& w, CarRoot& c) -> std::optional<StateValue> {

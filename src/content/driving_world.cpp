@@ -6,6 +6,7 @@
 #include "game_flow/player.h"
 #include "content/game_data.h"
 #include "driving/basic_camera_input.h"
+#include "front_end/car_paint.h"
 #include "driving/camera_control.h"
 #include "driving/chase_target.h"
 #include "driving/follow_tracking_camera.h"
@@ -37,6 +38,10 @@ void buildDrivingWorld(World& world, GameSceneParts& parts) {
   const CarRoster& roster = parts.data->roster;
   for (std::size_t i = 0; i < roster.cars.size(); ++i) {
     SceneObject& car = buildCar(world, roster.cars[i], "Car" + std::to_string(i + 1), "Player", CarRole::Player);
+    // The paint chosen in the garage goes on when level setup brings the car into play.
+    auto& paint = car.addComponent<CarPaint>();
+    paint.carNumber = static_cast<int>(i) + 1;
+    paint.ownColor = roster.cars[i].paint;
     parts.cars.push_back(&car);
   }
 

@@ -1,5 +1,6 @@
 #include "content/game_data.h"
 #include "content/game_scene_parts.h"
+#include "front_end/car_paint.h"
 #include "front_end/car_table.h"
 #include "front_end/color_manager.h"
 #include "front_end/main_menu.h"
@@ -101,6 +102,9 @@ void buildShowroom(World& world, GameSceneParts& parts) {
     r.meshSize = spec.size;
     r.meshStyle = spec.bodyStyle;
     r.material = look(spec.name, spec.paint);
+    auto& paint = car.addComponent<CarPaint>();
+    paint.carNumber = static_cast<int>(i) + 1;
+    paint.ownColor = spec.paint;
     addDisplayWheels(world, car, spec);
     car.addComponent<SelectionVehicle>();
     car.setActive(false);
@@ -108,16 +112,11 @@ void buildShowroom(World& world, GameSceneParts& parts) {
   }
   buildRoom(world, room);
   auto& paint = world.createObject("PaintShop", &room).addComponent<ColorManager>();
+  for (SceneObject* car : parts.displayCars) paint.cars.emplace_back(car->getComponent<CarPaint>());
   const Color banners[] = {{0.9f, 0.2f, 0.1f, 1}, {0.1f, 0.5f, 0.9f, 1}, {0.95f, 0.8f, 0.1f, 1}, {0.2f, 0.8f, 0.3f, 1}};
   for (int k = 0; k < 4; ++k) {
-    SceneObject& banner = world.createObject("Banner" + std::to_string(k + 1), &paint.object());
-    banner.transform().setLocalPosition({-6.0f + 4.0f * static_cast<float>(k), 4, 13.6f});
-    banner.transform().setLocalScale({3, 1.6f, 0.2f});
-    auto& r = banner.addComponent<engine::Renderer>();
-    r.mesh = "box";
-    paint.mat.push_back(std::make_shared<const engine::Material>(
-        engine::Material{"banner " + std::to_string(k + 1), banners[k]}));
-    paint.a.emplace_back(banner);
+    solid(world, paint.object(), "Banner" + std::to_string(k + 1), "box",
+          {-6.0f + 4.0f * static_cast<float>(k), 4, 13.6f}, {3, 1.6f, 0.2f}, banners[k]);
   }
 }
 
@@ -142,6 +141,7 @@ void buildGarageScreen(World& world, GameSceneParts& parts) {
   makeButton(world, g, "FreeScoreButton", "Free Score", {anchor::bottomRight, {-30, 30}, {220, 70}})
       .onClick.add(garage, &SelectionMenu::OnRewardedVideoButton);
   auto* paint = parts.showroom->findChild("PaintShop")->getComponent<ColorManager>();
+  paint->garage = garage;
   makeButton(world, g, "PaintButton", "Paint", {anchor::bottomRight, {-30, 120}, {220, 70}}, palette::buttonDark)
       .onClick.add(*paint, &ColorManager::OnClick);
 

@@ -6,37 +6,22 @@
 
 namespace rb {
 
-bool ColorManager::paintable() const {
-  if (mat.size() < kCount || a.size() < kCount) {
-    world().log().warning("ColorManager needs four materials and four objects");
-    return false;
-  }
-  for (int k = 0; k < kCount; ++k) {
-    const engine::SceneObject* o = a[static_cast<std::size_t>(k)].get();
-    if (!o || !o->getComponent<engine::Renderer>()) {
-      world().log().warning("ColorManager: painted object " + std::to_string(k) + " has no renderer");
-      return false;
-    }
-  }
-  return true;
-}
-
-void ColorManager::paint(int shift) {
-  for (int k = 0; k < kCount; ++k) {
-    a[static_cast<std::size_t>(k)]->getComponent<engine::Renderer>()->material =
-        mat[static_cast<std::size_t>((k + shift) % kCount)];
-  }
-}
-
-void ColorManager::onFirstFrame() {
-  if (paintable()) paint(0);
-}
-
 void ColorManager::OnClick() {
-  if (!paintable()) return;
-  const Press p = press(temp);
-  paint(p.shift);
-  temp = p.nextTemp;
+  const SelectionMenu* shown = garage.get();
+  if (!shown) {
+    world().log().warning("the paint shop has no garage to find the shown car in; nothing was painted");
+    return;
+  }
+  const int index = shown->shownVehicleIndex();
+  CarPaint* car = index >= 0 && static_cast<std::size_t>(index) < cars.size()
+                      ? cars[static_cast<std::size_t>(index)].get()
+                      : nullptr;
+  if (!car) {
+    world().log().warning("the paint shop has no display car for car index " + std::to_string(index) +
+                          "; nothing was painted");
+    return;
+  }
+  car->nextPaint();
 }
 
 } // namespace rb

@@ -33,11 +33,14 @@ struct AppConstants {
   static constexpr const char* TOTAL_STARS = "TOTAL_STARS";
   static constexpr const char* TOTAL_SCORE = "TOTAL_SCORE";
   static constexpr const char* LEVEL_SCORE = "LEVEL_SCORE";
+  static constexpr const char* CAR_PAINT = "CAR_PAINT";
 
   // "IS_LOCKED_CAR" + car number (2..21): the ownership key of that car.
   static std::string carKey(int carNumber) { return "IS_LOCKED_CAR" + std::to_string(carNumber); }
   // "LEVEL_STARS" + level number, no separator: the best stars of that level.
   static std::string levelStarsKey(int level) { return std::string(LEVEL_STARS) + std::to_string(level); }
+  // "CAR_PAINT" + car number (1..21): the paint that car wears; absent means its own colour.
+  static std::string carPaintKey(int carNumber) { return std::string(CAR_PAINT) + std::to_string(carNumber); }
 };
 
 } // namespace rb
