@@ -1,6 +1,8 @@
 #include "front_end/car_table.h"
 #include "front_end/front_end_scene.h"
 #include "game_flow/app_constants.h"
+#include "platform/ads/ads_system.h"
+#include "platform/ads/scripted_advertising.h"
 
 #include <gtest/gtest.h>
 
@@ -284,6 +286,64 @@ TEST(GarageButtons, RewardedVideoClicksThenAsksForTheVideo) {
   EXPECT_EQ(f.ads().rewardedRequests(), 1);
   EXPECT_EQ(f.ads().interstitialRequests(), 0);
   EXPECT_EQ(f.store().getInt(AppConstants::TOTAL_SCORE), 0) << "no video was ready";
+}
+
+TEST(GarageDisplay, AModeChosenOnTheWayBackInRulesTheShownCar) {
+  struct Case {
+    GAME_MODE from;
+    void (ModeSelection::*pick)();
+    bool notAvailable;
+    int price;
+    bool select;
+  };
+  const Case cases[] = {
+      {GAME_MODE::FightMode, &ModeSelection::OnRaceMode, false, 4, true},
+      {GAME_MODE::FreePlay, &ModeSelection::OnFightMode, true, -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(nameOf(c.from));
+    Garage f(c.from);
+    f.own(4);
+    f.stepTo(4);
+    f.garage->OnBackButton();
+    f.mainMenu->OnPlayButton();
+    (f.modePanel->*c.pick)();
+    EXPECT_EQ(f.shownCar(), 4);
+    EXPECT_EQ(f.active("NotAvailale"), c.notAvailable);
+    EXPECT_EQ(f.shownPrice(), c.price);
+    EXPECT_EQ(f.active("SelectButton"), c.select);
+    EXPECT_FALSE(f.active("Lock"));
+  }
+}
+
+TEST(GarageButtons, AFinishedRewardedVideoShowsOnTheGarageScoreAtOnce) {
+  struct Case {
+    engine::ShowResult result;
+    const char* score;
+  };
+  const Case cases[] = {
+      {engine::ShowResult::Finished, "2500"},
+      {engine::ShowResult::Skipped, "500"},
+      {engine::ShowResult::Failed, "500"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.result));
+    Garage f;
+    auto service = std::make_unique<engine::ScriptedAdvertising>();
+    service->setReady(AdsManager::kRewardedPlacement, true);
+    service->setNextResult(AdsManager::kRewardedPlacement, c.result);
+    f.world().ensureSystem<engine::AdsSystem>().setService(std::move(service));
+    f.store().setInt(AppConstants::TOTAL_SCORE, 500);
+    f.ui().Show(SCREEN_NAME::MAIN_MENU);
+    f.mainMenu->OnPlayButton();
+    f.modePanel->OnRaceMode();
+    ASSERT_EQ(f.text("GarageScore"), "500");
+    f.garage->OnRewardedVideoButton();
+    EXPECT_EQ(f.text("GarageScore"), c.score);
+    EXPECT_EQ(f.text("MainMenuScore"), "500") << "the main menu is not on screen: it reads the store when shown";
+    f.garage->OnBackButton();
+    EXPECT_EQ(f.text("MainMenuScore"), c.score);
+  }
 }
 
 float yawOf(engine::SceneObject& o) { return o.transform().rotation().eulerAngles().y; }
