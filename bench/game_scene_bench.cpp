@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 #include "app/scenario_runner.h"
+#include "game_flow/stored_total_text.h"
 #include "platform/store/memory_store.h"
 
 #include <benchmark/benchmark.h>
@@ -56,6 +57,19 @@ void FightLevelStart(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(FightLevelStart)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// What a change of the score costs the frame it happens in: every score and star text on screen
+// reads the store again. Measured with the garage up, the screen where the score changes most.
+void ShownTotalsRefresh(benchmark::State& state) {
+  auto app = startedGame();
+  std::ostringstream out, err;
+  rb::app::ScenarioRunner runner(*app, out, err);
+  auto script = rb::app::parseScript("bench", "tap \"Play\"\ntap \"Race\"\nexpect screen == SELECTION_MENU\n");
+  if (runner.run(std::get<rb::app::Script>(script)) != 0) throw std::runtime_error(err.str());
+  for (auto _ : state) rb::StoredTotalText::refreshShown(app->world());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(ShownTotalsRefresh)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
