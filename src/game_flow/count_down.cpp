@@ -1,5 +1,7 @@
 #include "game_flow/count_down.h"
 
+#include "game_flow/game_manager.h"
+#include "game_flow/player.h"
 #include "platform/engine/world.h"
 #include "platform/physics/rigid_body.h"
 
@@ -20,6 +22,10 @@ engine::Routine CountDown::StartTime() {
   }
   if (engine::SceneObject* view = RaceView.get()) view->setActive(false);
   releaseCar();
+  // Level setup holds the player's car on the grid with the rival, so a jump start gains nothing.
+  if (Player* player = GameManager::player.get()) {
+    if (auto* body = player->object().getComponent<engine::RigidBody>()) body->isKinematic = false;
+  }
   object().setActive(false);
 }
 
