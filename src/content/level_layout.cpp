@@ -19,7 +19,7 @@ using engine::DataValue;
 using engine::Vec3;
 
 // A car on the course at a brisk but clean pace, and what the three-star rating asks to have left.
-constexpr float kBriskSpeed = 16;    // (m/s)
+constexpr float kBriskSpeed = 25;    // (m/s) a good driver's average on an open course
 constexpr float kStartSeconds = 5;   // the timer runs behind the loading screen and the countdown
 constexpr int kMaxLaps = 10;
 constexpr float kMaxGridToLine = 30; // (m)
@@ -287,7 +287,7 @@ void checkOnCourse(Node& spawn, const SpawnSpec& s, const std::vector<WaypointSp
   }
 }
 
-RaceSpec readRace(Node n, const GroundSpec& ground, int levelTimeLimit) {
+RaceSpec readRace(Node n, const GroundSpec& ground, Node& root, int levelTimeLimit) {
   n.onlyKeys({"start", "rival", "laps", "timeLimit", "waypoints", "finish", "walls", "obstacles", "ramps"});
   RaceSpec race;
   race.laps = n.r.whole("laps", 1, kMaxLaps);
@@ -342,7 +342,7 @@ RaceSpec readRace(Node n, const GroundSpec& ground, int levelTimeLimit) {
     n.r.fault("laps: " + std::to_string(race.laps) + " laps make only " + oneDecimal(d) + " m (expected at least " +
               oneDecimal(kMinRaceDistance) + " m)");
   } else if (float left = static_cast<float>(timeLimit) - kStartSeconds - d / kBriskSpeed; left < kThreeStarSeconds) {
-    n.r.fault("timeLimit: " + std::to_string(timeLimit) + " s leaves " + oneDecimal(left) + " s after a brisk race of " +
+    (race.timeLimit > 0 ? n : root).r.fault("timeLimit: " + std::to_string(timeLimit) + " s leaves " + oneDecimal(left) + " s after a brisk race of " +
               oneDecimal(d) + " m at " + oneDecimal(kBriskSpeed) + " m/s; three stars need " +
               oneDecimal(kThreeStarSeconds) + " s left");
   }
@@ -430,7 +430,7 @@ LevelSpec readLevelSpec(const DataValue& file, std::vector<std::string>& faults)
   const SolidKind barrier{"barriers", {SolidShape::Box}};
   for (auto& b : root.optionalList("barriers")) level.barriers.walls.push_back(readSolid(b, barrier, level.ground));
   level.fight = readFight(root.object("fight"), level.ground);
-  level.race = readRace(root.object("race"), level.ground, level.timeLimit);
+  level.race = readRace(root.object("race"), level.ground, root, level.timeLimit);
   level.freePlay = readFreePlay(root.object("freePlay"), level.ground);
   return level;
 }

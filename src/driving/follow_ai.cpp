@@ -125,13 +125,14 @@ void FollowAI::drive(float dt) {
   float moving = vp->speed();
   bool grounded = vp->groundedWheels() > 0;
 
-  if (std::abs(forward) < 1 && !close && grounded) {
+  // A car held at the start is not stuck.
+  if (std::abs(forward) < 1 && !close && grounded && !vp->held) {
     stoppedTime += dt;
   } else {
     stoppedTime = 0;
   }
 
-  bool backUp = stoppedTime > stopTimeReverse || (moving < 1 && lookDot < 0) || (moving <= 20 && lookDot < -0.8f);
+  bool backUp = !vp->held && (stoppedTime > stopTimeReverse || (moving < 1 && lookDot < 0) || (moving <= 20 && lookDot < -0.8f));
   if (backUp && reverseTime == 0) {
     reverseTime = reverseAttemptTime;
     ++reverseAttempts;

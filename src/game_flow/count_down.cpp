@@ -4,6 +4,7 @@
 #include "game_flow/player.h"
 #include "platform/engine/world.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/vehicle/vehicle_root.h"
 
 #include <string>
 
@@ -24,7 +25,7 @@ engine::Routine CountDown::StartTime() {
   releaseCar();
   // Level setup holds the player's car on the grid with the rival, so a jump start gains nothing.
   if (Player* player = GameManager::player.get()) {
-    if (auto* body = player->object().getComponent<engine::RigidBody>()) body->isKinematic = false;
+    if (auto* root = player->object().getComponent<engine::VehicleRoot>()) root->held = false;
   }
   object().setActive(false);
 }

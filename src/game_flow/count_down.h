@@ -18,7 +18,7 @@ public:
   static constexpr int kDisplays = 3;
 
   // The sequence: display 0, 1 s, display 1, 1 s, display 2, 1 s, then RaceView off, the car's
-  // kinematic flags of the race car and of the player's car cleared and the countdown's object
+  // race car's kinematic flag cleared, the player's car let go and the countdown's object
   // deactivated (3 s in all). The displays stay
   // up until the object goes.
   engine::Routine StartTime();

@@ -144,6 +144,12 @@ def build_course(params, width, wp_spacing, start_frac, finish_frac, wall_h=1.2,
         i += max(5, int(spacing / 2))
     # closing waypoint shortly behind the start
     if (n - wps[-1]) * 2 < 12: wps.pop()
+    # the lap closes through the grid: where the chord from the last waypoint to the first would
+    # cut a bend, one more waypoint halfway, still behind the line
+    a, b = pts[wps[-1]], pts[wps[0]]
+    mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+    if min(math.hypot(p[0] - mid[0], p[1] - mid[1]) for p in pts) > 1.5:
+        wps.append(min((wps[-1] + n + wps[0]) // 2, n - 2))
     # finish: the waypoint nearest finish_frac
     fi_target = int(finish_frac * n)
     fidx = min(range(len(wps)), key=lambda q: abs(wps[q] - fi_target))
@@ -323,8 +329,8 @@ def ramp_box(x, z, yaw, ang, l, w=6, t=0.6):
 
 # Laps and the race's time limit (s), which counts the loading screen and the countdown: a good
 # driver finishes with a little over 50 s left, for three stars.
-RACE = {1: (3, 300), 2: (3, 300), 3: (3, 300), 4: (3, 300), 5: (2, 300), 6: (2, 300), 7: (2, 300), 8: (2, 300),
-        9: (2, 300), 10: (2, 300)}
+RACE = {1: (2, 120), 2: (3, 135), 3: (3, 155), 4: (3, 175), 5: (2, 150), 6: (2, 160), 7: (2, 175), 8: (2, 185),
+        9: (2, 205), 10: (2, 215)}
 
 LEVELS = {
     # n: (curve terms, aspect, rotation, course length, track width, arena half sizes, obstacles, ramps, free ramps, seed)
