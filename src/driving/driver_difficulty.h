@@ -39,9 +39,9 @@ public:
   // A race is driven on the waypoints' speeds, which a share above 1 raises through the bends
   // (the throttle itself stops at 1); there is nothing to ram, so the fight's aim and hits do not
   // matter there.
-  DrivingProfile raceEasy{0.8f, false, 1, 0.45f, 0.6f, 0, 1, false, 40};
+  DrivingProfile raceEasy{0.72f, false, 1, 0.45f, 0.6f, 0, 1, false, 40};
   DrivingProfile raceNormal{0.82f, false, 1, 1, 0.8f, 0, 1, false, 40};
-  DrivingProfile raceHard{1.15f, false, 1, 1.5f, 1.4f, 0, 1, true, 40};
+  DrivingProfile raceHard{1.1f, false, 1, 1.5f, 1.4f, 0, 1, true, 40};
   float easeOffThrottle = 0.35f;  // share of the throttle kept while easing off
   float hitReach = 8;             // (m) a crash with the target this near counts as a hit on it
   float hardBoostLookDot = 0.95f; // the target this close to straight ahead (cosine) for a boost
