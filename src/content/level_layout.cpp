@@ -342,9 +342,10 @@ RaceSpec readRace(Node n, const GroundSpec& ground, Node& root, int levelTimeLim
     n.r.fault("laps: " + std::to_string(race.laps) + " laps make only " + oneDecimal(d) + " m (expected at least " +
               oneDecimal(kMinRaceDistance) + " m)");
   } else if (float left = static_cast<float>(timeLimit) - kStartSeconds - d / kBriskSpeed; left < kThreeStarSeconds) {
-    (race.timeLimit > 0 ? n : root).r.fault("timeLimit: " + std::to_string(timeLimit) + " s leaves " + oneDecimal(left) + " s after a brisk race of " +
-              oneDecimal(d) + " m at " + oneDecimal(kBriskSpeed) + " m/s; three stars need " +
-              oneDecimal(kThreeStarSeconds) + " s left");
+    Node& limit = race.timeLimit > 0 ? n : root;
+    limit.r.fault("timeLimit: " + std::to_string(timeLimit) + " s leaves " + oneDecimal(left) +
+                  " s after a brisk race of " + oneDecimal(d) + " m at " + oneDecimal(kBriskSpeed) +
+                  " m/s; three stars need " + oneDecimal(kThreeStarSeconds) + " s left");
   }
   return race;
 }

@@ -26,9 +26,9 @@ struct DrivingProfile {
 };
 
 // On an enemy or rival car beside its FollowAI: at each activation it reads the difficulty of the
-// game state (1 Easy, 2 Normal, 3 Hard), and whether it is a race, and sets the driver, the engine and the damage from the
-// values the scene gave them, which it keeps from its first activation so that settings never
-// compound. In the fixed step, after the driver, it eases off after a hit and presses the boost.
+// game state (1 Easy, 2 Normal, 3 Hard), and whether it is a race, and sets the driver, the engine
+// and the damage from the values the scene gave them, which it keeps from its first activation so
+// that settings never compound. In the fixed step, after the driver, it eases off after a hit and presses the boost.
 // An unknown difficulty counts as Normal. Without a game state (a bare scene) it does nothing.
 // It acts before the driver's first frame, which is when the driver takes its `speed`.
 class DriverDifficulty : public engine::Component {

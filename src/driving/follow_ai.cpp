@@ -132,7 +132,8 @@ void FollowAI::drive(float dt) {
     stoppedTime = 0;
   }
 
-  bool backUp = !vp->held && (stoppedTime > stopTimeReverse || (moving < 1 && lookDot < 0) || (moving <= 20 && lookDot < -0.8f));
+  bool backUp = !vp->held &&
+                (stoppedTime > stopTimeReverse || (moving < 1 && lookDot < 0) || (moving <= 20 && lookDot < -0.8f));
   if (backUp && reverseTime == 0) {
     reverseTime = reverseAttemptTime;
     ++reverseAttempts;

@@ -50,7 +50,8 @@ bool play(int level, int difficulty, bool autopilot, Result& r, std::string& err
   }
   gm->mode = difficulty;
   gm->currentLevel = level;
-  std::string text = "pref IS_FIRST_TIME 1\npref LEVEL 10\nframes 2\ntap \"Play\"\ntap \"Race\"\ntap \"Select\"\nframes 1\n";
+  std::string text = "pref IS_FIRST_TIME 1\npref LEVEL 10\nframes 2\n";
+  text += "tap \"Play\"\ntap \"Race\"\ntap \"Select\"\nframes 1\n";
   // The autopilot is on from the start: the car is held on the grid until the countdown ends.
   if (autopilot) text += "autopilot on\n";
   auto script = rb::app::parseScript("race", text);
