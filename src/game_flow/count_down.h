@@ -17,10 +17,9 @@ public:
   static constexpr double kStepSeconds = 1; // (s) game time between displays
   static constexpr int kDisplays = 3;
 
-  // The sequence: display 0, 1 s, display 1, 1 s, display 2, 1 s, then RaceView off, the car's
-  // race car's kinematic flag cleared, the player's car let go and the countdown's object
-  // deactivated (3 s in all). The displays stay
-  // up until the object goes.
+  // The sequence: display 0, 1 s, display 1, 1 s, display 2, 1 s, then RaceView off, the race
+  // car's kinematic flag cleared, the player's car let go and the countdown's object deactivated
+  // (3 s in all). The displays stay up until the object goes.
   engine::Routine StartTime();
 
   std::unique_ptr<engine::Component> clone() const override { return cloneAs(*this); }
