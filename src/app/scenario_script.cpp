@@ -94,13 +94,14 @@ bool isKey(const std::string& s) {
   return s.size() == 1 && ((s[0] >= 'a' && s[0] <= 'z') || (s[0] >= '0' && s[0] <= '9'));
 }
 
-const std::array<const char*, 46> kFixedPaths = {
+const std::array<const char*, 50> kFixedPaths = {
     "scene", "frame", "gameTime", "timeScale", "status", "mode", "level", "vehicle", "isSound", "controlsType",
     "difficulty", "levelStars", "levelScore", "enemy1", "enemy2", "enemy3", "enemy4", "gameManagers", "screen",
     "lastScreen", "timer", "urls", "player.health", "player.speed", "player.forwardSpeed", "player.x", "player.y",
     "player.z", "player.grounded", "enemy.health", "enemy.speed", "enemy.distance", "enemy.x", "enemy.y", "enemy.z",
     "buttonClicks", "audioPaused", "targetFrameRate", "adRequests", "rewardedRequests", "physicsHash", "effectsMuted",
-    "sceneSounds.playing", "sceneSounds.held", "levelName", "player.paint"};
+    "sceneSounds.playing", "sceneSounds.held", "levelName", "player.paint", "race.lap", "race.laps", "race.position",
+    "race.gap"};
 
 const std::array<const char*, 6> kFamilies = {"active.", "text.", "prefs.", "ads.shown.", "interactable.", "sound."};
 

@@ -7,6 +7,7 @@
 #include "game_flow/game_manager.h"
 #include "game_flow/level.h"
 #include "game_flow/player.h"
+#include "game_flow/race_tracker.h"
 #include "game_flow/timer.h"
 #include "game_flow/ui_manager.h"
 #include "platform/ads/ads_system.h"
@@ -216,6 +217,20 @@ StateView::StateView(engine::World& world) : world_(world) {
     if (!shown) return std::nullopt;
     return shown->displayName;
   });
+  // The race's finish, with its laps, is active only while a race is set up.
+  auto race = [](auto read) {
+    return [read](World& w) -> std::optional<StateValue> {
+      const RaceTracker* tracker = w.findComponent<RaceTracker>();
+      if (!tracker) return std::nullopt;
+      return read(*tracker);
+    };
+  };
+  addPath("race.lap", race([](const RaceTracker& t) -> StateValue {
+            return double(t.counter(RaceTracker::Car::Player).lap());
+          }));
+  addPath("race.laps", race([](const RaceTracker& t) -> StateValue { return double(t.laps); }));
+  addPath("race.position", race([](const RaceTracker& t) -> StateValue { return double(t.playerPosition()); }));
+  addPath("race.gap", race([](const RaceTracker& t) -> StateValue { return t.gap(); }));
   addPath("timer", [](World&) -> std::optional<StateValue> {
     if (!GameManager::TIMER) return std::nullopt;
     return double(GameManager::TIMER->RemainingTime);

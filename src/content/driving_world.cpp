@@ -30,6 +30,7 @@ void buildDrivingWorld(World& world, GameSceneParts& parts) {
     root.setActive(false);
     auto& level = root.addComponent<Level>();
     level.LevelTime = static_cast<float>(levelSpecs[i].timeLimit);
+    level.RaceTime = static_cast<float>(levelSpecs[i].raceTimeLimit());
     level.displayName = levelSpecs[i].name;
     buildLevel(world, levelSpecs[i], root);
     parts.levels.push_back(&level);

@@ -7,6 +7,7 @@
 namespace rb {
 class GameManager;
 class GameController;
+class GamePlayUI;
 class Level;
 class MainMenu;
 class UIManager;
@@ -38,6 +39,8 @@ void buildShowroom(World& world, GameSceneParts& parts);
 void buildMenuScreens(World& world, GameSceneParts& parts);
 void buildGarageScreen(World& world, GameSceneParts& parts);
 void buildLevelScreens(World& world, GameSceneParts& parts);
+// The race's lap, position and gap plate on the HUD object `hud`, shown in races only.
+void buildRaceHud(World& world, SceneObject& hud, GamePlayUI& ui);
 
 // A screen: a panel under the canvas carrying a screen component of the given name, inactive.
 template <class Screen>

@@ -6,6 +6,7 @@
 #include "game_flow/level.h"
 #include "game_flow/level_spawns.h"
 #include "game_flow/race_level_complete.h"
+#include "game_flow/race_tracker.h"
 #include "platform/physics/collider.h"
 #include "platform/render/environment.h"
 #include "platform/render/renderer.h"
@@ -144,6 +145,15 @@ SceneObject* buildRaceCourse(World& world, const LevelSpec& spec, SceneObject& r
   trigger.size = f.size;
   trigger.isTrigger = true;
   finish.addComponent<RaceLevelComplete>();
+  auto& tracker = finish.addComponent<RaceTracker>();
+  tracker.laps = spec.race.laps;
+  tracker.lineDirection = SpawnSpec{{}, f.heading}.direction();
+  // The waypoints are where the rival's driver turns, so a racer who passes each one as closely
+  // as the rival does keeps its checkpoints; a little more room forgives a wide line.
+  constexpr float kCheckpointSlack = 1.5f;
+  for (const WaypointSpec& w : spec.race.waypoints) {
+    tracker.checkpoints.push_back({root.transform().position() + w.position, w.radius * kCheckpointSlack});
+  }
   // The painted line, flush with the ground; it has no collider of its own.
   SceneObject& line = world.createObject("FinishLine", &finish);
   line.transform().setLocalPosition({0, spec.ground.top() - f.position.y + 0.02f, 0});
@@ -212,6 +222,8 @@ void buildEdgeFences(World& world, const LevelSpec& spec, SceneObject& root) {
 
 LevelSpawns::Pose pose(const SpawnSpec& s) { return {s.position, s.heading}; }
 
+constexpr float kPassWidth = 3.5f; // (m)
+
 } // namespace
 
 void buildLevel(World& world, const LevelSpec& spec, SceneObject& root) {
@@ -263,7 +275,12 @@ void buildLevel(World& world, const LevelSpec& spec, SceneObject& root) {
     }
   };
   spawns.setRivalCourse = [](SceneObject& rival, SceneObject& first) {
-    if (auto* driver = rival.getComponent<FollowAI>()) driver->target = first;
+    if (auto* driver = rival.getComponent<FollowAI>()) {
+      driver->target = first;
+      // Round the player's car rather than into it: on one line the one behind could never pass.
+      driver->passing = rival.world().findWithTag("Player");
+      driver->passWidth = kPassWidth;
+    }
   };
 }
 

@@ -19,8 +19,10 @@ using engine::DataValue;
 using engine::Vec3;
 
 // A car on the course at a brisk but clean pace, and what the three-star rating asks to have left.
-constexpr float kBriskSpeed = 16;    // (m/s)
-constexpr float kLoadingSeconds = 2; // the timer runs behind the loading screen
+constexpr float kBriskSpeed = 25;    // (m/s) a good driver's average on an open course
+constexpr float kStartSeconds = 5;   // the timer runs behind the loading screen and the countdown
+constexpr int kMaxLaps = 10;
+constexpr float kMaxGridToLine = 30; // (m)
 constexpr float kThreeStarSeconds = 50;
 constexpr float kMinRaceDistance = 50;              // (m)
 constexpr float kOnCourse = 12;                     // (m) a start this far off the course line is off it
@@ -285,9 +287,12 @@ void checkOnCourse(Node& spawn, const SpawnSpec& s, const std::vector<WaypointSp
   }
 }
 
-RaceSpec readRace(Node n, const GroundSpec& ground, Node& root, int timeLimit) {
-  n.onlyKeys({"start", "rival", "waypoints", "finish", "walls", "obstacles", "ramps"});
+RaceSpec readRace(Node n, const GroundSpec& ground, Node& root, int levelTimeLimit) {
+  n.onlyKeys({"start", "rival", "laps", "timeLimit", "waypoints", "finish", "walls", "obstacles", "ramps"});
   RaceSpec race;
+  race.laps = n.r.whole("laps", 1, kMaxLaps);
+  race.timeLimit = n.r.isObject() && n.r.has("timeLimit") ? n.r.whole("timeLimit", 60, 600) : 0;
+  const int timeLimit = race.timeLimit > 0 ? race.timeLimit : levelTimeLimit;
   Node start = n.object("start");
   Node rival = n.object("rival");
   race.start = readSpawn(start, ground);
@@ -308,7 +313,7 @@ RaceSpec readRace(Node n, const GroundSpec& ground, Node& root, int timeLimit) {
 
   float gap = distance(race.start.position, race.rival.position);
   if (gap < 3 || gap > 15)
-    rival.r.fault("position: " + oneDecimal(gap) + " m from the player's start; expected beside it, 3 to 15 m away");
+    rival.r.fault("position: " + oneDecimal(gap) + " m from the player's start; expected on the grid, 3 to 15 m away");
   if (angleBetweenFlat(race.start.direction(), race.rival.direction()) > 30) {
     rival.r.fault("heading: expected within 30 degrees of the player's start heading");
   }
@@ -327,13 +332,20 @@ RaceSpec readRace(Node n, const GroundSpec& ground, Node& root, int timeLimit) {
   } else if (float turn = angleBetweenFlat(SpawnSpec{{}, race.finish.heading}.direction(), f.direction);
              turn > kMaxTurnAway) {
     finish.r.fault("heading: turned " + oneDecimal(turn) + " degrees away from the course's driving direction");
+  } else if (float line = distanceToLine(race); line > kMaxGridToLine) {
+    finish.r.fault("position: " + oneDecimal(line) + " m along the course from the start; the line where a lap " +
+                   "starts and ends must be at most " + oneDecimal(kMaxGridToLine) + " m ahead of the grid");
+  } else if (f.along < courseLength(race.waypoints) - flatDistance(race.waypoints.back().position,
+                                                                    race.waypoints.front().position)) {
+    finish.r.fault("position: the line where a lap starts and ends must lie between the last waypoint and the first");
   } else if (float d = raceDistance(race); d < kMinRaceDistance) {
-    finish.r.fault("position: only " + oneDecimal(d) + " m along the course from the start (expected at least " +
-                   oneDecimal(kMinRaceDistance) + " m)");
-  } else if (float left = static_cast<float>(timeLimit) - kLoadingSeconds - d / kBriskSpeed; left < kThreeStarSeconds) {
-    root.r.fault("timeLimit: " + std::to_string(timeLimit) + " s leaves " + oneDecimal(left) +
-                 " s after a brisk race of " + oneDecimal(d) + " m at " + oneDecimal(kBriskSpeed) +
-                 " m/s; three stars need " + oneDecimal(kThreeStarSeconds) + " s left");
+    n.r.fault("laps: " + std::to_string(race.laps) + " laps make only " + oneDecimal(d) + " m (expected at least " +
+              oneDecimal(kMinRaceDistance) + " m)");
+  } else if (float left = static_cast<float>(timeLimit) - kStartSeconds - d / kBriskSpeed; left < kThreeStarSeconds) {
+    Node& limit = race.timeLimit > 0 ? n : root;
+    limit.r.fault("timeLimit: " + std::to_string(timeLimit) + " s leaves " + oneDecimal(left) +
+                  " s after a brisk race of " + oneDecimal(d) + " m at " + oneDecimal(kBriskSpeed) +
+                  " m/s; three stars need " + oneDecimal(kThreeStarSeconds) + " s left");
   }
   return race;
 }
@@ -392,12 +404,16 @@ CoursePoint nearestOnCourse(const std::vector<WaypointSpec>& course, Vec3 p) {
   return best;
 }
 
-float raceDistance(const RaceSpec& race) {
+float distanceToLine(const RaceSpec& race) {
   float length = courseLength(race.waypoints);
   if (length <= 0) return 0;
   float d = nearestOnCourse(race.waypoints, race.finish.position).along -
             nearestOnCourse(race.waypoints, race.start.position).along;
   return d < 0 ? d + length : d;
+}
+
+float raceDistance(const RaceSpec& race) {
+  return distanceToLine(race) + static_cast<float>(race.laps) * courseLength(race.waypoints);
 }
 
 LevelSpec readLevelSpec(const DataValue& file, std::vector<std::string>& faults) {

@@ -77,10 +77,14 @@ struct FightSpec {
   bool contains(engine::Vec3 p) const;
 };
 
-// A closed course: the waypoints in driving order, the last leading back to the first.
+// A closed course: the waypoints in driving order, the last leading back to the first. The
+// waypoints are the race's checkpoints; the finish is the line where a lap starts and ends, just
+// ahead of the grid.
 struct RaceSpec {
   SpawnSpec start; // the player's car
-  SpawnSpec rival; // beside it
+  SpawnSpec rival; // on the grid beside or behind it, clear of its way to the first waypoint
+  int laps = 1;
+  int timeLimit = 0; // (s) the race's own limit; 0 when it is the level's
   std::vector<WaypointSpec> waypoints;
   FinishSpec finish;
   SolidSet solids; // the course's walls and kerbs, only while racing
@@ -101,6 +105,7 @@ struct LevelSpec {
   FightSpec fight;
   RaceSpec race;
   FreePlaySpec freePlay;
+  int raceTimeLimit() const { return race.timeLimit > 0 ? race.timeLimit : timeLimit; }
 };
 
 // The point of a closed course nearest to `p`, on the ground plane.
@@ -111,7 +116,9 @@ struct CoursePoint {
 };
 CoursePoint nearestOnCourse(const std::vector<WaypointSpec>& course, engine::Vec3 p);
 float courseLength(const std::vector<WaypointSpec>& course);
-// How far a car at the race start drives along the course to reach the finish.
+// How far a car on the grid drives along the course to the finish line (m).
+float distanceToLine(const RaceSpec& race);
+// How far a car at the race start drives to finish its last lap (m).
 float raceDistance(const RaceSpec& race);
 
 // Reads one level file; every fault is added to `faults`, naming its field.

@@ -185,6 +185,7 @@ GamePlayUI& buildHud(World& world, GameSceneParts& parts, SceneObject& raceCanva
   freeHud.setActive(false);
   hud.FightModeObjects.emplace_back(fightHud);
   hud.FreeModeObjects.emplace_back(freeHud);
+  buildRaceHud(world, h, hud);
 
   // The instructions of the first fight, over everything else of the HUD.
   SceneObject& ins = makePanel(world, h, "Ins", palette::overlay);

@@ -15,6 +15,7 @@ namespace rb {
 namespace {
 
 constexpr const char* kEnemyTags[] = {"Enemy1", "Enemy2", "Enemy3", "Enemy4"};
+constexpr float kPassWidth = 3.5f; // (m)
 
 template <class T>
 void holdAll(engine::SceneObject& car, std::vector<std::pair<engine::Ref<engine::Component>, bool>>& held) {
@@ -51,6 +52,9 @@ void Autopilot::onFixedStep() {
   } else {
     engine::SceneObject* t = ai.target.get();
     if (!t || !t->activeInHierarchy() || !t->getComponent<engine::VehicleWaypoint>()) ai.target = nearestWaypointAhead();
+    // Round the rival, as a player would, rather than stuck behind it on the same line.
+    ai.passing = world().findWithTag("RaceCar");
+    ai.passWidth = kPassWidth;
   }
   if (!ai.target) {
     restInputs();

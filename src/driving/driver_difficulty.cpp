@@ -17,6 +17,7 @@ void DriverDifficulty::remapRefs(const engine::RefRemap& remap) {
 }
 
 const DrivingProfile& DriverDifficulty::profile() const {
+  if (race_) return level_ == kEasy ? raceEasy : (level_ == kHard ? raceHard : raceNormal);
   return level_ == kEasy ? easy : (level_ == kHard ? hard : normal);
 }
 
@@ -27,6 +28,7 @@ void DriverDifficulty::onActivate() {
   GameManager* gm = GameManager::Instance(world());
   if (!gm) return;
   level_ = gm->mode;
+  race_ = gm->gameMode == GAME_MODE::RaceMode;
   if (level_ < kEasy || level_ > kHard) {
     world().log().warning("difficulty " + std::to_string(level_) + " is unknown; '" + object().name() +
                           "' drives at Normal");

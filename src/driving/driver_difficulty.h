@@ -26,9 +26,9 @@ struct DrivingProfile {
 };
 
 // On an enemy or rival car beside its FollowAI: at each activation it reads the difficulty of the
-// game state (1 Easy, 2 Normal, 3 Hard) and sets the driver, the engine and the damage from the
-// values the scene gave them, which it keeps from its first activation so that settings never
-// compound. In the fixed step, after the driver, it eases off after a hit and presses the boost.
+// game state (1 Easy, 2 Normal, 3 Hard), and whether it is a race, and sets the driver, the engine
+// and the damage from the values the scene gave them, which it keeps from its first activation so
+// that settings never compound. In the fixed step, after the driver, it eases off after a hit and presses the boost.
 // An unknown difficulty counts as Normal. Without a game state (a bare scene) it does nothing.
 // It acts before the driver's first frame, which is when the driver takes its `speed`.
 class DriverDifficulty : public engine::Component {
@@ -36,6 +36,12 @@ public:
   DrivingProfile easy{0.8f, false, 0.8f, 0.45f, 0.6f, 0.6f, 1.2f, false, 25};
   DrivingProfile normal{0.9f, false, 1, 1, 0.8f, 0.4f, 1.2f, true, 35};
   DrivingProfile hard{1, true, 1.2f, 1.5f, 1.4f, 0, 1, true, 30};
+  // A race is driven on the waypoints' speeds, which a share above 1 raises through the bends
+  // (the throttle itself stops at 1); there is nothing to ram, so the fight's aim and hits do not
+  // matter there.
+  DrivingProfile raceEasy{0.72f, false, 1, 0.45f, 0.6f, 0, 1, false, 40};
+  DrivingProfile raceNormal{0.82f, false, 1, 1, 0.8f, 0, 1, false, 40};
+  DrivingProfile raceHard{1.1f, false, 1, 1.5f, 1.4f, 0, 1, true, 40};
   float easeOffThrottle = 0.35f;  // share of the throttle kept while easing off
   float hitReach = 8;             // (m) a crash with the target this near counts as a hit on it
   float hardBoostLookDot = 0.95f; // the target this close to straight ahead (cosine) for a boost
@@ -72,6 +78,7 @@ private:
   };
   Base base_;
   int level_ = kNormal;
+  bool race_ = false;
   bool applied_ = false; // a game state tuned the car
   float easeOff_ = 0;    // (s) left
   bool touching_ = false;

@@ -25,6 +25,7 @@ void FollowAI::remapRefs(const engine::RefRemap& remap) {
   remap(vp);
   remap(va);
   remap(target);
+  remap(passing);
   remap(targetPrev);
   remap(targetBody);
   remap(targetWaypoint);
@@ -66,6 +67,26 @@ void FollowAI::onFixedStep() {
 
 void FollowAI::onDeactivate() { rotationResetPending = false; }
 
+engine::Vec3 FollowAI::passOffset(engine::Vec3 pos) {
+  engine::SceneObject* other = passing.get();
+  if (passWidth <= 0 || !other || !other->activeInHierarchy() || other == &object()) {
+    passSide = 0;
+    return engine::Vec3::zero();
+  }
+  engine::Vec3 to = other->transform().position() - pos;
+  engine::Vec3 right = vp->rightDir();
+  float ahead = dot(to, vp->forwardDir());
+  float side = dot(to, right);
+  if (ahead <= 0 || ahead > passReach || std::abs(side) > passWidth) {
+    passSide = 0;
+    return engine::Vec3::zero();
+  }
+  // Kept for the whole pass, so that the car does not weave as the other drifts across its nose.
+  if (passSide == 0) passSide = side >= 0 ? -1.0f : 1.0f;
+  engine::Vec3 flatRight{right.x, 0, right.z};
+  return flatRight.normalized() * (passSide * passWidth);
+}
+
 void FollowAI::drive(float dt) {
   if (target.get() != targetPrev.get()) InitializeTarget();
   targetPrev = target;
@@ -83,6 +104,7 @@ void FollowAI::drive(float dt) {
       const engine::VehicleWaypoint* wp = targetWaypoint ? targetWaypoint.get()
                                                          : target->getComponent<engine::VehicleWaypoint>();
       if ((pos - seen).lengthSquared() <= wp->radius * wp->radius) switchToNextWaypoint(*wp);
+      targetPoint += passOffset(pos);
     } else {
       targetPoint += flankOffset(pos, seen);
       speed = initialSpeed;
@@ -103,13 +125,15 @@ void FollowAI::drive(float dt) {
   float moving = vp->speed();
   bool grounded = vp->groundedWheels() > 0;
 
-  if (std::abs(forward) < 1 && !close && grounded) {
+  // A car held at the start is not stuck.
+  if (std::abs(forward) < 1 && !close && grounded && !vp->held) {
     stoppedTime += dt;
   } else {
     stoppedTime = 0;
   }
 
-  bool backUp = stoppedTime > stopTimeReverse || (moving < 1 && lookDot < 0) || (moving <= 20 && lookDot < -0.8f);
+  bool backUp = !vp->held &&
+                (stoppedTime > stopTimeReverse || (moving < 1 && lookDot < 0) || (moving <= 20 && lookDot < -0.8f));
   if (backUp && reverseTime == 0) {
     reverseTime = reverseAttemptTime;
     ++reverseAttempts;

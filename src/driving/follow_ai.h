@@ -45,6 +45,12 @@ public:
   // side until it is close, to strike its flank. 0: straight at it.
   float flankDistance = 0;
   float followDistance = 0; // (m) to a target that is not a waypoint, within which the car holds back
+  // On a waypoint chain, a car in the way: when it is within `passReach` ahead and `passWidth`
+  // to either side of this car's nose, the car aims `passWidth` to the side away from it, to drive
+  // round it instead of into its tail. 0 width: never.
+  engine::Ref<engine::SceneObject> passing;
+  float passReach = 14; // (m)
+  float passWidth = 0;  // (m)
 
 private:
   bool close = false;
@@ -89,6 +95,7 @@ private:
   // rule still holds in between; this keeps it from lifting the car twice.
   bool rotationResetPending = false;
   bool warnedNoNext = false;
+  float passSide = 0; // -1 left, 1 right, 0 not passing
 
 public:
   // Re-reads the target's rigid body and waypoint.
@@ -106,6 +113,7 @@ private:
   void drive(float dt);
   bool viewBlocked(engine::Vec3 from, engine::Vec3 to) const;
   engine::Vec3 flankOffset(engine::Vec3 pos, engine::Vec3 seen) const;
+  engine::Vec3 passOffset(engine::Vec3 pos);
   void watchCircling(float dt, float distSq, float moving);
   void switchToNextWaypoint(const engine::VehicleWaypoint& reached);
   void watchRollOver(float dt);

@@ -1,7 +1,10 @@
 #include "game_flow/count_down.h"
 
+#include "game_flow/game_manager.h"
+#include "game_flow/player.h"
 #include "platform/engine/world.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/vehicle/vehicle_root.h"
 
 #include <string>
 
@@ -20,6 +23,10 @@ engine::Routine CountDown::StartTime() {
   }
   if (engine::SceneObject* view = RaceView.get()) view->setActive(false);
   releaseCar();
+  // Level setup holds the player's car on the grid with the rival, so a jump start gains nothing.
+  if (Player* player = GameManager::player.get()) {
+    if (auto* root = player->object().getComponent<engine::VehicleRoot>()) root->held = false;
+  }
   object().setActive(false);
 }
 

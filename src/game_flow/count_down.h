@@ -7,7 +7,8 @@ namespace rb {
 
 // The start sequence of a race: the first three children of the countdown's object are the count
 // displays, shown one after another at 1 s intervals of game time; 1 s after the third the car
-// held still is released to the physics and the countdown hides itself.
+// held still and the player's car are released to the physics together and the countdown hides
+// itself.
 class CountDown : public engine::Component {
 public:
   engine::Ref<engine::SceneObject> RaceCar;  // its rigid body starts kinematic and is released at the end
@@ -16,9 +17,9 @@ public:
   static constexpr double kStepSeconds = 1; // (s) game time between displays
   static constexpr int kDisplays = 3;
 
-  // The sequence: display 0, 1 s, display 1, 1 s, display 2, 1 s, then RaceView off, the car's
-  // kinematic flag cleared and the countdown's object deactivated (3 s in all). The displays stay
-  // up until the object goes.
+  // The sequence: display 0, 1 s, display 1, 1 s, display 2, 1 s, then RaceView off, the race
+  // car's kinematic flag cleared, the player's car let go and the countdown's object deactivated
+  // (3 s in all). The displays stay up until the object goes.
   engine::Routine StartTime();
 
   std::unique_ptr<engine::Component> clone() const override { return cloneAs(*this); }

@@ -52,14 +52,14 @@ void GameController::activateEnemy(std::int32_t level) {
   enemy->setActive(true);
 }
 
-void GameController::startLevelTimer(const Level& level, std::int32_t levelNumber) {
+void GameController::startLevelTimer(float seconds, std::int32_t levelNumber) {
   Timer* timer = GameManager::TIMER.get();
   if (!timer) {
     world().log().warning("level setup: no level timer is registered; level " + std::to_string(levelNumber) +
                           " runs without a time limit");
     return;
   }
-  timer->RemainingTime = level.LevelTime;
+  timer->RemainingTime = seconds;
   startRoutine(timer->StartTime());
 }
 
@@ -91,7 +91,10 @@ void GameController::onFirstFrame() {
     if (Level* other = l.get()) other->object().setActive(false);
   }
   if (level) level->object().setActive(true);
-  if (level && gm->gameMode != GAME_MODE::FreePlay) startLevelTimer(*level, gm->currentLevel);
+  if (level && gm->gameMode != GAME_MODE::FreePlay) {
+    const bool race = gm->gameMode == GAME_MODE::RaceMode && level->RaceTime > 0;
+    startLevelTimer(race ? level->RaceTime : level->LevelTime, gm->currentLevel);
+  }
   // Last, hiding the HUD again: the loading screen brings it back when its bar is full.
   show(SCREEN_NAME::LOADING);
 }

@@ -37,7 +37,7 @@ private:
   // Whether currentLevel and selectedVehicle name a level and a car of this scene; warns if not.
   bool choiceIsInScene(const GameManager& gm);
   void activateEnemy(std::int32_t level);
-  void startLevelTimer(const Level& level, std::int32_t levelNumber);
+  void startLevelTimer(float seconds, std::int32_t levelNumber);
 };
 
 } // namespace rb

@@ -13,6 +13,7 @@ class Level : public engine::Component {
 public:
   std::string displayName;
   float LevelTime = 0; // (s) a whole number; a fraction would never let the timer hit zero exactly
+  float RaceTime = 0;  // (s) the race's limit, likewise whole; 0 when the race has LevelTime too
   engine::Ref<engine::SceneObject> playerSpawningPoint; // set in the scene; nothing reads it
 
   // Bound in the scene, if at all; does nothing.

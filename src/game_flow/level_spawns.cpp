@@ -3,6 +3,7 @@
 #include "game_flow/game_manager.h"
 #include "platform/engine/world.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/vehicle/vehicle_root.h"
 
 #include <cmath>
 #include <string>
@@ -32,6 +33,8 @@ void LevelSpawns::onActivate() {
 
   if (engine::SceneObject* player = world().findWithTag("Player")) {
     place(*player, mode == GAME_MODE::FightMode ? fightStart : mode == GAME_MODE::RaceMode ? raceStart : freePlayStart);
+    // On the grid until the countdown releases it with the rival.
+    if (auto* root = player->getComponent<engine::VehicleRoot>()) root->held = mode == GAME_MODE::RaceMode;
     if (setRescuePoint) setRescuePoint(*player, freePlayStart.position, freePlayStart.direction());
   } else {
     world().log().warning("level '" + object().name() + "': no active car tagged Player to put at its start");

@@ -15,7 +15,8 @@ namespace {
 
 using engine::Vec3;
 
-// A small level that passes every check: a 800 m square course whose finish lies 683 m along it.
+// A small level that passes every check: two laps of a 800 m square course, whose line lies 8 m
+// ahead of the grid, between the last waypoint and the first.
 const std::string kWaypoints = R"([
       {"position": [20, 0, -100], "radius": 8, "speed": 1},
       {"position": [100, 0, -100], "radius": 8, "speed": 0.7},
@@ -43,9 +44,10 @@ const std::string kGood = R"({
   "race": {
     "start": {"position": [-3, 1, -100], "heading": 90},
     "rival": {"position": [-3, 1, -106], "heading": 90},
+    "laps": 2,
     "waypoints": )" + kWaypoints +
                           R"(,
-    "finish": {"position": [-100, 2, -80], "size": [16, 4, 3], "heading": 180},
+    "finish": {"position": [5, 2, -100], "size": [16, 4, 3], "heading": 90},
     "walls": [{"position": [-18, 1, -100], "size": [2, 2, 18]}]
   },
   "freePlay": {"spawn": {"position": [50, 1, 50], "heading": 45}}
@@ -90,7 +92,10 @@ TEST(LevelSpec, AGoodFileIsReadWhole) {
   EXPECT_EQ(s.race.solids.walls.size(), 1u);
   EXPECT_EQ(s.freePlay.spawn.position, (Vec3{50, 1, 50}));
   EXPECT_NEAR(courseLength(s.race.waypoints), 800, 0.01);
-  EXPECT_NEAR(raceDistance(s.race), 683, 0.01);
+  EXPECT_EQ(s.race.laps, 2);
+  EXPECT_EQ(s.raceTimeLimit(), 120) << "without a limit of its own the race has the level's";
+  EXPECT_NEAR(distanceToLine(s.race), 8, 0.01);
+  EXPECT_NEAR(raceDistance(s.race), 1608, 0.01);
   Vec3 east = SpawnSpec{{}, 90}.direction();
   EXPECT_NEAR(east.x, 1, 1e-6);
   EXPECT_NEAR(east.z, 0, 1e-6);
@@ -109,7 +114,11 @@ TEST(LevelSpec, FaultsNameTheFieldAndWhatIsWrong) {
   const Case cases[] = {
       {R"("timeLimit": 120)", R"("timeLimit": 120.5)", "timeLimit: expected a whole number from 90 to 180"},
       {R"("timeLimit": 120)", R"("timeLimit": 200)", "timeLimit: expected a whole number from 90 to 180"},
-      {R"("timeLimit": 120)", R"("timeLimit": 90)", "timeLimit: 90 s leaves 45.3 s after a brisk race of 683.0 m"},
+      {R"("timeLimit": 120)", R"("timeLimit": 90)", "timeLimit: 90 s leaves 20.7 s after a brisk race of 1608.0 m"},
+      {R"("laps": 2)", R"("laps": 2, "timeLimit": 100)", "race: timeLimit: 100 s leaves 30.7 s after a brisk race"},
+      {R"("laps": 2)", R"("laps": 2, "timeLimit": 30)", "race.timeLimit: expected a whole number from 60 to 600"},
+      {R"("laps": 2)", R"("laps": 0)", "race.laps: expected a whole number from 1 to 10"},
+      {R"("laps": 2,)", "", "race.laps: missing"},
       {R"("name": "Test Yard")", R"("name": "")", "name: expected a non-empty text"},
       {R"({"type": "capsule")", R"({"type": "cone")",
        "fight.obstacles[0]: type: unknown type \"cone\" among obstacles"},
@@ -139,16 +148,18 @@ TEST(LevelSpec, FaultsNameTheFieldAndWhatIsWrong) {
        "race.waypoints[5]: position: the course closes by itself from the last waypoint back to waypoints[0], 0.0 m"},
       {R"("position": [100, 0, 100])", R"("position": [100, 0, -100])",
        "race.waypoints[2]: position: 0.0 m from waypoints[1]"},
-      {R"("position": [-100, 2, -80])", R"("position": [-60, 2, -80])", "race.finish: position: 20.0 m off the course"},
-      {R"("position": [-100, 2, -80])", R"("position": [-100, 2, 0])",
+      {R"("position": [5, 2, -100])", R"("position": [5, 2, -80])", "race.finish: position: 20.0 m off the course"},
+      {R"("position": [5, 2, -100])", R"("position": [-100, 2, 0])",
        "race.finish: position: 100.0 m from the nearest waypoint"},
-      {R"("heading": 180},
+      {R"("heading": 90},
     "walls")",
-       R"("heading": 90},
+       R"("heading": 0},
     "walls")",
        "race.finish: heading: turned 90.0 degrees away"},
-      {R"("position": [-100, 2, -80], "size": [16, 4, 3], "heading": 180)",
-       R"("position": [10, 2, -100], "size": [16, 4, 3], "heading": 90)", "race.finish: position: only 13.0 m along"},
+      {R"("position": [5, 2, -100])", R"("position": [40, 2, -100])",
+       "race.finish: position: 43.0 m along the course from the start"},
+      {R"("position": [5, 2, -100])", R"("position": [24, 2, -100])",
+       "race.finish: position: the line where a lap starts and ends must lie between the last waypoint and the first"},
       {R"("start": {"position": [-3, 1, -100], "heading": 90})",
        R"("start": {"position": [-3, 1, -100], "heading": 270})", "race.start: heading: faces 180.0 degrees away"},
       {R"("position": [-3, 1, -100])", R"("position": [-3, 1, -125])", "race.start: position: 25.0 m off the course"},

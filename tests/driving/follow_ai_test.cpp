@@ -547,3 +547,59 @@ TEST(FollowAI, OnBulletADriverReachesATargetFortyMetresAhead) {
 
 } // namespace
 } // namespace rb::test
+
+namespace rb::test {
+namespace {
+
+// A car in the way on the waypoint line is driven round, on the side away from it, and only while
+// it is near ahead; off the line, behind, far ahead or with no width the course line is driven.
+TEST(FollowAI, ACarInTheWayIsPassedOnTheSideAwayFromIt) {
+  struct Case {
+    const char* what;
+    engine::Vec3 other;
+    float width;
+    int steerSign; // -1 left, 0 straight on, 1 right
+  };
+  const Case cases[] = {
+      {"just ahead, a little right", {1, 0, 8}, 3.5f, -1},
+      {"just ahead, a little left", {-1, 0, 8}, 3.5f, 1},
+      {"beyond the reach", {1, 0, 20}, 3.5f, 0},
+      {"behind", {1, 0, -6}, 3.5f, 0},
+      {"well to the side", {5, 0, 8}, 3.5f, 0},
+      {"passing switched off", {1, 0, 8}, 0, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Chase c([&](engine::World& w, Chase& s) {
+      engine::SceneObject& t = placeTarget(w, {0, 0, 40});
+      t.addComponent<engine::VehicleWaypoint>().radius = 1;
+      s.ai->target = t;
+      s.ai->passing = placeTarget(w, k.other);
+      s.ai->passWidth = k.width;
+    });
+    const float steer = c.step().steer;
+    if (k.steerSign == 0) {
+      EXPECT_NEAR(steer, 0, kTol);
+    } else {
+      EXPECT_GT(steer * static_cast<float>(k.steerSign), 0.05f) << steer;
+    }
+  }
+}
+
+TEST(FollowAI, ACarHeldAtTheStartIsNotStuck) {
+  Chase c([&](engine::World& w, Chase& s) {
+    s.ai->target = placeTarget(w, {0, 0, 40});
+    s.vp->held = true;
+  });
+  for (int i = 0; i < 150; ++i) EXPECT_FALSE(backingUp(c.step())) << "step " << i;
+  c.vp->held = false;
+  bool backed = false;
+  for (int i = 0; i < 150 && !backed; ++i) {
+    c.body->velocity = {};
+    backed = backingUp(c.step());
+  }
+  EXPECT_TRUE(backed) << "let go and still not moving, it is stuck";
+}
+
+} // namespace
+} // namespace rb::test

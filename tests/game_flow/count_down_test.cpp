@@ -1,5 +1,8 @@
 #include "flow_scene.h"
 #include "game_flow/count_down.h"
+#include "game_flow/game_manager.h"
+#include "game_flow/player.h"
+#include "platform/vehicle/vehicle_root.h"
 #include "platform/physics/rigid_body.h"
 #include "support/test_world.h"
 
@@ -66,6 +69,25 @@ TEST(CountDown, ThreeDisplaysOneSecondApartThenTheCarIsReleased) {
   EXPECT_FALSE(s.countdown->activeSelf());
   EXPECT_EQ(s.shownDisplays(), 3) << "hidden with the countdown's object, not one by one";
   EXPECT_FALSE(s.displays[0]->activeInHierarchy());
+}
+
+TEST(CountDown, ThePlayersCarIsLetGoTogetherWithTheRaceCar) {
+  CountDownScene s;
+  engine::VehicleRoot* player = nullptr;
+  TestWorld t([&](engine::World& w) {
+    s.build(w);
+    auto& car = w.createObject("PlayerCar");
+    player = &car.addComponent<engine::VehicleRoot>();
+    player->held = true;
+    car.addComponent<Player>();
+  });
+  ASSERT_EQ(GameManager::player.get(), t.world.findByName("PlayerCar")->getComponent<Player>());
+  t.frames(180);
+  EXPECT_TRUE(player->held) << "held through the count";
+  EXPECT_TRUE(s.car->isKinematic);
+  t.frames(1);
+  EXPECT_FALSE(player->held);
+  EXPECT_FALSE(s.car->isKinematic) << "both go at once";
 }
 
 TEST(CountDown, WaitsInGameTime) {

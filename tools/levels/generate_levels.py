@@ -144,6 +144,12 @@ def build_course(params, width, wp_spacing, start_frac, finish_frac, wall_h=1.2,
         i += max(5, int(spacing / 2))
     # closing waypoint shortly behind the start
     if (n - wps[-1]) * 2 < 12: wps.pop()
+    # the lap closes through the grid: where the chord from the last waypoint to the first would
+    # cut a bend, one more waypoint halfway, still behind the line
+    a, b = pts[wps[-1]], pts[wps[0]]
+    mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+    if min(math.hypot(p[0] - mid[0], p[1] - mid[1]) for p in pts) > 1.5:
+        wps.append(min((wps[-1] + n + wps[0]) // 2, n - 2))
     # finish: the waypoint nearest finish_frac
     fi_target = int(finish_frac * n)
     fidx = min(range(len(wps)), key=lambda q: abs(wps[q] - fi_target))
@@ -155,8 +161,9 @@ def build_course(params, width, wp_spacing, start_frac, finish_frac, wall_h=1.2,
         rad = 8 if kmax < 1 / 70 else 6
         x, z = pts[idx]
         waypoints.append({'position': v3(x, 0, z), 'radius': rad, 'speed': sp})
-    fx, fz = pts[wps[fidx]]
-    ftx, ftz = tangent(pts, wps[fidx])
+    # the line where a lap starts and ends, just ahead of the grid
+    fx, fz = pts[0]
+    ftx, ftz = tangent(pts, 0)
     finish = {'position': v3(fx, 2, fz), 'size': v3(width + 2, 4, 3), 'heading': r1(math.degrees(math.atan2(ftx, ftz)))}
     # walls along both sides, one box per ~10 m
     walls = []
@@ -168,20 +175,18 @@ def build_course(params, width, wp_spacing, start_frac, finish_frac, wall_h=1.2,
             b = (a + 5) % n
             if a + 5 > n: b = 0
             walls.append((side, a, segment_wall(off[a], off[b], wall_t, wall_h, extend=1.2)))
-    # barrier across the track behind the grid: the way back to the finish is closed
-    bi = n - int(14 / 2)
-    bx, bz = pts[bi]
-    tx, tz = tangent(pts, bi)
-    barrier = box(bx, 1.0, bz, width + 2, 2.0, 1.5, math.degrees(math.atan2(tx, tz)))
-    sx, sz = pts[0]
-    tx, tz = tangent(pts, 0)
-    heading = math.degrees(math.atan2(tx, tz))
-    rx, rz = tz, -tx
-    start = spawn(sx - rx * 3, sz - rz * 3, heading)
-    rival = spawn(sx + rx * 3, sz + rz * 3, heading)
+    # a staggered grid behind the line: the player's car ahead on the left, the rival behind on the
+    # right, so that neither is in the other's way to the first waypoint
+    def grid(back, side):
+        gx, gz = pts[-back]
+        tx, tz = tangent(pts, n - back)
+        rx, rz = tz, -tx
+        return spawn(gx + rx * side, gz + rz * side, math.degrees(math.atan2(tx, tz)))
+    start = grid(3, -3)
+    rival = grid(7, 3)
     xs = [p[0] for p in pts]; zs = [p[1] for p in pts]
     bbox = (min(xs) - width, min(zs) - width, max(xs) + width, max(zs) + width)
-    return {'start': start, 'rival': rival, 'waypoints': waypoints, 'finish': finish, 'walls': [barrier]}, L, bbox, pts, walls, sides
+    return {'start': start, 'rival': rival, 'waypoints': waypoints, 'finish': finish}, L, bbox, pts, walls, sides
 
 
 # ---------------------------------------------------------------- arenas
@@ -301,9 +306,11 @@ def level1():
     # straight gently, so that a player who waits for the count wins the sprint to the line.
     wp = [(5, 12, 6, 1), (5, 60, 8, 0.45), (12, 68, 6, 0.6), (36, 68, 8, 0.8), (58, 62, 6, 0.6), (64, 40, 8, 0.8),
           (64, -35, 8, 1), (58, -58, 6, 0.6), (36, -64, 8, 0.8), (12, -62, 6, 0.6), (5, -48, 8, 0.8), (5, -15, 8, 1)]
-    race = {'start': spawn(0, 0, 0), 'rival': spawn(5, 0, 0),
+    # the player's car on the left of the grid, the rival behind it on the right, both behind the
+    # line between the last waypoint and the first
+    race = {'start': spawn(1, -2, 0), 'rival': spawn(8, -9, 0), 'laps': RACE[1][0], 'timeLimit': RACE[1][1],
             'waypoints': [{'position': [x, 0, z], 'radius': r, 'speed': s} for x, z, r, s in wp],
-            'finish': {'position': [2.5, 2, 60], 'size': [22, 4, 2], 'heading': 0},
+            'finish': {'position': [5, 2, 5], 'size': [18, 4, 2], 'heading': 0},
             # the infield's kerbs keep the rival's line round the island
             'walls': [box(14, 0.5, 2, 1, 1, 92), box(50, 0.5, 2, 1, 1, 92), box(32, 0.5, 48, 37, 1, 1),
                       box(32, 0.5, -44, 37, 1, 1)]}
@@ -319,6 +326,11 @@ def ramp_box(x, z, yaw, ang, l, w=6, t=0.6):
     cy = (l / 2) * math.sin(math.radians(ang)) - (t / 2) * math.cos(math.radians(ang))
     return {'type': 'box', 'position': v3(x, cy, z), 'size': v3(w, t, l), 'rotation': [r1(-ang), r1(yaw), 0]}
 
+
+# Laps and the race's time limit (s), which counts the loading screen and the countdown: a good
+# driver finishes with a little over 50 s left, for three stars.
+RACE = {1: (2, 120), 2: (3, 135), 3: (3, 155), 4: (3, 175), 5: (2, 150), 6: (2, 160), 7: (2, 175), 8: (2, 185),
+        9: (2, 205), 10: (2, 215)}
 
 LEVELS = {
     # n: (curve terms, aspect, rotation, course length, track width, arena half sizes, obstacles, ramps, free ramps, seed)
@@ -382,6 +394,7 @@ def level_n(n):
         cx, cz = ax1 + gap - min(xs), (az0 + az1) / 2 - (min(zs) + max(zs)) / 2
     params = (cx, cz) + params[2:]
     race, L, bbox, pts, side_walls, sides = build_course(params, width, 45, 0.0 if n % 2 else 0.5, 0.85, name=name)
+    race['laps'], race['timeLimit'] = RACE[n]
     # The course's side walls stand in every mode; only the barrier behind the grid is the race's own.
     # One opening in the wall that faces the arena lets free drives and fights onto the course.
     acx, acz = (ax0 + ax1) / 2, (az0 + az1) / 2

@@ -319,7 +319,7 @@ std::optional<Violation> InvariantChecker::checkCarMoves(const Observation& now)
       ++carPlacements_;
       continue;
     }
-    // A kinematic body (the rival held at a race's countdown) is where the game puts it.
+    // A kinematic body (a car held on a race's grid until the countdown ends) is where the game puts it.
     if (was->kinematic || car.kinematic) continue;
     const double dx = car.x - was->x, dy = car.y - was->y, dz = car.z - was->z;
     const double moved = std::sqrt(dx * dx + dy * dy + dz * dz);

@@ -295,6 +295,17 @@ void VehicleRoot::onFixedStep() {
     s_.pitch = s_.yaw = s_.roll = 0;
     s_.boost = false;
   }
+  if (held) {
+    s_.accel = s_.brake = 0;
+    s_.boost = false;
+    s_.ebrake = 1;
+    // Only its own weight moves it: down onto its wheels.
+    Vec3 up = s.worldUp * dot(rb->velocity, s.worldUp);
+    rb->velocity = up;
+    rb->angularVelocity = Vec3::zero();
+    s.velocity = up;
+    s.angularVelocity = Vec3::zero();
+  }
   senseImpacts(s);
   updateSteering(dt);
   Drive drive = planDrive(s);

@@ -51,6 +51,9 @@ public:
 
   // --- state the game may set or scale
   bool hover = false;  // the car floats on hover wheels
+  // Held at a start: the car settles on its wheels but neither drives nor rolls, whatever its
+  // driver asks, until let go.
+  bool held = false;
   float burnout = 0;   // 0..1: wheel spin of the driven wheels, recomputed every fixed step
 
   // --- driver inputs, each clamped to its range
