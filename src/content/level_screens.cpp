@@ -2,10 +2,13 @@
 #include "driving/control_scheme.h"
 #include "driving/stunt_manager.h"
 #include "driving/vehicle_menu.h"
+#include "game_flow/all_levels_done.h"
 #include "game_flow/background_pause.h"
+#include "game_flow/brief_display.h"
 #include "game_flow/car_root.h"
 #include "platform/vehicle/mobile_input_setter.h"
 #include "game_flow/count_down.h"
+#include "game_flow/enemy_arrow.h"
 #include "game_flow/game_over.h"
 #include "game_flow/game_pause.h"
 #include "game_flow/game_play_ui.h"
@@ -21,6 +24,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace rb::content {
 
@@ -180,6 +184,15 @@ GamePlayUI& buildHud(World& world, GameSceneParts& parts, SceneObject& raceCanva
   for (SceneObject* car : parts.cars) car->getComponent<CarRoot>()->HealthSlider = playerBar;
   for (SceneObject* enemy : parts.enemies) enemy->getComponent<CarRoot>()->HealthSlider = enemyBar;
   fightHud.setActive(false);
+  // Over the whole HUD, so that the arrow can reach every edge; it stays under the buttons.
+  SceneObject& pointer = makeLayer(world, h, "EnemyPointer");
+  auto& enemyArrow = pointer.addComponent<EnemyArrow>();
+  enemyArrow.arrow =
+      makeImage(world, pointer, "EnemyArrow", {anchor::center, {0, 0}, {96, 96}}, palette::danger, "arrow_right");
+  for (SceneObject* enemy : parts.enemies) enemyArrow.enemies.emplace_back(enemy);
+  enemyArrow.arrow->object().setActive(false);
+  pointer.setActive(false);
+  hud.FightModeObjects.emplace_back(pointer);
   SceneObject& freeHud = makeBox(world, h, "FreePlayHud", {anchor::top, {0, -90}, {600, 40}});
   makeText(world, freeHud, "FreePlayCaption", "FREE PLAY", {anchor::center, {0, 0}, {600, 40}}, 26);
   freeHud.setActive(false);
@@ -204,19 +217,27 @@ GamePlayUI& buildHud(World& world, GameSceneParts& parts, SceneObject& raceCanva
   hud.SelectionScene = *parts.showroom;
   for (SceneObject* cam : parts.cameras) hud.Cams.emplace_back(cam);
 
-  // The race start lives on its own canvas so that pausing does not cut its count short.
-  SceneObject& countDown = makeBox(world, raceCanvas, "CountDown", {anchor::center, {0, 60}, {400, 200}});
+  // The race start lives on its own canvas so that pausing does not cut its count short. Each digit
+  // has its own opaque plate in the same place: the earlier digits stay up, the later cover them.
+  constexpr Color kPlate{0.08f, 0.09f, 0.12f, 1};
+  const Place plate{anchor::center, {0, 0}, {300, 300}};
+  SceneObject& countDown = makeBox(world, raceCanvas, "CountDown", {anchor::center, {0, 40}, {300, 300}});
   for (const char* shown : {"3", "2", "1"}) {
-    SceneObject& d = makeText(world, countDown, std::string("Count") + shown, shown,
-                              {anchor::center, {0, 0}, {400, 200}}, 160)
-                         .object();
+    SceneObject& d = makeImage(world, countDown, std::string("Count") + shown, plate, kPlate).object();
+    makeText(world, d, std::string("Count") + shown + "Digit", shown, plate, 220).color = palette::gold;
     d.setActive(false);
   }
-  SceneObject& raceView = makeText(world, countDown, "RaceView", "GET READY", {anchor::bottom, {0, -60}, {600, 60}}, 40)
-                              .object();
+  SceneObject& raceView =
+      makeText(world, countDown, "RaceView", "GET READY", {anchor::bottom, {0, -70}, {600, 60}}, 40).object();
+  const Place goPlate{anchor::center, {0, 40}, {560, 300}};
+  SceneObject& go = makeImage(world, raceCanvas, "CountGo", goPlate, kPlate).object();
+  makeText(world, go, "CountGoText", "GO!", {anchor::center, {0, 0}, goPlate.size}, 190).color = {0.3f, 0.9f, 0.35f, 1};
+  go.addComponent<BriefDisplay>().seconds = 0.8;
+  go.setActive(false);
   auto& count = countDown.addComponent<CountDown>();
   count.RaceCar = *parts.rival;
   count.RaceView = raceView;
+  count.GoView = go;
   countDown.setActive(false);
   hud.RaceModeObjects.emplace_back(countDown);
   hud.RaceModeObjects.emplace_back(*parts.rival);
@@ -236,26 +257,51 @@ GamePause& buildOutcomeScreens(World& world, GameSceneParts& parts) {
   makeText(world, pause.object(), "PauseTitle", "PAUSED", {anchor::center, {0, 110}, {600, 100}}, 72);
   addLevelButtons(world, pause, true, false);
 
+  std::vector<engine::Ref<Level>> levels;
+  for (Level* level : parts.levels) levels.emplace_back(level);
+
   auto& over = makeScreen<GameOver>(world, *parts.menuCanvas, "GameOver", static_cast<int>(SCREEN_NAME::GAME_OVER));
   addScreen(parts, over);
-  makeText(world, over.object(), "GameOverTitle", "WRECKED", {anchor::center, {0, 110}, {700, 100}}, 72)
-      .color = palette::danger;
+  SceneObject& g = over.object();
+  over.levelNameText = makeText(world, g, "GameOverName", "", {anchor::center, {0, 230}, {900, 50}}, 34);
+  makeText(world, g, "GameOverTitle", "GAME OVER", {anchor::center, {0, 150}, {800, 100}}, 72).color = palette::danger;
+  over.causeText = makeText(world, g, "GameOverCause", "", {anchor::center, {0, 50}, {1000, 70}}, 44);
+  over.levels = levels;
   addLevelButtons(world, over, false, false);
 
   auto& complete = makeScreen<LevelComplete>(world, *parts.menuCanvas, "LevelComplete",
                                              static_cast<int>(SCREEN_NAME::LEVEL_COMPLETE));
   addScreen(parts, complete);
   SceneObject& c = complete.object();
-  makeText(world, c, "LevelCompleteTitle", "LEVEL COMPLETE", {anchor::center, {0, 170}, {800, 100}}, 64)
+  complete.levelNameText = makeText(world, c, "LevelCompleteName", "", {anchor::center, {0, 250}, {900, 50}}, 34);
+  makeText(world, c, "LevelCompleteTitle", "LEVEL COMPLETE", {anchor::center, {0, 185}, {800, 90}}, 64)
       .color = palette::gold;
+  // An empty slot under every star, so that the stars not earned still show as places.
   for (int k = 1; k <= 3; ++k) {
-    auto& star = makeImage(world, c, "Star" + std::to_string(k), {anchor::center, {-140.0f + 140.0f * (k - 1), 40},
-                                                                  {110, 110}},
-                           palette::gold, "star");
+    const Place at{anchor::center, {-140.0f + 140.0f * static_cast<float>(k - 1), 70}, {110, 110}};
+    makeImage(world, c, "StarSlot" + std::to_string(k), at, {1, 1, 1, 0.18f}, "star");
+    auto& star = makeImage(world, c, "Star" + std::to_string(k), at, palette::gold, "star");
     star.object().setActive(false);
     complete.stars.emplace_back(star.object());
   }
+  complete.timeText = makeText(world, c, "LevelCompleteTime", "", {anchor::center, {-160, -35}, {380, 60}}, 36);
+  complete.scoreText = makeText(world, c, "LevelCompleteScore", "", {anchor::center, {200, -35}, {300, 60}}, 44);
+  complete.scoreText->color = palette::gold;
+  complete.levels = levels;
   addLevelButtons(world, complete, false, true);
+
+  auto& done = makeScreen<AllLevelsDone>(world, *parts.menuCanvas, "AllLevelsDone",
+                                         static_cast<int>(SCREEN_NAME::ALL_LEVELS_DONE));
+  addScreen(parts, done);
+  SceneObject& d = done.object();
+  makeText(world, d, "AllLevelsDoneTitle", "EVERY LEVEL DONE", {anchor::center, {0, 150}, {1000, 100}}, 68)
+      .color = palette::gold;
+  makeText(world, d, "AllLevelsDoneBody", "You have driven every level. Pick one to play again.",
+           {anchor::center, {0, 40}, {1100, 60}}, 32);
+  makeButton(world, d, "LevelsButton", "Levels", {anchor::center, {-130, -150}, {240, 76}})
+      .onClick.add(done, &AllLevelsDone::OnLevelsButton);
+  makeButton(world, d, "DoneMenuButton", "Menu", {anchor::center, {130, -150}, {240, 76}}, palette::buttonDark)
+      .onClick.add(done, &UIScreen::OnMenuButton);
   return pause;
 }
 

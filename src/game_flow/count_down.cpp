@@ -20,6 +20,7 @@ engine::Routine CountDown::StartTime() {
   }
   if (engine::SceneObject* view = RaceView.get()) view->setActive(false);
   releaseCar();
+  if (engine::SceneObject* go = GoView.get()) go->setActive(true);
   object().setActive(false);
 }
 
