@@ -187,10 +187,16 @@ GamePlayUI& buildHud(World& world, GameSceneParts& parts, SceneObject& raceCanva
   // Over the whole HUD, so that the arrow can reach every edge; it stays under the buttons.
   SceneObject& pointer = makeLayer(world, h, "EnemyPointer");
   auto& enemyArrow = pointer.addComponent<EnemyArrow>();
+  // A dark disc under the arrow keeps it plain over any ground, sky or car.
+  SceneObject& marker =
+      makeImage(world, pointer, "EnemyArrow", {anchor::center, {0, 0}, {110, 110}}, {0.08f, 0.09f, 0.12f, 0.85f},
+                "circle")
+          .object();
+  enemyArrow.marker = marker;
   enemyArrow.arrow =
-      makeImage(world, pointer, "EnemyArrow", {anchor::center, {0, 0}, {96, 96}}, palette::danger, "arrow_right");
+      makeImage(world, marker, "EnemyArrowHead", {anchor::center, {0, 0}, {84, 84}}, {1, 0.25f, 0.2f, 1}, "arrow_right");
   for (SceneObject* enemy : parts.enemies) enemyArrow.enemies.emplace_back(enemy);
-  enemyArrow.arrow->object().setActive(false);
+  marker.setActive(false);
   pointer.setActive(false);
   hud.FightModeObjects.emplace_back(pointer);
   SceneObject& freeHud = makeBox(world, h, "FreePlayHud", {anchor::top, {0, -90}, {600, 40}});

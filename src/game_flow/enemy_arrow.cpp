@@ -38,12 +38,12 @@ const engine::SceneObject* EnemyArrow::target() const {
 }
 
 void EnemyArrow::hide() {
-  if (engine::Image* image = arrow.get()) image->object().setActive(false);
+  if (engine::SceneObject* shown = marker.get()) shown->setActive(false);
 }
 
 void EnemyArrow::onLateFrame() {
-  engine::Image* image = arrow.get();
-  if (!image) return;
+  engine::SceneObject* shown = marker.get();
+  if (!shown) return;
   const GameManager* gm = GameManager::Instance(world());
   const engine::SceneObject* enemy = target();
   const engine::Camera* camera = engine::drawingCamera(world());
@@ -54,16 +54,16 @@ void EnemyArrow::onLateFrame() {
   const engine::Vec2 screen = engine::screenSizeOf(world());
   const engine::Canvas* canvas = engine::rootCanvasOf(object());
   const engine::Vec2 canvasSize = canvas ? canvas->size() : engine::canvasSizeFor(screen);
-  const engine::ViewPoint seen = camera->viewPointOf(enemy->transform().position(), screen.x / std::max(screen.y, 1.0f));
+  const float aspect = screen.x / std::max(screen.y, 1.0f);
+  const engine::ViewPoint seen = camera->viewPointOf(enemy->transform().position(), aspect);
   const EdgeArrow placed = placeEdgeArrow(seen, camera->nearClip, canvasSize, inset);
   if (!placed.shown) {
     hide();
     return;
   }
-  engine::SceneObject& shown = image->object();
-  engine::ensureRectTransform(shown).anchoredPosition = placed.position;
-  image->sprite = kSprites[static_cast<std::size_t>(placed.direction)];
-  shown.setActive(true);
+  engine::ensureRectTransform(*shown).anchoredPosition = placed.position;
+  if (engine::Image* image = arrow.get()) image->sprite = kSprites[static_cast<std::size_t>(placed.direction)];
+  shown->setActive(true);
 }
 
 } // namespace rb

@@ -28,11 +28,12 @@ struct EdgeArrow {
 EdgeArrow placeEdgeArrow(const engine::ViewPoint& point, float nearClip, engine::Vec2 canvasSize, float inset);
 
 // In a fight, the arrow at the screen's edge that points to the enemy car while the drawing camera
-// does not show it. Its object is a layer over the whole HUD; the arrow is an image on a child,
-// centre-anchored, which it moves, turns (by picking the sprite) and hides.
+// does not show it. Its object is a layer over the whole HUD; the marker is a centre-anchored child
+// that it moves and hides, and the arrow an image in the marker that it turns by picking the sprite.
 class EnemyArrow : public engine::Component {
 public:
   std::vector<engine::Ref<engine::SceneObject>> enemies; // the first active one is pointed at
+  engine::Ref<engine::SceneObject> marker;
   engine::Ref<engine::Image> arrow;
   float inset = 70; // (canvas units) from the screen's edge to the arrow's centre
 
@@ -44,6 +45,7 @@ public:
   std::unique_ptr<engine::Component> clone() const override { return cloneAs(*this); }
   void remapRefs(const engine::RefRemap& remap) override {
     for (auto& e : enemies) remap(e);
+    remap(marker);
     remap(arrow);
   }
 

@@ -26,7 +26,9 @@ void show(SCREEN_NAME name) {
 bool GameController::pastTheLastLevel(GameManager& gm) {
   const auto last = static_cast<std::int32_t>(levels.size());
   if (last < 1 || gm.currentLevel <= last) return false;
-  world().log().info("level setup: level " + std::to_string(gm.currentLevel) + " follows the last level; every level is done and currentLevel is " + std::to_string(last) + " again");
+  world().log().info("level setup: level " + std::to_string(gm.currentLevel) +
+                     " follows the last level; every level is done and currentLevel is " + std::to_string(last) +
+                     " again");
   gm.currentLevel = last;
   gm.gameStatus = GAME_STATUS::BEGIN;
   return true;

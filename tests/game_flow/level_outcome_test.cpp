@@ -146,7 +146,9 @@ struct CompleteScene {
 
   void build(engine::World& w) {
     screen = &replaceScreen<LevelComplete>(w, SCREEN_NAME::LEVEL_COMPLETE, "LevelComplete");
-    auto text = [&](const char* objectName) { return &w.createObject(objectName, &screen->object()).addComponent<engine::Text>(); };
+    auto text = [&](const char* objectName) {
+      return &w.createObject(objectName, &screen->object()).addComponent<engine::Text>();
+    };
     screen->timeText = timeLeft = text("Time");
     screen->scoreText = scoreAdded = text("Score");
     screen->levelNameText = levelName = text("Name");

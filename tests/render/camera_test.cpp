@@ -52,7 +52,10 @@ TEST(Camera, OnScreenOnlyInFrontBeyondTheNearPlaneAndInsideThePicture) {
       {{{0, 0}, 5}, true},    {{{1, -1}, 5}, true},   {{{1.01f, 0}, 5}, false},
       {{{0, -1.2f}, 5}, false}, {{{0, 0}, -5}, false}, {{{0, 0}, 0.2f}, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.point.onScreen(0.3f), c.onScreen) << c.point.picture.x << " " << c.point.depth;
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.point.onScreen(0.3f), c.onScreen) << c.point.picture.x << ", " << c.point.picture.y << " at "
+                                                  << c.point.depth;
+  }
 }
 
 TEST(Camera, TheDrawingCameraIsTheActiveOneOfHighestDepth) {
