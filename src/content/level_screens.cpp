@@ -43,10 +43,12 @@ template <class Screen>
 void addLevelButtons(World& world, Screen& screen, bool withResume, bool withNext) {
   SceneObject& o = screen.object();
   int count = 2 + (withResume ? 1 : 0) + (withNext ? 1 : 0);
-  float x = -130.0f * static_cast<float>(count - 1);
+  // Narrow enough that three fit across a phone held upright.
+  constexpr float kStep = 210;
+  float x = -kStep / 2 * static_cast<float>(count - 1);
   auto next = [&](const std::string& name, const std::string& label, Color color) -> engine::Button& {
-    auto& b = makeButton(world, o, name, label, {anchor::center, {x, -150}, {240, 76}}, color);
-    x += 260;
+    auto& b = makeButton(world, o, name, label, {anchor::center, {x, -150}, {196, 76}}, color);
+    x += kStep;
     return b;
   };
   if (withResume) {
@@ -271,7 +273,7 @@ GamePause& buildOutcomeScreens(World& world, GameSceneParts& parts) {
   SceneObject& g = over.object();
   over.levelNameText = makeText(world, g, "GameOverName", "", {anchor::center, {0, 230}, {900, 50}}, 34);
   makeText(world, g, "GameOverTitle", "GAME OVER", {anchor::center, {0, 150}, {800, 100}}, 72).color = palette::danger;
-  over.causeText = makeText(world, g, "GameOverCause", "", {anchor::center, {0, 50}, {1000, 70}}, 44);
+  over.causeText = makeText(world, g, "GameOverCause", "", {anchor::center, {0, 40}, {620, 110}}, 42);
   over.levels = levels;
   addLevelButtons(world, over, false, false);
 
@@ -290,8 +292,8 @@ GamePause& buildOutcomeScreens(World& world, GameSceneParts& parts) {
     star.object().setActive(false);
     complete.stars.emplace_back(star.object());
   }
-  complete.timeText = makeText(world, c, "LevelCompleteTime", "", {anchor::center, {-160, -35}, {380, 60}}, 36);
-  complete.scoreText = makeText(world, c, "LevelCompleteScore", "", {anchor::center, {200, -35}, {300, 60}}, 44);
+  complete.timeText = makeText(world, c, "LevelCompleteTime", "", {anchor::center, {0, -8}, {600, 46}}, 34);
+  complete.scoreText = makeText(world, c, "LevelCompleteScore", "", {anchor::center, {0, -58}, {300, 50}}, 42);
   complete.scoreText->color = palette::gold;
   complete.levels = levels;
   addLevelButtons(world, complete, false, true);
@@ -300,13 +302,13 @@ GamePause& buildOutcomeScreens(World& world, GameSceneParts& parts) {
                                          static_cast<int>(SCREEN_NAME::ALL_LEVELS_DONE));
   addScreen(parts, done);
   SceneObject& d = done.object();
-  makeText(world, d, "AllLevelsDoneTitle", "EVERY LEVEL DONE", {anchor::center, {0, 150}, {1000, 100}}, 68)
+  makeText(world, d, "AllLevelsDoneTitle", "ALL LEVELS DONE", {anchor::center, {0, 150}, {640, 90}}, 56)
       .color = palette::gold;
   makeText(world, d, "AllLevelsDoneBody", "You have driven every level. Pick one to play again.",
-           {anchor::center, {0, 40}, {1100, 60}}, 32);
-  makeButton(world, d, "LevelsButton", "Levels", {anchor::center, {-130, -150}, {240, 76}})
+           {anchor::center, {0, 30}, {600, 110}}, 32);
+  makeButton(world, d, "LevelsButton", "Levels", {anchor::center, {-105, -150}, {196, 76}})
       .onClick.add(done, &AllLevelsDone::OnLevelsButton);
-  makeButton(world, d, "DoneMenuButton", "Menu", {anchor::center, {130, -150}, {240, 76}}, palette::buttonDark)
+  makeButton(world, d, "DoneMenuButton", "Menu", {anchor::center, {105, -150}, {196, 76}}, palette::buttonDark)
       .onClick.add(done, &UIScreen::OnMenuButton);
   return pause;
 }
