@@ -2,10 +2,13 @@
 #include "driving/control_scheme.h"
 #include "driving/stunt_manager.h"
 #include "driving/vehicle_menu.h"
+#include "game_flow/all_levels_done.h"
 #include "game_flow/background_pause.h"
+#include "game_flow/brief_display.h"
 #include "game_flow/car_root.h"
 #include "platform/vehicle/mobile_input_setter.h"
 #include "game_flow/count_down.h"
+#include "game_flow/enemy_arrow.h"
 #include "game_flow/game_over.h"
 #include "game_flow/game_pause.h"
 #include "game_flow/game_play_ui.h"
@@ -21,6 +24,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace rb::content {
 
@@ -39,10 +43,12 @@ template <class Screen>
 void addLevelButtons(World& world, Screen& screen, bool withResume, bool withNext) {
   SceneObject& o = screen.object();
   int count = 2 + (withResume ? 1 : 0) + (withNext ? 1 : 0);
-  float x = -130.0f * static_cast<float>(count - 1);
+  // Narrow enough that three fit across a phone held upright.
+  constexpr float kStep = 210;
+  float x = -kStep / 2 * static_cast<float>(count - 1);
   auto next = [&](const std::string& name, const std::string& label, Color color) -> engine::Button& {
-    auto& b = makeButton(world, o, name, label, {anchor::center, {x, -150}, {240, 76}}, color);
-    x += 260;
+    auto& b = makeButton(world, o, name, label, {anchor::center, {x, -150}, {196, 76}}, color);
+    x += kStep;
     return b;
   };
   if (withResume) {
@@ -180,6 +186,21 @@ GamePlayUI& buildHud(World& world, GameSceneParts& parts, SceneObject& raceCanva
   for (SceneObject* car : parts.cars) car->getComponent<CarRoot>()->HealthSlider = playerBar;
   for (SceneObject* enemy : parts.enemies) enemy->getComponent<CarRoot>()->HealthSlider = enemyBar;
   fightHud.setActive(false);
+  // Over the whole HUD, so that the arrow can reach every edge; it stays under the buttons.
+  SceneObject& pointer = makeLayer(world, h, "EnemyPointer");
+  auto& enemyArrow = pointer.addComponent<EnemyArrow>();
+  // A dark disc under the arrow keeps it plain over any ground, sky or car.
+  SceneObject& marker =
+      makeImage(world, pointer, "EnemyArrow", {anchor::center, {0, 0}, {110, 110}}, {0.08f, 0.09f, 0.12f, 0.85f},
+                "circle")
+          .object();
+  enemyArrow.marker = marker;
+  enemyArrow.arrow =
+      makeImage(world, marker, "EnemyArrowHead", {anchor::center, {0, 0}, {84, 84}}, {1, 0.25f, 0.2f, 1}, "arrow_right");
+  for (SceneObject* enemy : parts.enemies) enemyArrow.enemies.emplace_back(enemy);
+  marker.setActive(false);
+  pointer.setActive(false);
+  hud.FightModeObjects.emplace_back(pointer);
   SceneObject& freeHud = makeBox(world, h, "FreePlayHud", {anchor::top, {0, -90}, {600, 40}});
   makeText(world, freeHud, "FreePlayCaption", "FREE PLAY", {anchor::center, {0, 0}, {600, 40}}, 26);
   freeHud.setActive(false);
@@ -205,19 +226,27 @@ GamePlayUI& buildHud(World& world, GameSceneParts& parts, SceneObject& raceCanva
   hud.SelectionScene = *parts.showroom;
   for (SceneObject* cam : parts.cameras) hud.Cams.emplace_back(cam);
 
-  // The race start lives on its own canvas so that pausing does not cut its count short.
-  SceneObject& countDown = makeBox(world, raceCanvas, "CountDown", {anchor::center, {0, 60}, {400, 200}});
+  // The race start lives on its own canvas so that pausing does not cut its count short. Each digit
+  // has its own opaque plate in the same place: the earlier digits stay up, the later cover them.
+  constexpr Color kPlate{0.08f, 0.09f, 0.12f, 1};
+  const Place plate{anchor::center, {0, 0}, {300, 300}};
+  SceneObject& countDown = makeBox(world, raceCanvas, "CountDown", {anchor::center, {0, 40}, {300, 300}});
   for (const char* shown : {"3", "2", "1"}) {
-    SceneObject& d = makeText(world, countDown, std::string("Count") + shown, shown,
-                              {anchor::center, {0, 0}, {400, 200}}, 160)
-                         .object();
+    SceneObject& d = makeImage(world, countDown, std::string("Count") + shown, plate, kPlate).object();
+    makeText(world, d, std::string("Count") + shown + "Digit", shown, plate, 220).color = palette::gold;
     d.setActive(false);
   }
-  SceneObject& raceView = makeText(world, countDown, "RaceView", "GET READY", {anchor::bottom, {0, -60}, {600, 60}}, 40)
-                              .object();
+  SceneObject& raceView =
+      makeText(world, countDown, "RaceView", "GET READY", {anchor::bottom, {0, -70}, {600, 60}}, 40).object();
+  const Place goPlate{anchor::center, {0, 40}, {560, 300}};
+  SceneObject& go = makeImage(world, raceCanvas, "CountGo", goPlate, kPlate).object();
+  makeText(world, go, "CountGoText", "GO!", {anchor::center, {0, 0}, goPlate.size}, 190).color = {0.3f, 0.9f, 0.35f, 1};
+  go.addComponent<BriefDisplay>().seconds = 0.8;
+  go.setActive(false);
   auto& count = countDown.addComponent<CountDown>();
   count.RaceCar = *parts.rival;
   count.RaceView = raceView;
+  count.GoView = go;
   countDown.setActive(false);
   hud.RaceModeObjects.emplace_back(countDown);
   hud.RaceModeObjects.emplace_back(*parts.rival);
@@ -237,26 +266,51 @@ GamePause& buildOutcomeScreens(World& world, GameSceneParts& parts) {
   makeText(world, pause.object(), "PauseTitle", "PAUSED", {anchor::center, {0, 110}, {600, 100}}, 72);
   addLevelButtons(world, pause, true, false);
 
+  std::vector<engine::Ref<Level>> levels;
+  for (Level* level : parts.levels) levels.emplace_back(level);
+
   auto& over = makeScreen<GameOver>(world, *parts.menuCanvas, "GameOver", static_cast<int>(SCREEN_NAME::GAME_OVER));
   addScreen(parts, over);
-  makeText(world, over.object(), "GameOverTitle", "WRECKED", {anchor::center, {0, 110}, {700, 100}}, 72)
-      .color = palette::danger;
+  SceneObject& g = over.object();
+  over.levelNameText = makeText(world, g, "GameOverName", "", {anchor::center, {0, 230}, {900, 50}}, 34);
+  makeText(world, g, "GameOverTitle", "GAME OVER", {anchor::center, {0, 150}, {800, 100}}, 72).color = palette::danger;
+  over.causeText = makeText(world, g, "GameOverCause", "", {anchor::center, {0, 40}, {620, 110}}, 42);
+  over.levels = levels;
   addLevelButtons(world, over, false, false);
 
   auto& complete = makeScreen<LevelComplete>(world, *parts.menuCanvas, "LevelComplete",
                                              static_cast<int>(SCREEN_NAME::LEVEL_COMPLETE));
   addScreen(parts, complete);
   SceneObject& c = complete.object();
-  makeText(world, c, "LevelCompleteTitle", "LEVEL COMPLETE", {anchor::center, {0, 170}, {800, 100}}, 64)
+  complete.levelNameText = makeText(world, c, "LevelCompleteName", "", {anchor::center, {0, 250}, {900, 50}}, 34);
+  makeText(world, c, "LevelCompleteTitle", "LEVEL COMPLETE", {anchor::center, {0, 185}, {800, 90}}, 64)
       .color = palette::gold;
+  // An empty slot under every star, so that the stars not earned still show as places.
   for (int k = 1; k <= 3; ++k) {
-    auto& star = makeImage(world, c, "Star" + std::to_string(k), {anchor::center, {-140.0f + 140.0f * (k - 1), 40},
-                                                                  {110, 110}},
-                           palette::gold, "star");
+    const Place at{anchor::center, {-140.0f + 140.0f * static_cast<float>(k - 1), 70}, {110, 110}};
+    makeImage(world, c, "StarSlot" + std::to_string(k), at, {1, 1, 1, 0.18f}, "star");
+    auto& star = makeImage(world, c, "Star" + std::to_string(k), at, palette::gold, "star");
     star.object().setActive(false);
     complete.stars.emplace_back(star.object());
   }
+  complete.timeText = makeText(world, c, "LevelCompleteTime", "", {anchor::center, {0, -8}, {600, 46}}, 34);
+  complete.scoreText = makeText(world, c, "LevelCompleteScore", "", {anchor::center, {0, -58}, {300, 50}}, 42);
+  complete.scoreText->color = palette::gold;
+  complete.levels = levels;
   addLevelButtons(world, complete, false, true);
+
+  auto& done = makeScreen<AllLevelsDone>(world, *parts.menuCanvas, "AllLevelsDone",
+                                         static_cast<int>(SCREEN_NAME::ALL_LEVELS_DONE));
+  addScreen(parts, done);
+  SceneObject& d = done.object();
+  makeText(world, d, "AllLevelsDoneTitle", "ALL LEVELS DONE", {anchor::center, {0, 150}, {640, 90}}, 56)
+      .color = palette::gold;
+  makeText(world, d, "AllLevelsDoneBody", "You have driven every level. Pick one to play again.",
+           {anchor::center, {0, 30}, {600, 110}}, 32);
+  makeButton(world, d, "LevelsButton", "Levels", {anchor::center, {-105, -150}, {196, 76}})
+      .onClick.add(done, &AllLevelsDone::OnLevelsButton);
+  makeButton(world, d, "DoneMenuButton", "Menu", {anchor::center, {105, -150}, {196, 76}}, palette::buttonDark)
+      .onClick.add(done, &UIScreen::OnMenuButton);
   return pause;
 }
 

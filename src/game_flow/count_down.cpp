@@ -27,6 +27,7 @@ engine::Routine CountDown::StartTime() {
   if (Player* player = GameManager::player.get()) {
     if (auto* root = player->object().getComponent<engine::VehicleRoot>()) root->held = false;
   }
+  if (engine::SceneObject* go = GoView.get()) go->setActive(true);
   object().setActive(false);
 }
 

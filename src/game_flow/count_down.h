@@ -13,19 +13,21 @@ class CountDown : public engine::Component {
 public:
   engine::Ref<engine::SceneObject> RaceCar;  // its rigid body starts kinematic and is released at the end
   engine::Ref<engine::SceneObject> RaceView; // active during the countdown, deactivated at its end
+  engine::Ref<engine::SceneObject> GoView;   // optional; activated with the release (it hides itself)
 
   static constexpr double kStepSeconds = 1; // (s) game time between displays
   static constexpr int kDisplays = 3;
 
   // The sequence: display 0, 1 s, display 1, 1 s, display 2, 1 s, then RaceView off, the race
-  // car's kinematic flag cleared, the player's car let go and the countdown's object deactivated
-  // (3 s in all). The displays stay up until the object goes.
+  // car's kinematic flag cleared, the player's car let go, GoView shown and the countdown's object
+  // deactivated (3 s in all). The displays stay up until the object goes.
   engine::Routine StartTime();
 
   std::unique_ptr<engine::Component> clone() const override { return cloneAs(*this); }
   void remapRefs(const engine::RefRemap& remap) override {
     remap(RaceCar);
     remap(RaceView);
+    remap(GoView);
   }
 
 protected:

@@ -23,6 +23,17 @@ void show(SCREEN_NAME name) {
 
 } // namespace
 
+bool GameController::pastTheLastLevel(GameManager& gm) {
+  const auto last = static_cast<std::int32_t>(levels.size());
+  if (last < 1 || gm.currentLevel <= last) return false;
+  world().log().info("level setup: level " + std::to_string(gm.currentLevel) +
+                     " follows the last level; every level is done and currentLevel is " + std::to_string(last) +
+                     " again");
+  gm.currentLevel = last;
+  gm.gameStatus = GAME_STATUS::BEGIN;
+  return true;
+}
+
 bool GameController::choiceIsInScene(const GameManager& gm) {
   bool ok = true;
   if (!entry(levels, gm.currentLevel)) {
@@ -69,6 +80,7 @@ void GameController::onFirstFrame() {
     world().log().warning("level setup: the scene has no game state; nothing was set up");
     return;
   }
+  const bool allLevelsDone = gm->gameStatus == GAME_STATUS::GAME_PLAY && pastTheLastLevel(*gm);
   if (gm->gameStatus == GAME_STATUS::GAME_PLAY && !choiceIsInScene(*gm)) gm->gameStatus = GAME_STATUS::BEGIN;
   // Taken before anything is activated; activation steps run at once and may change the scene.
   const engine::Ref<engine::SceneObject> car(entry(vehicles, gm->selectedVehicle));
@@ -79,7 +91,7 @@ void GameController::onFirstFrame() {
   }
   gm->levelStars = 0;
   if (gm->gameStatus == GAME_STATUS::BEGIN) {
-    show(SCREEN_NAME::MAIN_MENU);
+    show(allLevelsDone ? SCREEN_NAME::ALL_LEVELS_DONE : SCREEN_NAME::MAIN_MENU);
     return;
   }
   if (gm->gameStatus != GAME_STATUS::GAME_PLAY) return;

@@ -30,10 +30,14 @@ protected:
   // BEGIN the main menu; for GAME_PLAY the HUD shown (which creates the timer and so registers it),
   // the chosen car, the chosen level, the timer set and started (not in free play), and the loading
   // screen shown last. A level or car number that the scene does not hold turns the setup into the
-  // main menu with status BEGIN, with a warning naming it (Next on the last level leads there).
+  // main menu with status BEGIN, with a warning naming it. A level number past the last (Next on the
+  // last level) means every level is done: currentLevel goes back to the last level, the status to
+  // BEGIN, and the screen ALL_LEVELS_DONE takes the main menu's place.
   void onFirstFrame() override;
 
 private:
+  // Whether currentLevel lies past the last level; if so it is put back and the status is BEGIN.
+  bool pastTheLastLevel(GameManager& gm);
   // Whether currentLevel and selectedVehicle name a level and a car of this scene; warns if not.
   bool choiceIsInScene(const GameManager& gm);
   void activateEnemy(std::int32_t level);

@@ -3,7 +3,9 @@
 #include "platform/engine/component.h"
 #include "platform/engine/scene_object.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace rb {
 
@@ -22,5 +24,15 @@ public:
   std::unique_ptr<engine::Component> clone() const override { return cloneAs(*this); }
   void remapRefs(const engine::RefRemap& remap) override { remap(playerSpawningPoint); }
 };
+
+// The name the player sees of level `number` (counted from 1) of the list; "Level N" when the level
+// has no name or the list does not hold it.
+inline std::string levelNameOf(const std::vector<engine::Ref<Level>>& levels, std::int32_t number) {
+  if (number >= 1 && static_cast<std::size_t>(number) <= levels.size()) {
+    if (const Level* level = levels[static_cast<std::size_t>(number - 1)].get(); level && !level->displayName.empty())
+      return level->displayName;
+  }
+  return "Level " + std::to_string(number);
+}
 
 } // namespace rb

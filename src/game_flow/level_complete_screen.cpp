@@ -8,6 +8,7 @@
 #include "platform/engine/world.h"
 
 #include <algorithm>
+#include <string>
 
 namespace rb {
 
@@ -28,18 +29,31 @@ void LevelComplete::onFirstFrame() {
     const std::int32_t unlocked = store.getInt(AppConstants::LEVEL);
     if (gm->currentLevel >= unlocked) store.setInt(AppConstants::LEVEL, unlocked + 1);
 
-    const auto shownStars = std::min(stars.size(), static_cast<std::size_t>(std::max(gm->levelStars, 0)));
-    for (std::size_t i = 0; i < shownStars; ++i) {
-      if (engine::SceneObject* star = stars[i].get()) star->setActive(true);
-    }
-
     store.setInt(AppConstants::TOTAL_SCORE, store.getInt(AppConstants::TOTAL_SCORE) + gm->levelScore);
     store.setInt(AppConstants::TOTAL_STARS, totalStars);
     const std::string bestKey = AppConstants::levelStarsKey(gm->currentLevel);
     if (store.getInt(bestKey) < gm->levelStars) store.setInt(bestKey, gm->levelStars);
   }
 
+  describe(*gm, timer ? timer->RemainingTime : 0);
+  startRoutine(revealStars(std::min(stars.size(), static_cast<std::size_t>(std::max(gm->levelStars, 0)))));
   startRoutine(advertAfterDelay());
+}
+
+void LevelComplete::describe(const GameManager& gm, float remainingSeconds) {
+  if (engine::Text* name = levelNameText.get()) name->text = levelNameOf(levels, gm.currentLevel);
+  if (engine::Text* time = timeText.get()) {
+    time->text = gm.gameMode == GAME_MODE::FreePlay ? std::string("No time limit")
+                                                    : "Time left " + formatTimer(remainingSeconds);
+  }
+  if (engine::Text* score = scoreText.get()) score->text = "+" + std::to_string(gm.levelScore);
+}
+
+engine::Routine LevelComplete::revealStars(std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    co_await engine::waitSeconds(kStarInterval);
+    if (engine::SceneObject* star = stars[i].get()) star->setActive(true);
+  }
 }
 
 engine::Routine LevelComplete::advertAfterDelay() {

@@ -13,6 +13,7 @@ std::string_view nameOf(SCREEN_NAME screen) {
   case SCREEN_NAME::LEVEL_SELECTION: return "LEVEL_SELECTION";
   case SCREEN_NAME::SETTINGS: return "SETTINGS";
   case SCREEN_NAME::LOADING: return "LOADING";
+  case SCREEN_NAME::ALL_LEVELS_DONE: return "ALL_LEVELS_DONE";
   }
   return "?";
 }

@@ -15,6 +15,7 @@ enum class SCREEN_NAME : std::int32_t {
   LEVEL_SELECTION = 6,
   SETTINGS = 7,
   LOADING = 8,
+  ALL_LEVELS_DONE = 9,
 };
 
 std::string_view nameOf(SCREEN_NAME screen);

@@ -1,4 +1,5 @@
 #include "flow_scene.h"
+#include "game_flow/brief_display.h"
 #include "game_flow/count_down.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/player.h"
@@ -15,6 +16,7 @@ namespace {
 struct CountDownScene {
   engine::SceneObject* countdown = nullptr;
   engine::SceneObject* view = nullptr;
+  engine::SceneObject* go = nullptr; // outside the countdown, which hides itself
   engine::RigidBody* car = nullptr;
   std::vector<engine::SceneObject*> displays;
   bool startActive = true;
@@ -32,6 +34,10 @@ struct CountDownScene {
     auto& c = countdown->addComponent<CountDown>();
     c.RaceCar = carObject;
     c.RaceView = *view;
+    go = &w.createObject("Go");
+    go->addComponent<BriefDisplay>().seconds = 0.8;
+    go->setActive(false);
+    c.GoView = *go;
     for (const char* name : {"Three", "Two", "One", "Extra"}) {
       auto& d = w.createObject(name, countdown);
       d.setActive(false);
@@ -88,6 +94,23 @@ TEST(CountDown, ThePlayersCarIsLetGoTogetherWithTheRaceCar) {
   t.frames(1);
   EXPECT_FALSE(player->held);
   EXPECT_FALSE(s.car->isKinematic) << "both go at once";
+}
+
+TEST(CountDown, GoComesWithTheReleaseAndGoesByItself) {
+  CountDownScene s;
+  TestWorld t([&](engine::World& w) { s.build(w); });
+  t.frames(180);
+  EXPECT_FALSE(s.go->activeSelf()) << "not during the count";
+  t.frames(1);
+  EXPECT_FALSE(s.car->isKinematic);
+  EXPECT_TRUE(s.go->activeSelf()) << "in the frame the car is released";
+  EXPECT_FALSE(s.countdown->activeSelf());
+  t.frames(46);
+  EXPECT_TRUE(s.go->activeSelf());
+  t.frames(4); // 0.8 s
+  EXPECT_FALSE(s.go->activeSelf());
+  t.frames(120);
+  EXPECT_FALSE(s.go->activeSelf()) << "once";
 }
 
 TEST(CountDown, WaitsInGameTime) {

@@ -144,7 +144,8 @@ TEST(ScreenManager, ShowingTheCurrentScreenDeactivatesAndReactivatesIt) {
 
 TEST(ScreenManager, UnknownScreenChangesNothingAndSaysSo) {
   GameFixture f;
-  f.ui().UI_LIST.pop_back(); // no loading screen
+  auto& list = f.ui().UI_LIST;
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(SCREEN_NAME::LOADING)); // no loading screen
   f.ui().Show(SCREEN_NAME::LOADING);
   EXPECT_EQ(f.ui().CurrentScreen(), SCREEN_NAME::SELECTION_MENU);
   EXPECT_TRUE(f.shown(SCREEN_NAME::SELECTION_MENU));

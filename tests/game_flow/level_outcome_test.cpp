@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
+#include <vector>
 #include <string>
 
 namespace rb::test {
@@ -140,9 +142,21 @@ struct CompleteScene {
   LevelComplete* screen = nullptr;
   std::vector<engine::SceneObject*> stars;
   AdsManager* ads = nullptr;
+  engine::Text *timeLeft = nullptr, *scoreAdded = nullptr, *levelName = nullptr;
 
   void build(engine::World& w) {
     screen = &replaceScreen<LevelComplete>(w, SCREEN_NAME::LEVEL_COMPLETE, "LevelComplete");
+    auto text = [&](const char* objectName) {
+      return &w.createObject(objectName, &screen->object()).addComponent<engine::Text>();
+    };
+    screen->timeText = timeLeft = text("Time");
+    screen->scoreText = scoreAdded = text("Score");
+    screen->levelNameText = levelName = text("Name");
+    for (const char* shownName : {"First Yard", "", "Third Pier"}) {
+      auto& level = w.createObject("Level", &screen->object()).addComponent<Level>();
+      level.displayName = shownName;
+      screen->levels.emplace_back(&level);
+    }
     stars.clear();
     for (int i = 1; i <= 3; ++i) {
       auto& star = w.createObject("Star" + std::to_string(i), &screen->object());
@@ -181,6 +195,7 @@ TEST(LevelComplete, FiftyFiveSecondsOnLevelTwo) {
   x.store().setInt(AppConstants::TOTAL_SCORE, 1000);
   x.store().setInt(AppConstants::TOTAL_STARS, 7);
   x.win(2, 55);
+  runGameTime(x.f.world(), 1.1);
   EXPECT_EQ(x.scene.shownStars(), 3);
   EXPECT_EQ(x.f.gm().levelStars, 3);
   EXPECT_EQ(x.f.gm().levelScore, 500);
@@ -196,6 +211,7 @@ TEST(LevelComplete, ReplayingAnEarlierLevelWithNoStars) {
   x.store().setInt(AppConstants::levelStarsKey(1), 2);
   x.store().setInt(AppConstants::TOTAL_SCORE, 40);
   x.win(1, 0); // won by the timer, or in free play
+  runGameTime(x.f.world(), 1.1);
   EXPECT_EQ(x.scene.shownStars(), 0);
   EXPECT_EQ(x.f.gm().levelStars, 0);
   EXPECT_EQ(x.store().getInt(AppConstants::TOTAL_SCORE), 190);
@@ -208,12 +224,56 @@ TEST(LevelComplete, TwoStarsShowTheFirstTwoAndABetterStoredCountStays) {
   x.store().setInt(AppConstants::LEVEL, 3);
   x.store().setInt(AppConstants::levelStarsKey(3), 3);
   x.win(3, 30);
+  runGameTime(x.f.world(), 1.1);
   EXPECT_TRUE(x.scene.stars[0]->activeSelf());
   EXPECT_TRUE(x.scene.stars[1]->activeSelf());
   EXPECT_FALSE(x.scene.stars[2]->activeSelf());
   EXPECT_EQ(x.f.gm().levelScore, 250);
   EXPECT_EQ(x.store().getInt(AppConstants::levelStarsKey(3)), 3);
   EXPECT_EQ(x.store().getInt(AppConstants::LEVEL), 4);
+}
+
+TEST(LevelComplete, TheEarnedStarsAppearOneByOneInGameTime) {
+  CompleteFixture x;
+  x.win(1, 60);
+  const double start = x.f.world().gameTime();
+  std::vector<std::pair<double, int>> seen; // game time since the first frame, stars shown
+  for (int frame = 0; frame < 120; ++frame) {
+    const int shown = x.scene.shownStars();
+    if (seen.empty() || seen.back().second != shown) seen.emplace_back(x.f.world().gameTime() - start, shown);
+    x.f.frames(1);
+  }
+  ASSERT_EQ(seen.size(), 4u) << "none at first, then one at a time";
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].second, static_cast<int>(i));
+    EXPECT_NEAR(seen[i].first, LevelComplete::kStarInterval * static_cast<double>(i), 1.5 / 60) << "star " << i;
+  }
+  EXPECT_TRUE(x.scene.stars[0]->activeSelf() && x.scene.stars[1]->activeSelf() && x.scene.stars[2]->activeSelf());
+}
+
+TEST(LevelComplete, NamesTheLevelAndShowsTheTimeLeftAndTheScoreAdded) {
+  struct Case {
+    GAME_MODE mode;
+    int level;
+    float secondsLeft;
+    const char *name, *time, *score;
+  };
+  const Case cases[] = {
+      {GAME_MODE::FightMode, 1, 55, "First Yard", "Time left 00:55", "+500"},
+      {GAME_MODE::RaceMode, 3, 30, "Third Pier", "Time left 00:30", "+250"},
+      {GAME_MODE::FightMode, 2, 29.5f, "Level 2", "Time left 00:29", "+150"}, // a level without a name
+      {GAME_MODE::RaceMode, 4, 75, "Level 4", "Time left 01:15", "+500"},    // one the list does not hold
+      {GAME_MODE::FreePlay, 1, 0, "First Yard", "No time limit", "+150"},
+  };
+  for (const Case& c : cases) {
+    CompleteFixture x;
+    x.f.gm().gameMode = c.mode;
+    x.win(c.level, c.secondsLeft);
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(x.scene.levelName->text, c.name);
+    EXPECT_EQ(x.scene.timeLeft->text, c.time);
+    EXPECT_EQ(x.scene.scoreAdded->text, c.score);
+  }
 }
 
 TEST(LevelComplete, ClearsTheDefeatFlags) {
@@ -298,8 +358,14 @@ TEST(LevelComplete, WinningTheHighestUnlockedLevelThenNextSetsTheNextOneUp) {
 struct OverFixture {
   GameOver* screen = nullptr;
   AdsManager* ads = nullptr;
+  engine::Text *cause = nullptr, *name = nullptr;
   GameFixture f{[this](engine::World& w) {
     screen = &replaceScreen<GameOver>(w, SCREEN_NAME::GAME_OVER, "GameOver");
+    screen->causeText = cause = &w.createObject("Cause", &screen->object()).addComponent<engine::Text>();
+    screen->levelNameText = name = &w.createObject("Name", &screen->object()).addComponent<engine::Text>();
+    auto& level = w.createObject("Level", &screen->object()).addComponent<Level>();
+    level.displayName = "First Yard";
+    screen->levels.emplace_back(&level);
     ads = &addAdsManager(w);
   }};
   OverFixture() { f.frames(1); }
@@ -339,6 +405,40 @@ TEST(GameOver, TheAdvertWaitsInGameTimeAndNotForAHiddenScreen) {
   x.f.ui().Show(SCREEN_NAME::MAIN_MENU); // left before the advert was due
   x.f.frames(600);
   EXPECT_EQ(x.ads->interstitialRequests(), 1);
+}
+
+TEST(GameOver, NamesTheLevelAndTheCauseOfTheLoss) {
+  struct Case {
+    GAME_MODE mode;
+    int level;
+    const char *cause, *name;
+  };
+  const Case cases[] = {
+      {GAME_MODE::FightMode, 1, "Wrecked", "First Yard"},
+      {GAME_MODE::RaceMode, 1, "The rival finished first", "First Yard"},
+      {GAME_MODE::RaceMode, 6, "The rival finished first", "Level 6"},
+      {GAME_MODE::FreePlay, 1, "", "First Yard"}, // free play has no way to lose
+  };
+  for (const Case& c : cases) {
+    OverFixture x;
+    x.f.gm().gameMode = c.mode;
+    x.f.gm().currentLevel = c.level;
+    x.f.gm().gameStatus = GAME_STATUS::GAME_OVER;
+    x.f.ui().Show(SCREEN_NAME::GAME_OVER);
+    SCOPED_TRACE(c.cause);
+    EXPECT_EQ(x.cause->text, c.cause);
+    EXPECT_EQ(x.name->text, c.name);
+  }
+}
+
+TEST(GameOver, TheCauseFollowsTheModeOfEachShowing) {
+  OverFixture x;
+  x.f.gm().gameMode = GAME_MODE::RaceMode;
+  x.f.ui().Show(SCREEN_NAME::GAME_OVER);
+  x.f.ui().Show(SCREEN_NAME::MAIN_MENU);
+  x.f.gm().gameMode = GAME_MODE::FightMode;
+  x.f.ui().Show(SCREEN_NAME::GAME_OVER);
+  EXPECT_EQ(x.cause->text, "Wrecked");
 }
 
 TEST(GameOver, NextOnlyRestoresTheTimeScale) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace rb::test {
 namespace {
@@ -164,9 +166,8 @@ TEST(LevelSetup, ALevelOrCarOutsideTheSceneGoesToTheMainMenuWithAWarning) {
     const char* warning;
   };
   const Case cases[] = {
-      {3, 1, "currentLevel 3"},      // Next on the last of two levels
-      {11, 1, "currentLevel 11"},    // ... and on the last of the game's ten
       {0, 1, "currentLevel 0"},
+      {-3, 1, "currentLevel -3"},
       {1, 4, "selectedVehicle 4"},
       {1, 0, "selectedVehicle 0"},
   };
@@ -185,7 +186,43 @@ TEST(LevelSetup, ALevelOrCarOutsideTheSceneGoesToTheMainMenuWithAWarning) {
   }
 }
 
-TEST(LevelSetup, NextOnTheLastLevelReloadsIntoTheMainMenu) {
+bool loggedInfo(engine::World& w, std::string_view text) {
+  for (const auto& line : w.log().lines()) {
+    if (line.level == engine::LogLevel::Info && line.text.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(LevelSetup, ALevelPastTheLastShowsThatEveryLevelIsDone) {
+  struct Case {
+    GAME_MODE mode;
+    int level, car;
+  };
+  const Case cases[] = {
+      {GAME_MODE::FightMode, 3, 1}, // Next on the last of the scene's two levels
+      {GAME_MODE::RaceMode, 3, 1},
+      {GAME_MODE::FreePlay, 11, 1},
+      {GAME_MODE::FightMode, 11, 4}, // no car is needed for a screen of the menus
+  };
+  for (const Case& c : cases) {
+    SetupFixture s;
+    s.play(c.mode, c.level, c.car);
+    s.f.frames(1);
+    SCOPED_TRACE(std::to_string(c.level) + " in mode " + std::string(nameOf(c.mode)));
+    EXPECT_EQ(s.gm().currentLevel, 2) << "back at the last level";
+    EXPECT_EQ(s.gm().gameStatus, GAME_STATUS::BEGIN);
+    EXPECT_TRUE(s.f.shown(SCREEN_NAME::ALL_LEVELS_DONE));
+    EXPECT_FALSE(s.f.shown(SCREEN_NAME::MAIN_MENU));
+    EXPECT_FALSE(s.f.shown(SCREEN_NAME::LOADING));
+    EXPECT_TRUE(loggedInfo(s.f.world(), "every level is done"));
+    EXPECT_FALSE(warned(s.f.world(), "currentLevel"));
+    EXPECT_EQ(s.activeCars(), 0);
+    EXPECT_EQ(s.activeEnemies(), 0);
+    EXPECT_FALSE(s.timer());
+  }
+}
+
+TEST(LevelSetup, NextOnTheLastLevelReloadsIntoTheScreenThatEveryLevelIsDone) {
   SetupFixture s({}, [](engine::World& w) { replaceScreen<LevelComplete>(w, SCREEN_NAME::LEVEL_COMPLETE, "Done"); });
   s.play(GAME_MODE::RaceMode, 2);
   s.f.frames(1);
@@ -196,10 +233,17 @@ TEST(LevelSetup, NextOnTheLastLevelReloadsIntoTheMainMenu) {
   ASSERT_NE(complete, nullptr);
   complete->OnNextButton();
   s.f.frames(2); // the reload, then setup in the new load
-  EXPECT_EQ(s.gm().currentLevel, 3);
-  EXPECT_TRUE(warned(s.f.world(), "currentLevel 3"));
+  EXPECT_EQ(s.gm().currentLevel, 2);
   EXPECT_EQ(s.gm().gameStatus, GAME_STATUS::BEGIN);
-  EXPECT_TRUE(s.f.shown(SCREEN_NAME::MAIN_MENU));
+  EXPECT_TRUE(s.f.shown(SCREEN_NAME::ALL_LEVELS_DONE));
+
+  // From there, starting the same mode again sets the last level up.
+  s.gm().gameStatus = GAME_STATUS::GAME_PLAY;
+  s.f.world().reloadScene();
+  s.f.frames(2);
+  EXPECT_EQ(s.activeLevels(), 1);
+  EXPECT_TRUE(s.scene.levels[1]->activeSelf());
+  EXPECT_TRUE(s.f.shown(SCREEN_NAME::LOADING));
 }
 
 TEST(LevelSetup, NoTimerInTheSceneIsAWarningAndTheLevelStillComesUp) {

@@ -13,7 +13,7 @@ namespace rb::test {
 // A small game scene: the game state with a click sound, a screen manager and one bare screen per
 // screen name (the garage active, as after a load). `extra` adds to the scene after them.
 struct GameFixture {
-  std::array<UIScreen*, 9> screens{};
+  std::array<UIScreen*, 10> screens{};
   TestWorld t;
 
   explicit GameFixture(std::function<void(engine::World&)> extra = {})
@@ -23,7 +23,7 @@ struct GameFixture {
           gm.buttonSound = w.createObject("ClickSound", &gmObj).addComponent<engine::AudioSource>();
           gm.bg_sound = w.createObject("Music", &gmObj);
           auto& ui = w.createObject("UIManager").addComponent<UIManager>();
-          for (int i = 0; i < 9; ++i) {
+          for (int i = 0; i < static_cast<int>(screens.size()); ++i) {
             auto& o = w.createObject("Screen" + std::to_string(i));
             auto& s = o.addComponent<UIScreen>();
             s.Name = static_cast<SCREEN_NAME>(i);

@@ -76,13 +76,20 @@ bool inLock(float x, float y) {
   return (body && !keyhole) || shackle;
 }
 
+// The right-pointing arrow turned counterclockwise by `eighths` of a turn.
+Shape turnedArrow(int eighths) {
+  const float a = static_cast<float>(eighths) * 3.14159265f / 4;
+  const float c = std::cos(a), s = std::sin(a);
+  return [c, s](float x, float y) { return inArrow(c * x + s * y, -s * x + c * y); };
+}
+
 struct Entry {
   std::string_view name;
   Shape shape;
 };
 
-const std::array<Entry, 9>& shapes() {
-  static const std::array<Entry, 9> list{{
+const std::array<Entry, 15>& shapes() {
+  static const std::array<Entry, 15> list{{
       {"star", inStar},
       {"wheel", inWheel},
       {"arrow_right", inArrow},
@@ -92,6 +99,12 @@ const std::array<Entry, 9>& shapes() {
       {"lock", inLock},
       {"circle", [](float x, float y) { return inCircle(x, y, 0, 0, 0.95f); }},
       {"solid", [](float, float) { return true; }},
+      {"arrow_up_right", turnedArrow(1)},
+      {"arrow_up", turnedArrow(2)},
+      {"arrow_up_left", turnedArrow(3)},
+      {"arrow_down_left", turnedArrow(5)},
+      {"arrow_down", turnedArrow(6)},
+      {"arrow_down_right", turnedArrow(7)},
   }};
   return list;
 }

@@ -1,0 +1,69 @@
+#include "game_flow/enemy_arrow.h"
+
+#include "game_flow/game_manager.h"
+#include "platform/engine/world.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rb {
+
+EdgeArrow placeEdgeArrow(const engine::ViewPoint& point, float nearClip, engine::Vec2 canvasSize, float inset) {
+  if (point.onScreen(nearClip)) return {};
+  const float halfW = canvasSize.x * 0.5f, halfH = canvasSize.y * 0.5f;
+  engine::Vec2 towards{point.picture.x * halfW, point.picture.y * halfH};
+  constexpr float kTiny = 1e-6f;
+  if (std::abs(towards.x) < kTiny && std::abs(towards.y) < kTiny) towards = {0, -1};
+
+  // Out along the line from the centre until the first edge of the inset box.
+  const float reachX = std::max(halfW - inset, 0.0f), reachY = std::max(halfH - inset, 0.0f);
+  float scale = 1e30f;
+  if (std::abs(towards.x) > kTiny) scale = std::min(scale, reachX / std::abs(towards.x));
+  if (std::abs(towards.y) > kTiny) scale = std::min(scale, reachY / std::abs(towards.y));
+
+  constexpr float kEighth = 3.14159265f / 4;
+  const int eighths = static_cast<int>(std::lround(std::atan2(towards.y, towards.x) / kEighth));
+  return {true, towards * scale, (eighths % 8 + 8) % 8};
+}
+
+void EnemyArrow::onActivate() { hide(); }
+
+const engine::SceneObject* EnemyArrow::target() const {
+  for (const auto& ref : enemies) {
+    if (const engine::SceneObject* e = ref.get(); e && e->activeInHierarchy()) return e;
+  }
+  return nullptr;
+}
+
+void EnemyArrow::hide() {
+  if (engine::SceneObject* shown = marker.get()) shown->setActive(false);
+}
+
+void EnemyArrow::onLateFrame() {
+  engine::SceneObject* shown = marker.get();
+  if (!shown) return;
+  const GameManager* gm = GameManager::Instance(world());
+  const engine::SceneObject* enemy = target();
+  const engine::Camera* camera = engine::drawingCamera(world());
+  if (!gm || gm->gameStatus != GAME_STATUS::GAME_PLAY || gm->gameMode != GAME_MODE::FightMode || !enemy || !camera) {
+    hide();
+    return;
+  }
+  const engine::Vec2 screen = engine::screenSizeOf(world());
+  const engine::Canvas* canvas = engine::rootCanvasOf(object());
+  const engine::Vec2 canvasSize = canvas ? canvas->size() : engine::canvasSizeFor(screen);
+  const float aspect = screen.x / std::max(screen.y, 1.0f);
+  const engine::ViewPoint seen = camera->viewPointOf(enemy->transform().position(), aspect);
+  const EdgeArrow placed = placeEdgeArrow(seen, camera->nearClip, canvasSize, inset);
+  if (!placed.shown) {
+    hide();
+    return;
+  }
+  engine::ensureRectTransform(*shown).anchoredPosition = placed.position;
+  if (engine::Image* image = arrow.get()) image->sprite = kSprites[static_cast<std::size_t>(placed.direction)];
+  shown->setActive(true);
+}
+
+} // namespace rb
