@@ -236,8 +236,10 @@ GamePlayUI& buildHud(World& world, GameSceneParts& parts, SceneObject& raceCanva
     makeText(world, d, std::string("Count") + shown + "Digit", shown, plate, 220).color = palette::gold;
     d.setActive(false);
   }
-  SceneObject& raceView =
-      makeText(world, countDown, "RaceView", "GET READY", {anchor::bottom, {0, -70}, {600, 60}}, 40).object();
+  // On a plate too: the finish line runs right under it on most grids.
+  const Place readyPlate{anchor::bottom, {0, -74}, {340, 64}};
+  SceneObject& raceView = makeImage(world, countDown, "RaceView", readyPlate, kPlate).object();
+  makeText(world, raceView, "RaceViewText", "GET READY", {anchor::center, {0, 0}, readyPlate.size}, 40);
   const Place goPlate{anchor::center, {0, 40}, {560, 300}};
   SceneObject& go = makeImage(world, raceCanvas, "CountGo", goPlate, kPlate).object();
   makeText(world, go, "CountGoText", "GO!", {anchor::center, {0, 0}, goPlate.size}, 190).color = {0.3f, 0.9f, 0.35f, 1};
