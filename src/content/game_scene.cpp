@@ -16,6 +16,7 @@ void buildGameScene(engine::World& world, const GameData& data) {
   buildMenuScreens(world, parts);
   buildGarageScreen(world, parts);
   buildLevelScreens(world, parts);
+  buildNoticeBoard(world);
   if (data.debugKeys) addGameTest(world);
 }
 

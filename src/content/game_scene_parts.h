@@ -39,6 +39,7 @@ void buildShowroom(World& world, GameSceneParts& parts);
 void buildMenuScreens(World& world, GameSceneParts& parts);
 void buildGarageScreen(World& world, GameSceneParts& parts);
 void buildLevelScreens(World& world, GameSceneParts& parts);
+void buildNoticeBoard(World& world);
 // The race's lap, position and gap plate on the HUD object `hud`, shown in races only.
 void buildRaceHud(World& world, SceneObject& hud, GamePlayUI& ui);
 
