@@ -1,6 +1,7 @@
 #include "front_end/car_paint.h"
 
 #include "game_flow/app_constants.h"
+#include "game_flow/preferences.h"
 #include "platform/engine/world.h"
 #include "platform/render/renderer.h"
 
@@ -37,18 +38,18 @@ std::vector<engine::Color> paintsFor(engine::Color own) {
   return paints;
 }
 
-int storedPaint(const engine::KeyValueStore& store, int carNumber, std::size_t paintCount) {
-  const int stored = store.getInt(AppConstants::carPaintKey(carNumber));
-  return stored >= 0 && static_cast<std::size_t>(stored) < paintCount ? stored : 0;
+int storedPaint(const StoredValues& values, int carNumber, std::size_t paintCount) {
+  const int stored = values.carPaint(carNumber);
+  return static_cast<std::size_t>(stored) < paintCount ? stored : 0;
 }
 
 void CarPaint::onActivate() {
-  wear(storedPaint(world().store(), carNumber, paintsFor(ownColor).size()));
+  wear(storedPaint(StoredValues(world()), carNumber, paintsFor(ownColor).size()));
 }
 
 void CarPaint::nextPaint() {
   const std::size_t count = paintsFor(ownColor).size();
-  const int next = static_cast<int>((static_cast<std::size_t>(storedPaint(world().store(), carNumber, count)) + 1) % count);
+  const int next = static_cast<int>((static_cast<std::size_t>(storedPaint(StoredValues(world()), carNumber, count)) + 1) % count);
   world().store().setInt(AppConstants::carPaintKey(carNumber), next);
   wear(next);
 }

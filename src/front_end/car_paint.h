@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
-#include "platform/store/key_value_store.h"
+#include "game_flow/preferences.h"
 #include "platform/ui/ui_types.h"
 
 #include <memory>
@@ -15,7 +15,7 @@ std::vector<engine::Color> paintsFor(engine::Color own);
 
 // The stored paint of a car as an index into its paints; an absent key, or one holding an index
 // outside them, is its own colour (0).
-int storedPaint(const engine::KeyValueStore& store, int carNumber, std::size_t paintCount);
+int storedPaint(const StoredValues& stored, int carNumber, std::size_t paintCount);
 
 // Sits on a car body (display car or player car) and dresses its renderer in the car's stored paint
 // each time it comes on screen.

@@ -10,10 +10,9 @@ std::optional<std::string> CarTable::ownershipKey(int index) {
   return AppConstants::carKey(index + 1);
 }
 
-bool CarTable::isOwned(const engine::KeyValueStore& store, int index) {
+bool CarTable::isOwned(const StoredValues& stored, int index) {
   if (index == 0) return true;
-  std::optional<std::string> key = ownershipKey(index);
-  return key && YesNo::get(store, *key);
+  return ownershipKey(index) && stored.carOwned(index + 1);
 }
 
 } // namespace rb

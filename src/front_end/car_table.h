@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/store/key_value_store.h"
+#include "game_flow/preferences.h"
 
 #include <optional>
 #include <string>
@@ -24,7 +24,7 @@ struct CarTable {
   // The stored key that says the car is owned; none for car 0, which needs none.
   static std::optional<std::string> ownershipKey(int index);
 
-  static bool isOwned(const engine::KeyValueStore& store, int index);
+  static bool isOwned(const StoredValues& stored, int index);
 
   static constexpr bool offeredInFightMode(int index) { return index >= 0 && index <= kLastFightModeIndex; }
 };

@@ -1,6 +1,6 @@
 #include "front_end/level_selection.h"
 
-#include "game_flow/app_constants.h"
+#include "game_flow/preferences.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/ui_manager.h"
 #include "platform/engine/world.h"
@@ -10,12 +10,12 @@
 namespace rb {
 
 void LevelSelection::onActivate() {
-  const engine::KeyValueStore& store = world().store();
+  const StoredValues stored(world());
   // Level 1's button is never touched: level 1 is always playable.
-  const int unlocked = store.getInt(AppConstants::LEVEL);
+  const int unlocked = stored.unlockedLevel();
   for (int k = 1; k < unlocked && static_cast<std::size_t>(k) < locks.size(); ++k) unlock(static_cast<std::size_t>(k));
   for (std::size_t i = 0; i < locks.size(); ++i) {
-    showStars(i, store.getInt(AppConstants::levelStarsKey(static_cast<int>(i) + 1)));
+    showStars(i, stored.levelStars(static_cast<int>(i) + 1));
   }
 }
 
@@ -48,7 +48,7 @@ void LevelSelection::OnLevelButton(int level) {
   GameManager* gm = GameManager::Instance(world());
   if (!gm) return;
   gm->playButtonSound();
-  if (world().store().getInt(AppConstants::LEVEL) < level) return;
+  if (StoredValues(world()).unlockedLevel() < level) return;
   gm->currentLevel = level;
   gm->gameStatus = GAME_STATUS::GAME_PLAY;
   world().reloadScene();

@@ -87,7 +87,7 @@ void SelectionMenu::applyDisplayRule(int index) {
     return;
   }
   setEntryShown(VehiclePrice, index, true);
-  const bool owned = CarTable::isOwned(world().store(), index);
+  const bool owned = CarTable::isOwned(StoredValues(world()), index);
   setShown(Lock, !owned);
   setShown(SelectButton, owned);
   if (fight) setShown(NotAvailale, false);
@@ -119,7 +119,7 @@ void SelectionMenu::Buy() {
 void SelectionMenu::OnPlayButton() {
   GameManager* gm = GameManager::Instance(world());
   if (gm) gm->playButtonSound();
-  if (!CarTable::isOwned(world().store(), vehicleIndex)) {
+  if (!CarTable::isOwned(StoredValues(world()), vehicleIndex)) {
     setShown(Lock, true);
     return;
   }

@@ -15,7 +15,7 @@ void CarRoot::afterVehicleStep() {
   if (auto* bar = HealthSlider.get()) bar->setFillAmount(e->health);
   // A level being left (Restart or Next were tapped this frame; the reload comes at its end) has
   // had its say: its wrecks must not end the level just started again.
-  if (e->health > 0 || gm->gameStatus != GAME_STATUS::GAME_PLAY || world().sceneLoadPending()) return;
+  if (e->health > 0 || !gm->levelLive()) return;
   const std::string& tag = object().tag();
   if (tag == "Enemy1") {
     gm->Enemy1 = true;

@@ -1,10 +1,13 @@
 #include "game_flow/game_manager.h"
 
 #include "game_flow/ui_manager.h"
+#include "platform/engine/world.h"
 
 namespace rb {
 
 void GameManager::onCreate() { Singleton<GameManager>::onCreate(); }
+
+bool GameManager::levelLive() const { return gameStatus == GAME_STATUS::GAME_PLAY && !world().sceneLoadPending(); }
 
 void GameManager::playButtonSound() {
   if (auto* s = buttonSound.get()) s->play();
@@ -24,7 +27,7 @@ void GameManager::onFrame() {
       {Enemy4, currentLevel >= 4},
   };
   for (const Rule& r : rules) {
-    if (r.flag && r.levelMatches && gameStatus == GAME_STATUS::GAME_PLAY) {
+    if (r.flag && r.levelMatches && levelLive()) {
       gameStatus = GAME_STATUS::SUCCESS;
       if (auto* ui = UI.get()) ui->Show(SCREEN_NAME::LEVEL_COMPLETE);
     }

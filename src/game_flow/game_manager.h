@@ -37,6 +37,11 @@ public:
   bool Enemy4 = false;
   engine::Ref<engine::AudioSource> buttonSound;
 
+  // Whether a rule may still end or rate the level: it is being played and is not being left. Once
+  // Restart, Next or Menu has asked for the reload (carried out at the frame's end), the old level
+  // has had its say, and an outcome set now would be carried into the level that follows.
+  bool levelLive() const;
+
   // Plays the click of the screens' buttons, if the scene gave one.
   void playButtonSound();
   // The same through the recorded game state, for handlers in a scene that may lack one.

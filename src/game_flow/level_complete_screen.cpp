@@ -4,6 +4,7 @@
 #include "game_flow/app_constants.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/level_rating.h"
+#include "game_flow/preferences.h"
 #include "game_flow/timer.h"
 #include "platform/engine/world.h"
 
@@ -16,6 +17,9 @@ void LevelComplete::onFirstFrame() {
   GameManager* gm = GameManager::Instance(world());
   if (!gm) return;
   gm->Enemy1 = gm->Enemy2 = gm->Enemy3 = gm->Enemy4 = false;
+  // Restart, Next or Menu came first in this frame: the level is being left before it was rated,
+  // and the screen goes with the reload at the frame's end.
+  if (world().sceneLoadPending()) return;
 
   const Timer* timer = GameManager::TIMER.get();
   const LevelRating rating = rateRemainingTime(timer ? timer->RemainingTime : 0);
@@ -26,13 +30,14 @@ void LevelComplete::onFirstFrame() {
   {
     // The unlock, the score and the stars of one win reach the store together or not at all.
     engine::StoreChange win(store);
-    const std::int32_t unlocked = store.getInt(AppConstants::LEVEL);
-    if (gm->currentLevel >= unlocked) store.setInt(AppConstants::LEVEL, unlocked + 1);
+    const StoredValues stored(world());
+    const std::int32_t unlocked = stored.unlockedLevel();
+    if (gm->currentLevel >= unlocked) store.setInt(AppConstants::LEVEL, std::min(unlocked + 1, StoredValues::kLevelsDone));
 
     store.setInt(AppConstants::TOTAL_SCORE, store.getInt(AppConstants::TOTAL_SCORE) + gm->levelScore);
     store.setInt(AppConstants::TOTAL_STARS, totalStars);
     const std::string bestKey = AppConstants::levelStarsKey(gm->currentLevel);
-    if (store.getInt(bestKey) < gm->levelStars) store.setInt(bestKey, gm->levelStars);
+    if (stored.read(bestKey) < gm->levelStars) store.setInt(bestKey, gm->levelStars);
   }
 
   describe(*gm, timer ? timer->RemainingTime : 0);

@@ -10,7 +10,7 @@ namespace rb {
 void levelComplete::onTriggerEnter(engine::Collider& other) {
   if (!other.object().hasTag("Player")) return;
   GameManager* gm = GameManager::Instance(world());
-  if (!gm || gm->gameStatus != GAME_STATUS::GAME_PLAY) return;
+  if (!gm || !gm->levelLive()) return;
   gm->gameStatus = GAME_STATUS::SUCCESS;
   if (UIManager* ui = GameManager::UI.get()) ui->Show(SCREEN_NAME::LEVEL_COMPLETE);
 }

@@ -10,7 +10,8 @@ namespace rb {
 
 void RaceLevelComplete::onTriggerEnter(engine::Collider& other) {
   GameManager* gm = GameManager::Instance(world());
-  if (!gm || gm->gameStatus != GAME_STATUS::GAME_PLAY) return;
+  // Checked before the lap is counted: a race being left keeps the laps it had.
+  if (!gm || !gm->levelLive()) return;
   engine::SceneObject& entering = other.object();
   const bool player = entering.hasTag("Damage");
   if (!player && !entering.hasTag("RaceCar")) return;

@@ -38,6 +38,8 @@ std::optional<RaceTracker::Car> RaceTracker::which(const engine::SceneObject& ca
 }
 
 void RaceTracker::onFixedStep() {
+  // A race being left counts no more checkpoints; the reload starts a new one.
+  if (world().sceneLoadPending()) return;
   const double now = world().gameTime();
   for (Car c : {Car::Player, Car::Rival}) {
     engine::SceneObject* car = carObject(c);

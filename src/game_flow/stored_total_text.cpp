@@ -1,6 +1,5 @@
 #include "game_flow/stored_total_text.h"
 
-#include "game_flow/app_constants.h"
 #include "game_flow/preferences.h"
 #include "platform/engine/world.h"
 #include "platform/ui/graphic.h"
@@ -22,8 +21,8 @@ void StoredTotalText::refresh() {
     world().log().warning("the total text " + object().name() + " has no text control to show it on");
     return;
   }
-  const engine::KeyValueStore& store = world().store();
-  const int value = total == Total::Score ? store.getInt(AppConstants::TOTAL_SCORE) : starTotal(store);
+  const StoredValues stored(world());
+  const int value = total == Total::Score ? stored.totalScore() : stored.starTotal();
   label->text = std::to_string(value);
 }
 

@@ -37,7 +37,7 @@ engine::Routine Timer::StartTime() {
     if (engine::Text* display = timer->GUITimer.get()) display->text = formatTimer(timer->RemainingTime);
     if (timer->RemainingTime == 0) {
       GameManager* gm = GameManager::Instance(timer->world());
-      if (gm && gm->gameStatus == GAME_STATUS::GAME_PLAY) {
+      if (gm && gm->levelLive()) {
         gm->gameStatus = GAME_STATUS::SUCCESS;
         if (UIManager* ui = GameManager::UI.get()) ui->Show(SCREEN_NAME::LEVEL_COMPLETE);
       }

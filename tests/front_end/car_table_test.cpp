@@ -34,15 +34,15 @@ TEST(CarTable, EveryRow) {
     engine::MemoryStore store;
     if (!r.key) {
       EXPECT_FALSE(CarTable::ownershipKey(r.index).has_value());
-      EXPECT_TRUE(CarTable::isOwned(store, r.index)) << "car 0 is always owned";
+      EXPECT_TRUE(CarTable::isOwned(StoredValues(store), r.index)) << "car 0 is always owned";
       continue;
     }
     EXPECT_EQ(CarTable::ownershipKey(r.index), std::optional<std::string>(r.key));
-    EXPECT_FALSE(CarTable::isOwned(store, r.index)) << "a missing key is not owned";
+    EXPECT_FALSE(CarTable::isOwned(StoredValues(store), r.index)) << "a missing key is not owned";
     store.setInt(r.key, 2);
-    EXPECT_FALSE(CarTable::isOwned(store, r.index)) << "only exactly 1 is owned";
+    EXPECT_FALSE(CarTable::isOwned(StoredValues(store), r.index)) << "only exactly 1 is owned";
     store.setInt(r.key, 1);
-    EXPECT_TRUE(CarTable::isOwned(store, r.index));
+    EXPECT_TRUE(CarTable::isOwned(StoredValues(store), r.index));
   }
 }
 
@@ -54,7 +54,7 @@ TEST(CarTable, NothingOutsideTheTable) {
     SCOPED_TRACE(index);
     EXPECT_FALSE(CarTable::price(index).has_value());
     EXPECT_FALSE(CarTable::ownershipKey(index).has_value());
-    EXPECT_FALSE(CarTable::isOwned(store, index));
+    EXPECT_FALSE(CarTable::isOwned(StoredValues(store), index));
     EXPECT_FALSE(CarTable::offeredInFightMode(index));
   }
 }

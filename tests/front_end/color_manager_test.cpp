@@ -47,9 +47,9 @@ TEST(CarPaints, AStoredIndexOutsideTheCarsPaintsIsItsOwnColour) {
   for (auto [stored, worn] : cases) {
     SCOPED_TRACE(stored);
     store.setInt(AppConstants::carPaintKey(3), stored);
-    EXPECT_EQ(storedPaint(store, 3, 5), worn);
+    EXPECT_EQ(storedPaint(StoredValues(store), 3, 5), worn);
   }
-  EXPECT_EQ(storedPaint(store, 4, 5), 0) << "no key: the car's own colour";
+  EXPECT_EQ(storedPaint(StoredValues(store), 4, 5), 0) << "no key: the car's own colour";
 }
 
 // A car body with its paint, and the paint shop of a garage over the display cars.

@@ -177,20 +177,22 @@ TEST(LevelSelection, ASecondShowingGivesTheSameAndFollowsNewProgress) {
   f.expectLocksAndStars(6, {3, 1, 0, 3, 1, 0, 0, 0, 0, 0, 3, 1}); // stars are only ever added
 }
 
-TEST(LevelSelection, MoreUnlockedLevelsThanButtonsUnlockThemAll) {
+// A stored LEVEL beyond "every level done" (11) is read as 11: the ten levels open, nothing past them.
+TEST(LevelSelection, AStoredLevelBeyondTheLastOpensTheTenLevelsOnly) {
   FrontEndScene f;
   f.store().setInt(AppConstants::LEVEL, 30);
   f.ui().Show(SCREEN_NAME::LEVEL_SELECTION);
-  for (int n = 2; n <= FrontEndScene::kLevelButtons; ++n) EXPECT_FALSE(f.active("LevelLock" + std::to_string(n))) << n;
+  for (int n = 2; n <= FrontEndScene::kLevelButtons; ++n) EXPECT_EQ(f.active("LevelLock" + std::to_string(n)), n > 11) << n;
   EXPECT_FALSE(f.world().log().contains("level button"));
+  EXPECT_EQ(f.world().log().countContaining("stored LEVEL is 30, outside 1 to 11; 11 is used instead"), 1u);
 }
 
-TEST(LevelSelection, TooManyStoredStarsAreReportedNotShown) {
+TEST(LevelSelection, TooManyStoredStarsAreReadAsThreeAndReported) {
   FrontEndScene f;
   f.store().setInt(AppConstants::levelStarsKey(2), 4);
   f.ui().Show(SCREEN_NAME::LEVEL_SELECTION);
-  EXPECT_EQ(starsShown(f, 2), 0);
-  EXPECT_TRUE(f.world().log().contains("level 2 has 4 stars stored but only 3 star images"));
+  EXPECT_EQ(starsShown(f, 2), 3);
+  EXPECT_TRUE(f.world().log().contains("stored LEVEL_STARS2 is 4, outside 0 to 3; 3 is used instead"));
 }
 
 TEST(LevelSelection, ALevelButtonStartsOnlyAnUnlockedLevel) {
@@ -199,7 +201,8 @@ TEST(LevelSelection, ALevelButtonStartsOnlyAnUnlockedLevel) {
     int pressed;
     bool starts;
   };
-  const Case cases[] = {{4, 5, false}, {4, 4, true}, {4, 1, true}, {1, 1, true}, {0, 1, false}, {10, 12, false}};
+  const Case cases[] = {{4, 5, false}, {4, 4, true}, {4, 1, true}, {1, 1, true}, {0, 1, true}, {10, 12, false}, {99, 12, false}};
+  // A stored 0 (below the range) is read as 1, and 99 as 11: level 1 is always open, 12 never.
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "LEVEL " << c.stored << ", button " << c.pressed);
     FrontEndScene f;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 namespace rb::test {
 namespace {
 
@@ -231,7 +234,56 @@ TEST(StoredKeys, DefaultsAreWrittenOnlyWhileFirstTimeIsNotExactlyOne) {
 TEST(StoredKeys, StarTotalCountsLevelsOneToTen) {
   engine::MemoryStore s;
   for (int level = 1; level <= 12; ++level) s.setInt(AppConstants::levelStarsKey(level), 2);
-  EXPECT_EQ(starTotal(s), 20);
+  EXPECT_EQ(StoredValues(s).starTotal(), 20);
+}
+
+TEST(StoredValues, EachKeyIsReadWithinItsRangeAndWarnedAboutOncePerRun) {
+  struct Case {
+    const char* key;
+    std::int32_t stored;
+    std::int32_t read;
+  };
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  const Case cases[] = {
+      {"TOTAL_SCORE", -5000, 0},        {"TOTAL_SCORE", kMax, kMax},  {"TOTAL_SCORE", 0, 0},
+      {"TOTAL_STARS", -1, 0},           {"LEVEL", 99, 11},            {"LEVEL", 0, 1},
+      {"LEVEL", kMin, 1},               {"LEVEL", 11, 11},            {"LEVEL", 1, 1},
+      {"LEVEL_STARS1", 77, 3},          {"LEVEL_STARS10", -2, 0},     {"LEVEL_STARS12", kMax, 3},
+      {"LEVEL_STARS3", 3, 3},           {"IS_LOCKED_CAR3", 2, 0},     {"IS_LOCKED_CAR21", -1, 0},
+      {"IS_LOCKED_CAR5", 1, 1},         {"CAR_PAINT1", -3, 0},        {"CAR_PAINT4", 4, 4},
+      // Not of the progress, or not a numbered key of it: as stored.
+      {"IS_FIRST_TIME", 2, 2},          {"LEVEL_STARS", -4, -4},      {"LEVEL_STARS01", 9, 9},
+      {"LEVEL_SCORE", -7, -7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.key << " " << c.stored);
+    TestWorld t;
+    t.store.setInt(c.key, c.stored);
+    const bool outside = c.read != c.stored;
+    for (int reads = 0; reads < 3; ++reads) EXPECT_EQ(StoredValues(t.world).read(c.key), c.read);
+    EXPECT_EQ(t.world.log().countContaining(std::string("stored ") + c.key + " is "), outside ? 1u : 0u);
+    EXPECT_EQ(StoredValues(t.store).read(c.key), c.read) << "a bare store is corrected the same";
+  }
+}
+
+TEST(StoredValues, AnAbsentKeyIsReadInRangeWithoutAWord) {
+  TestWorld t;
+  const StoredValues stored(t.world);
+  EXPECT_EQ(stored.unlockedLevel(), 1);
+  EXPECT_EQ(stored.totalScore(), 0);
+  EXPECT_FALSE(stored.carOwned(3));
+  EXPECT_EQ(t.world.log().countContaining("stored "), 0u);
+}
+
+TEST(StoredValues, TheStarTotalOfExtremeStarsStaysWithinTenLevelsOfThree) {
+  engine::MemoryStore s;
+  for (int level = 1; level <= 10; ++level) {
+    s.setInt(AppConstants::levelStarsKey(level), level % 2 ? std::numeric_limits<std::int32_t>::max() : 3);
+  }
+  EXPECT_EQ(StoredValues(s).starTotal(), 30);
+  for (int level = 1; level <= 10; ++level) s.setInt(AppConstants::levelStarsKey(level), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(StoredValues(s).starTotal(), 0);
 }
 
 TEST(DataManager, AddCashShowsTheRunningTotal) {

@@ -35,7 +35,7 @@ StoredProgress readProgress(const engine::KeyValueStore& store) {
   p.level = store.getInt(AppConstants::LEVEL);
   p.score = store.getInt(AppConstants::TOTAL_SCORE);
   for (std::size_t i = 0; i < p.stars.size(); ++i) p.stars[i] = store.getInt(starKeys()[i]);
-  for (std::size_t i = 0; i < p.owned.size(); ++i) p.owned[i] = CarTable::isOwned(store, static_cast<int>(i));
+  for (std::size_t i = 0; i < p.owned.size(); ++i) p.owned[i] = CarTable::isOwned(StoredValues(store), static_cast<int>(i));
   return p;
 }
 
