@@ -4,11 +4,13 @@
 #include "game_flow/level_complete_screen.h"
 #include "game_flow/level_complete_trigger.h"
 #include "game_flow/level_rating.h"
+#include "game_flow/preferences.h"
 #include "game_flow/race_level_complete.h"
 #include "platform/physics/collider.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -217,6 +219,23 @@ TEST(LevelComplete, ReplayingAnEarlierLevelWithNoStars) {
   EXPECT_EQ(x.store().getInt(AppConstants::TOTAL_SCORE), 190);
   EXPECT_EQ(x.store().getInt(AppConstants::levelStarsKey(1)), 2) << "stars per level only grow";
   EXPECT_EQ(x.store().getInt(AppConstants::LEVEL), 5);
+}
+
+// LEVEL counts up to 11, "every level done"; a win past the last level, or a stored value beyond,
+// leaves it there.
+TEST(LevelComplete, TheUnlockStopsAtEveryLevelDone) {
+  struct Case {
+    int storedLevel, wonLevel, levelAfter;
+  };
+  const Case cases[] = {{10, 10, 11}, {11, 11, 11}, {11, 12, 11}, {99, 12, 11}, {0, 1, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "LEVEL " << c.storedLevel << ", won " << c.wonLevel);
+    CompleteFixture x;
+    x.store().setInt(AppConstants::LEVEL, c.storedLevel);
+    x.win(c.wonLevel, 55);
+    EXPECT_EQ(StoredValues(x.store()).unlockedLevel(), c.levelAfter);
+    EXPECT_LE(x.store().getInt(AppConstants::LEVEL), std::max(c.storedLevel, 11));
+  }
 }
 
 TEST(LevelComplete, TwoStarsShowTheFirstTwoAndABetterStoredCountStays) {
