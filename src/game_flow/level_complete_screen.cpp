@@ -29,7 +29,7 @@ void LevelComplete::onFirstFrame() {
     const std::int32_t unlocked = store.getInt(AppConstants::LEVEL);
     if (gm->currentLevel >= unlocked) store.setInt(AppConstants::LEVEL, unlocked + 1);
 
-    store.setInt(AppConstants::TOTAL_SCORE, store.getInt(AppConstants::TOTAL_SCORE) + gm->levelScore);
+    store.addInt(AppConstants::TOTAL_SCORE, gm->levelScore);
     store.setInt(AppConstants::TOTAL_STARS, totalStars);
     const std::string bestKey = AppConstants::levelStarsKey(gm->currentLevel);
     if (store.getInt(bestKey) < gm->levelStars) store.setInt(bestKey, gm->levelStars);
