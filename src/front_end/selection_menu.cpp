@@ -100,7 +100,7 @@ void SelectionMenu::Buy() {
   if (!price) return;
   // The score is checked, the price taken and the car marked owned in one step: a crash never leaves
   // one without the other, and nothing can spend the same score in between.
-  const engine::KeyValueStore::Entry owned{*CarTable::ownershipKey(vehicleIndex), 1};
+  const engine::KeyValueStore::Entry owned{*CarTable::ownershipKey(vehicleIndex), 1}; // yes: owned
   if (!world().store().spendInt(AppConstants::TOTAL_SCORE, *price, {&owned, 1})) {
     setShown(NotEnoughtCoins, true);
     return;
