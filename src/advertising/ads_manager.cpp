@@ -33,8 +33,7 @@ void AdsManager::ShowRewVideo() {
 
 void AdsManager::HandleShowResult(engine::ShowResult result) {
   if (result != engine::ShowResult::Finished) return;
-  engine::KeyValueStore& store = world().store();
-  store.setInt(AppConstants::TOTAL_SCORE, store.getInt(AppConstants::TOTAL_SCORE) + kReward);
+  world().store().addInt(AppConstants::TOTAL_SCORE, kReward);
   StoredTotalText::refreshShown(world());
 }
 

@@ -8,6 +8,7 @@
 #include "app/scenario_script.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/backends/sqlite/data_dir.h"
+#include "platform/backends/sqlite/data_dir_lock.h"
 #include "platform/backends/sqlite/sqlite_store.h"
 #include "platform/store/memory_store.h"
 
@@ -21,6 +22,9 @@
 namespace {
 
 using rb::app::Options;
+
+// Exit code of a copy started on a data directory another copy is playing on.
+constexpr int kDataDirInUse = 3;
 
 // Removes the store and its companion files, nothing else in the directory.
 bool removeStoreFiles(const std::filesystem::path& db, std::string& error) {
@@ -146,6 +150,17 @@ int main(int argc, char** argv) {
   }
   std::filesystem::path dir = o.dataDir ? *o.dataDir : rb::engine::defaultDataDir();
   std::filesystem::path db = dir / rb::engine::kStoreFileName;
+  // Before --fresh, which must never remove the store from under a copy that is playing on it.
+  // Held until the process ends.
+  const auto lock = rb::engine::DataDirLock::take(dir);
+  if (lock.outcome() == rb::engine::DataDirLock::Outcome::InUse) {
+    std::cerr << "roadbrawl: " << lock.message() << ".\n";
+    return kDataDirInUse;
+  }
+  rb::engine::Log storeLog;
+  if (lock.outcome() == rb::engine::DataDirLock::Outcome::Unavailable) {
+    storeLog.warning(lock.message() + "; nothing keeps a second copy of the game off it.");
+  }
   if (o.fresh) {
     std::string error;
     if (!removeStoreFiles(db, error)) {
@@ -153,7 +168,6 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  rb::engine::Log storeLog;
   auto store = rb::engine::openStore(db, storeLog);
   return runGame(o, std::move(store), storeLog);
 }

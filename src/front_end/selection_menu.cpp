@@ -98,19 +98,14 @@ void SelectionMenu::applyDisplayRule(int index) {
 void SelectionMenu::Buy() {
   const std::optional<int> price = CarTable::price(vehicleIndex);
   if (!price) return;
-  engine::KeyValueStore& store = world().store();
-  const int score = store.getInt(AppConstants::TOTAL_SCORE);
-  if (score < *price) {
+  // The score is checked, the price taken and the car marked owned in one step: a crash never leaves
+  // one without the other, and nothing can spend the same score in between.
+  const engine::KeyValueStore::Entry owned{*CarTable::ownershipKey(vehicleIndex), 1}; // yes: owned
+  if (!world().store().spendInt(AppConstants::TOTAL_SCORE, *price, {&owned, 1})) {
     setShown(NotEnoughtCoins, true);
     return;
   }
-  {
-    // A crash must never leave the car owned with its price still on the score, nor the reverse.
-    engine::StoreChange purchase(store);
-    YesNo::set(store, *CarTable::ownershipKey(vehicleIndex), true);
-    setShown(Lock, false);
-    store.setInt(AppConstants::TOTAL_SCORE, score - *price);
-  }
+  setShown(Lock, false);
   setShown(PurchasedSucceed, true);
   StoredTotalText::refreshShown(world());
   setShown(SelectButton, true);

@@ -34,7 +34,7 @@ void LevelComplete::onFirstFrame() {
     const std::int32_t unlocked = stored.unlockedLevel();
     if (gm->currentLevel >= unlocked) store.setInt(AppConstants::LEVEL, std::min(unlocked + 1, StoredValues::kLevelsDone));
 
-    store.setInt(AppConstants::TOTAL_SCORE, store.getInt(AppConstants::TOTAL_SCORE) + gm->levelScore);
+    store.addInt(AppConstants::TOTAL_SCORE, gm->levelScore);
     store.setInt(AppConstants::TOTAL_STARS, totalStars);
     const std::string bestKey = AppConstants::levelStarsKey(gm->currentLevel);
     if (stored.read(bestKey) < gm->levelStars) store.setInt(bestKey, gm->levelStars);

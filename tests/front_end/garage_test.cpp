@@ -173,6 +173,7 @@ TEST(GaragePurchase, PaysThePriceOrShowsNotEnough) {
   const Case cases[] = {
       {15000, 1, true, 5000}, {5000, 2, false, 5000}, {20000, 3, true, 0},  {19999, 3, false, 19999},
       {5000, 4, true, 0},     {4999, 19, false, 4999}, {7000, 19, true, 2000},
+      {2147483647, 1, true, 2147473647}, {-2147483647 - 1, 1, false, -2147483647 - 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.score << " for car " << c.index);
@@ -319,12 +320,14 @@ TEST(GarageDisplay, AModeChosenOnTheWayBackInRulesTheShownCar) {
 TEST(GarageButtons, AFinishedRewardedVideoShowsOnTheGarageScoreAtOnce) {
   struct Case {
     engine::ShowResult result;
+    int before;
     const char* score;
   };
   const Case cases[] = {
-      {engine::ShowResult::Finished, "2500"},
-      {engine::ShowResult::Skipped, "500"},
-      {engine::ShowResult::Failed, "500"},
+      {engine::ShowResult::Finished, 500, "2500"},
+      {engine::ShowResult::Skipped, 500, "500"},
+      {engine::ShowResult::Failed, 500, "500"},
+      {engine::ShowResult::Finished, 2147483000, "2147483647"}, // the largest score, not an overflow
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.result));
@@ -333,14 +336,15 @@ TEST(GarageButtons, AFinishedRewardedVideoShowsOnTheGarageScoreAtOnce) {
     service->setReady(AdsManager::kRewardedPlacement, true);
     service->setNextResult(AdsManager::kRewardedPlacement, c.result);
     f.world().ensureSystem<engine::AdsSystem>().setService(std::move(service));
-    f.store().setInt(AppConstants::TOTAL_SCORE, 500);
+    f.store().setInt(AppConstants::TOTAL_SCORE, c.before);
     f.ui().Show(SCREEN_NAME::MAIN_MENU);
     f.mainMenu->OnPlayButton();
     f.modePanel->OnRaceMode();
-    ASSERT_EQ(f.text("GarageScore"), "500");
+    ASSERT_EQ(f.text("GarageScore"), std::to_string(c.before));
     f.garage->OnRewardedVideoButton();
     EXPECT_EQ(f.text("GarageScore"), c.score);
-    EXPECT_EQ(f.text("MainMenuScore"), "500") << "the main menu is not on screen: it reads the store when shown";
+    EXPECT_EQ(f.store().getInt(AppConstants::TOTAL_SCORE), std::stoi(c.score));
+    EXPECT_EQ(f.text("MainMenuScore"), std::to_string(c.before)) << "the main menu is not on screen: it reads the store when shown";
     f.garage->OnBackButton();
     EXPECT_EQ(f.text("MainMenuScore"), c.score);
   }

@@ -207,6 +207,16 @@ TEST(LevelComplete, FiftyFiveSecondsOnLevelTwo) {
   EXPECT_EQ(x.store().getInt(AppConstants::TOTAL_STARS), 0) << "rewritten with 0 at every win";
 }
 
+TEST(LevelComplete, ScoreNearTheLargestStoredValueStopsThereInsteadOfOverflowing) {
+  CompleteFixture x;
+  x.store().setInt(AppConstants::LEVEL, 2);
+  x.store().setInt(AppConstants::TOTAL_SCORE, 2147483400);
+  x.win(2, 55);
+  EXPECT_EQ(x.f.gm().levelScore, 500);
+  EXPECT_EQ(x.store().getInt(AppConstants::TOTAL_SCORE), 2147483647);
+  EXPECT_EQ(x.store().getInt(AppConstants::LEVEL), 3) << "the rest of the win is stored as ever";
+}
+
 TEST(LevelComplete, ReplayingAnEarlierLevelWithNoStars) {
   CompleteFixture x;
   x.store().setInt(AppConstants::LEVEL, 5);

@@ -574,6 +574,8 @@ void SqliteStore::setInt(std::string_view key, std::int32_t value) {
     } else {
       changeWrites_.emplace_back(std::string(key), value);
     }
+    // A value set outright replaces whatever was added to the key before it.
+    if (auto adds = changeAdds_.find(key); adds != changeAdds_.end()) changeAdds_.erase(adds);
     return;
   }
   if (unsaved_.empty()) {
@@ -590,6 +592,10 @@ void SqliteStore::endChange() {
   if (changeDepth_ == 0 || --changeDepth_ > 0) return;
   std::vector<Entry> writes;
   writes.swap(changeWrites_);
+  if (!changeAdds_.empty()) {
+    writeChangeWithAdds(writes);
+    return;
+  }
   if (!writes.empty()) writeChange(writes);
 }
 
@@ -617,6 +623,134 @@ void SqliteStore::writeChange(const std::vector<Entry>& writes) {
     return;
   }
   if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  for (const auto& [key, value] : writes) keepUnsaved(key, value, rc);
+}
+
+// Runs `body` (which returns an SQLite result code) in one IMMEDIATE transaction, after the values
+// kept from earlier failures, so that they are the base it reads and go in with it.
+template <class Body>
+int SqliteStore::inTransaction(Body&& body) {
+  sqlite3* db = connection_->db;
+  int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  for (auto it = unsaved_.begin(); rc == SQLITE_OK && it != unsaved_.end(); ++it) rc = upsert(it->first, it->second);
+  if (rc == SQLITE_OK) rc = body();
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    unsaved_.clear();
+    return rc;
+  }
+  if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return rc;
+}
+
+// The value in the file, leaving out what is held in memory; an absent key reads 0.
+int SqliteStore::readStored(std::string_view key, std::int32_t& value) {
+  sqlite3_stmt* statement = connection_->get;
+  int rc = bindKey(statement, key);
+  if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+  value = rc == SQLITE_ROW ? clampToInt32(sqlite3_column_int64(statement, 0)) : 0;
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int SqliteStore::upsert(std::string_view key, std::int32_t value) {
+  sqlite3_stmt* statement = connection_->set;
+  int rc = bindKey(statement, key);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int64(statement, 2, value);
+  if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::int32_t SqliteStore::addInt(std::string_view key, std::int32_t delta, std::int32_t min, std::int32_t max) {
+  if (changeDepth_ > 0) return addInChange(key, delta, min, max);
+  std::int32_t result = 0;
+  const int rc = inTransaction([&] {
+    std::int32_t stored = 0;
+    const int read = readStored(key, stored);
+    if (read != SQLITE_OK) return read;
+    result = saturatingAdd(stored, delta, min, max);
+    return upsert(key, result);
+  });
+  if (rc != SQLITE_OK) {
+    result = saturatingAdd(getInt(key), delta, min, max);
+    keepUnsaved(key, result, rc);
+  }
+  return result;
+}
+
+std::int32_t SqliteStore::addInChange(std::string_view key, std::int32_t delta, std::int32_t min, std::int32_t max) {
+  // After a value set outright in this change, the add builds on that value, not on the file's.
+  const bool setOutright =
+      changeAdds_.find(key) == changeAdds_.end() &&
+      std::any_of(changeWrites_.begin(), changeWrites_.end(), [&](const Entry& e) { return e.first == key; });
+  std::vector<AddStep> steps;
+  if (auto it = changeAdds_.find(key); it != changeAdds_.end()) steps = std::move(it->second);
+  const std::int32_t value = saturatingAdd(getInt(key), delta, min, max);
+  setInt(key, value);
+  if (!setOutright) {
+    steps.push_back({delta, min, max});
+    changeAdds_.emplace(std::string(key), std::move(steps));
+  }
+  return value;
+}
+
+std::optional<std::int32_t> SqliteStore::spendInt(std::string_view key, std::int32_t amount,
+                                                  std::span<const Entry> alongWith) {
+  if (changeDepth_ > 0) {
+    if (getInt(key) < amount) return std::nullopt;
+    const std::int32_t left = saturatingSubtract(getInt(key), amount);
+    // The take is recorded as an add, so it applies to the file's value when the change is written.
+    if (amount != std::numeric_limits<std::int32_t>::min()) {
+      addInChange(key, -amount, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+    } else {
+      setInt(key, left);
+    }
+    for (const auto& [otherKey, otherValue] : alongWith) setInt(otherKey, otherValue);
+    return left;
+  }
+  std::optional<std::int32_t> left;
+  const int rc = inTransaction([&] {
+    std::int32_t stored = 0;
+    int step = readStored(key, stored);
+    if (step != SQLITE_OK || stored < amount) return step;
+    left = saturatingSubtract(stored, amount);
+    step = upsert(key, *left);
+    for (auto it = alongWith.begin(); step == SQLITE_OK && it != alongWith.end(); ++it) step = upsert(it->first, it->second);
+    return step;
+  });
+  if (rc == SQLITE_OK) return left;
+  // Nothing reached the file: decided on the values in memory, which the next write that succeeds saves.
+  const std::int32_t seen = getInt(key);
+  if (seen < amount) return std::nullopt;
+  left = saturatingSubtract(seen, amount);
+  keepUnsaved(key, *left, rc);
+  for (const auto& [otherKey, otherValue] : alongWith) keepUnsaved(otherKey, otherValue, rc);
+  return left;
+}
+
+// As writeChange, with each added-to key worked out on the value the transaction finds in the file.
+void SqliteStore::writeChangeWithAdds(const std::vector<Entry>& writes) {
+  std::map<std::string, std::vector<AddStep>, std::less<>> adds;
+  adds.swap(changeAdds_);
+  const int rc = inTransaction([&] {
+    int step = SQLITE_OK;
+    for (auto it = writes.begin(); step == SQLITE_OK && it != writes.end(); ++it) {
+      auto found = adds.find(it->first);
+      if (found == adds.end()) {
+        step = upsert(it->first, it->second);
+        continue;
+      }
+      std::int32_t value = 0;
+      step = readStored(it->first, value);
+      for (const AddStep& add : found->second) value = saturatingAdd(value, add.delta, add.min, add.max);
+      if (step == SQLITE_OK) step = upsert(it->first, value);
+    }
+    return step;
+  });
+  if (rc == SQLITE_OK) return;
   for (const auto& [key, value] : writes) keepUnsaved(key, value, rc);
 }
 

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +38,12 @@ public:
   void setInt(std::string_view key, std::int32_t value) override;
   bool hasKey(std::string_view key) const override;
   std::vector<Entry> entries() const override;
+  // Each in one IMMEDIATE transaction, so another connection to the file never splits the read from
+  // the write. When the transaction fails, the result is worked out on the values in memory and kept
+  // there as a failed write is.
+  std::int32_t addInt(std::string_view key, std::int32_t delta, std::int32_t min, std::int32_t max) override;
+  std::optional<std::int32_t> spendInt(std::string_view key, std::int32_t amount,
+                                       std::span<const Entry> alongWith) override;
 
   const std::filesystem::path& file() const { return file_; }
 
@@ -56,6 +64,20 @@ private:
   int changeDepth_ = 0;
   // The writes of the open change, in the order they were made.
   std::vector<Entry> changeWrites_;
+
+  // Adds made inside the open change, per key: applied to the stored value when the change is
+  // written. The change's own entry for the key holds the value they give on what it saw.
+  struct AddStep {
+    std::int32_t delta;
+    std::int32_t min;
+    std::int32_t max;
+  };
+  std::map<std::string, std::vector<AddStep>, std::less<>> changeAdds_;
+  std::int32_t addInChange(std::string_view key, std::int32_t delta, std::int32_t min, std::int32_t max);
+  void writeChangeWithAdds(const std::vector<Entry>& writes);
+  template <class Body> int inTransaction(Body&& body);
+  int readStored(std::string_view key, std::int32_t& value);
+  int upsert(std::string_view key, std::int32_t value);
 };
 
 // Opens the store at `file`, creating it and its directory if missing. Never throws. A file that is
