@@ -6,6 +6,7 @@
 #include "platform/backends/sdl/sdl_input.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/gui/gui_system.h"
+#include "platform/system/url_system.h"
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
@@ -55,6 +56,8 @@ int playInWindow(GameApp& app, engine::Window& window, const Options& o) {
   auto* renderer = world.system<gl::GlRenderer>();
   engine::DeviceInput input(window, world.log());
   app.useWindowedPlay(input.hasAccelerometer());
+  // Only a player at the window opens store pages; replays of a windowed run only record them.
+  app.useSystemOpener(engine::kSystemOpener);
   auto audio = engine::OpenAlAudio::open(world.log());
   // In a window Dear ImGui draws the immediate-mode GUI over the game; headless and scripted runs
   // keep the recording one.

@@ -3,7 +3,9 @@
 #include "content/game_data.h"
 #include "content/scenes.h"
 #include "driving/autopilot.h"
+#include "app/output_file.h"
 #include "game_flow/game_manager.h"
+#include "game_flow/notice_board.h"
 #include "game_flow/player.h"
 #include "platform/ads/ads_system.h"
 #include "platform/ads/local_advertising.h"
@@ -12,6 +14,7 @@
 #include "platform/backends/bullet/bullet_physics.h"
 #include "platform/gui/gui_system.h"
 #include "platform/resources/resource_system.h"
+#include "platform/system/url_system.h"
 #include "platform/touch/touch_control_system.h"
 #include "platform/ui/ui_system.h"
 
@@ -170,7 +173,30 @@ bool GameApp::screenshot(const std::filesystem::path& file, std::string& error) 
     error = "nothing is drawn in this run (screenshots need --offscreen or a window)";
     return false;
   }
-  return screenshooter_(file, error);
+  if (auto why = refusedOutput(file)) {
+    error = *why;
+    return false;
+  }
+  ReplacingFile out(file);
+  if (!screenshooter_(out.temporary(), error)) {
+    // The message names the file the player asked for, not the temporary one.
+    if (auto at = error.find(out.temporary().string()); at != std::string::npos) {
+      error.replace(at, out.temporary().string().size(), file.string());
+    }
+    return false;
+  }
+  return out.commit(error);
+}
+
+std::optional<std::string> GameApp::refusedOutput(const std::filesystem::path& file) const {
+  if (!storeFile_) return std::nullopt;
+  return app::refusedOutput(file, *storeFile_);
+}
+
+void GameApp::useSystemOpener(const std::filesystem::path& program) {
+  auto& urls = world_.ensureSystem<engine::UrlSystem>();
+  urls.useOpener(std::make_unique<engine::SystemOpener>(program));
+  urls.onFailure = [](engine::World& world, const std::string& message) { NoticeBoard::post(world, message); };
 }
 
 } // namespace rb::app

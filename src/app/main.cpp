@@ -2,6 +2,7 @@
 #include "app/demo.h"
 #include "app/drawn_game.h"
 #include "app/game_app.h"
+#include "app/output_file.h"
 #include "app/replay_player.h"
 #include "app/replay_recorder.h"
 #include "app/scenario_runner.h"
@@ -22,9 +23,11 @@ namespace {
 
 using rb::app::Options;
 
-// Removes the store and its companion files, nothing else in the directory.
+// Removes the store and its companion files, nothing else in the directory. The companions go
+// first: a run stopped half-way then leaves a store without them, which opens, rather than a lone
+// -wal that a later store of the same name would take for its own.
 bool removeStoreFiles(const std::filesystem::path& db, std::string& error) {
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+  for (const char* suffix : {"-wal", "-shm", "-journal", ""}) {
     std::error_code ec;
     std::filesystem::path p = db;
     p += suffix;
@@ -37,9 +40,27 @@ bool removeStoreFiles(const std::filesystem::path& db, std::string& error) {
   return true;
 }
 
-int runGame(const Options& o, std::unique_ptr<rb::engine::KeyValueStore> store, rb::engine::Log& storeLog) {
+// The options' output files, each checked against the store before anything runs.
+bool outputsAllowed(const Options& o, const std::filesystem::path& db) {
+  for (const auto& [option, file] : {std::pair{"--record", o.record}, std::pair{"--screenshot", o.screenshot}}) {
+    if (!file) continue;
+    if (auto why = rb::app::refusedOutput(*file, db)) {
+      std::cerr << "roadbrawl: " << option << ": " << *why << "\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+int runGame(const Options& o, std::unique_ptr<rb::engine::KeyValueStore> store, rb::engine::Log& storeLog,
+            const std::filesystem::path& db) {
   std::optional<rb::app::Script> script;
   if (o.script) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(*o.script, ec)) {
+      std::cerr << o.script->string() << ": is a directory, not a scenario script\n";
+      return 2;
+    }
     std::ifstream in(*o.script, std::ios::binary);
     if (!in) {
       std::cerr << o.script->string() << ": cannot be read\n";
@@ -53,6 +74,13 @@ int runGame(const Options& o, std::unique_ptr<rb::engine::KeyValueStore> store, 
       return 2;
     }
     script = std::get<rb::app::Script>(std::move(parsed));
+    for (const auto& c : script->commands) {
+      if (c.kind != rb::app::CommandKind::Screenshot) continue;
+      if (auto why = rb::app::refusedOutput(c.text, db)) {
+        std::cerr << o.script->string() << ":" << c.line << ": screenshot: " << *why << "\n";
+        return 2;
+      }
+    }
   }
 
   // The window and its context outlive the game, whose renderer draws through them.
@@ -80,6 +108,7 @@ int runGame(const Options& o, std::unique_ptr<rb::engine::KeyValueStore> store, 
 
   const std::unique_ptr<rb::app::GameApp> made = making.get();
   rb::app::GameApp& app = *made;
+  app.protectStore(db);
   rb::engine::World& world = app.world();
   world.log().setEcho(!o.quiet);
   for (const auto& line : storeLog.lines()) world.log().write(line.level, line.text);
@@ -98,12 +127,7 @@ int runGame(const Options& o, std::unique_ptr<rb::engine::KeyValueStore> store, 
   }
   if (!app.start(o.scene, error)) {
     std::cerr << "roadbrawl: " << error << "\n";
-    if (recorder) {
-      recorder.reset();
-      std::error_code ignored;
-      std::filesystem::remove(*o.record, ignored);
-    }
-    return 2;
+    return 2; // an unfinished recording is dropped, and the file that was there stays
   }
   int code = 0;
   if (script) {
@@ -139,13 +163,20 @@ int main(int argc, char** argv) {
     // A replay runs on a store of its own, loaded from the file: the player's progress is never read.
     return rb::app::runReplayFile(*o.replay, !o.quiet, std::cout, std::cerr);
   }
+  std::filesystem::path dir = o.dataDir ? *o.dataDir : rb::engine::defaultDataDir();
+  std::filesystem::path db = dir / rb::engine::kStoreFileName;
+  // Even a run that does not open the store must not write over it.
+  if (!outputsAllowed(o, db)) return 2;
   if (o.headless && !o.script) {
     // The demo plays on a store of its own, so that it never touches the player's progress.
     rb::engine::Log none;
-    return runGame(o, std::make_unique<rb::engine::MemoryStore>(), none);
+    return runGame(o, std::make_unique<rb::engine::MemoryStore>(), none, db);
   }
-  std::filesystem::path dir = o.dataDir ? *o.dataDir : rb::engine::defaultDataDir();
-  std::filesystem::path db = dir / rb::engine::kStoreFileName;
+  if (!o.dataDir) {
+    if (std::string warning = rb::engine::defaultDataDirWarning(); !warning.empty()) {
+      std::cerr << "roadbrawl: warning: " << warning << "\n";
+    }
+  }
   if (o.fresh) {
     std::string error;
     if (!removeStoreFiles(db, error)) {
@@ -155,5 +186,5 @@ int main(int argc, char** argv) {
   }
   rb::engine::Log storeLog;
   auto store = rb::engine::openStore(db, storeLog);
-  return runGame(o, std::move(store), storeLog);
+  return runGame(o, std::move(store), storeLog, db);
 }

@@ -2,30 +2,74 @@
 
 #include "platform/engine/world.h"
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace rb::engine {
 
-// Opens web addresses with the system's opener. Only http and https addresses are opened; the
-// address goes to the opener as one argument, never through a shell.
+// The desktop's opener, at a fixed place rather than wherever PATH points.
+inline constexpr const char* kSystemOpener = "/usr/bin/xdg-open";
+
+// Runs an opener program on addresses, each in a child process of its own, started without a
+// shell (the address is one argument) and never waited for: poll() reaps the children that have
+// ended, without blocking, and tells how each went.
+class SystemOpener {
+public:
+  struct Ended {
+    std::string url;
+    bool opened = false;
+    std::string why; // when not opened
+  };
+
+  explicit SystemOpener(std::filesystem::path program = kSystemOpener);
+  ~SystemOpener();
+  SystemOpener(const SystemOpener&) = delete;
+  SystemOpener& operator=(const SystemOpener&) = delete;
+
+  // False, with `why` set, when the opener cannot be started.
+  bool start(const std::string& url, std::string& why);
+  std::vector<Ended> poll();
+  std::size_t running() const { return children_.size(); }
+  const std::filesystem::path& program() const { return program_; }
+
+private:
+  struct Child {
+    int pid = 0;
+    std::string url;
+  };
+  std::filesystem::path program_;
+  std::vector<Child> children_;
+};
+
+// Opens web addresses. Only well-formed http and https addresses are opened; with an opener they
+// go to it, and without one (headless runs) they are only recorded.
 class UrlSystem : public System {
 public:
-  // What actually opens an address; empty in headless runs, where addresses are only recorded.
-  std::function<void(const std::string&)> launch;
+  // Hears of an address that did not open, with a sentence for the player; called during open()
+  // or a later frame's input step.
+  std::function<void(World&, const std::string& message)> onFailure;
 
-  // False, with a log line, when the address is refused.
+  void useOpener(std::unique_ptr<SystemOpener> opener) { opener_ = std::move(opener); }
+  const SystemOpener* opener() const { return opener_.get(); }
+
+  // False, with a log line, when the address is refused or its opener cannot be started.
   bool open(World& world, const std::string& url);
   const std::vector<std::string>& opened() const { return opened_; }
 
+  // An http or https address with a host, made only of the characters an address may hold (so no
+  // spaces, controls, quotes, `|`, `\` or back-quotes), with every % starting an escape.
   static bool isWebAddress(const std::string& url);
 
+  void onInput(World& world) override; // reaps ended openers each frame
+
 private:
+  void failed(World& world, const std::string& url, const std::string& why);
+
+  std::unique_ptr<SystemOpener> opener_;
   std::vector<std::string> opened_;
 };
-
-// Runs the desktop's opener (xdg-open) on the address, without a shell and without waiting.
-void launchWithSystemOpener(const std::string& url);
 
 } // namespace rb::engine
