@@ -23,23 +23,6 @@ namespace {
 
 using rb::app::Options;
 
-// Removes the store and its companion files, nothing else in the directory. The companions go
-// first: a run stopped half-way then leaves a store without them, which opens, rather than a lone
-// -wal that a later store of the same name would take for its own.
-bool removeStoreFiles(const std::filesystem::path& db, std::string& error) {
-  for (const char* suffix : {"-wal", "-shm", "-journal", ""}) {
-    std::error_code ec;
-    std::filesystem::path p = db;
-    p += suffix;
-    std::filesystem::remove(p, ec);
-    if (ec) {
-      error = "cannot remove " + p.string() + ": " + ec.message();
-      return false;
-    }
-  }
-  return true;
-}
-
 // The options' output files, each checked against the store before anything runs.
 bool outputsAllowed(const Options& o, const std::filesystem::path& db) {
   for (const auto& [option, file] : {std::pair{"--record", o.record}, std::pair{"--screenshot", o.screenshot}}) {
@@ -179,7 +162,7 @@ int main(int argc, char** argv) {
   }
   if (o.fresh) {
     std::string error;
-    if (!removeStoreFiles(db, error)) {
+    if (!rb::engine::removeStoreFiles(db, error)) {
       std::cerr << "roadbrawl: --fresh: " << error << "\n";
       return 2;
     }

@@ -1,4 +1,7 @@
+#include "app/game_app.h"
 #include "app/output_file.h"
+#include "app/replay_recorder.h"
+#include "platform/store/memory_store.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +109,73 @@ TEST(OutputFiles, TheTargetIsReplacedOnlyWhenTheNewFileIsComplete) {
   EXPECT_FALSE(f.commit(error));
   EXPECT_NE(error.find((d.out / "shots").string() + ": cannot be replaced"), std::string::npos) << error;
   EXPECT_TRUE(fs::is_directory(d.out / "shots"));
+}
+
+// The game's screenshots: refused on the store, and a failed one leaves the old picture.
+TEST(OutputFiles, AScreenshotIsWrittenBesideItsTargetAndRefusedOnTheStore) {
+  Dirs d;
+  GameApp app(std::make_unique<engine::MemoryStore>(), 1, 1280, 720);
+  app.protectStore(d.store);
+  bool drawnFrame = true;
+  app.setScreenshooter([&](const fs::path& file, std::string& error) {
+    if (!drawnFrame) {
+      error = file.string() + ": nothing has been drawn yet";
+      return false;
+    }
+    std::ofstream(file) << "png";
+    return fs::exists(file);
+  });
+  struct Case {
+    fs::path file;
+    bool drawn;
+    bool written;
+    std::string error; // a part of it
+    std::string after; // the file's content afterwards
+  };
+  const fs::path shot = d.out / "shot.png";
+  const Case cases[] = {
+      {d.store, true, false, d.store.string() + " is the game's progress store", "kept"},
+      {d.data / "progress.db-wal", true, false, "progress.db-wal is the game's progress store", "kept"},
+      {shot, false, false, shot.string() + ": nothing has been drawn yet", "old"},
+      {shot, true, true, "", "png"},
+  };
+  for (const Case& c : cases) {
+    if (c.file == shot) std::ofstream(shot) << "old";
+    drawnFrame = c.drawn;
+    std::string error;
+    EXPECT_EQ(app.screenshot(c.file, error), c.written) << c.file;
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_EQ(contents(c.file), c.after) << c.file;
+    EXPECT_FALSE(fs::exists(fs::path(c.file.string() + ".partial"))) << c.file;
+  }
+}
+
+// A recording replaces the old file only once it has its end; one refused on the store never starts.
+TEST(OutputFiles, ARecordingReplacesItsFileOnlyWhenFinished) {
+  Dirs d;
+  const fs::path file = d.out / "run.rbr";
+  for (bool finished : {false, true}) {
+    std::ofstream(file) << "old";
+    GameApp app(std::make_unique<engine::MemoryStore>(), 1, 1280, 720);
+    app.protectStore(d.store);
+    std::string error;
+    EXPECT_EQ(ReplayRecorder::open(app, d.store, {1, "splash", false}, error), nullptr);
+    EXPECT_NE(error.find("is the game's progress store"), std::string::npos) << error;
+    EXPECT_EQ(contents(d.store), "kept");
+
+    auto recorder = ReplayRecorder::open(app, file, {1, "splash", false}, error);
+    ASSERT_TRUE(recorder) << error;
+    ASSERT_TRUE(app.start("splash", error)) << error;
+    for (int i = 0; i < 90; ++i) app.frame(); // past a second, so that part of it is flushed
+    EXPECT_EQ(contents(file), "old");
+    EXPECT_NE(contents(fs::path(file.string() + ".partial")), "");
+    if (finished) {
+      EXPECT_TRUE(recorder->finish(error)) << error;
+    }
+    recorder.reset();
+    EXPECT_EQ(contents(file) == "old", !finished);
+    EXPECT_FALSE(fs::exists(fs::path(file.string() + ".partial")));
+  }
 }
 
 } // namespace

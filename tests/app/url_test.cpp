@@ -1,3 +1,7 @@
+#include "app/game_app.h"
+#include "app/scenario_runner.h"
+#include "app/scenario_script.h"
+#include "platform/store/memory_store.h"
 #include "platform/system/url_system.h"
 #include "support/test_world.h"
 
@@ -144,6 +148,40 @@ TEST(StoreLinks, AMissingOpenerIsReportedAtOnce) {
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_NE(notices[0].find("there is no opener at " + nowhere.string()), std::string::npos) << notices[0];
   EXPECT_EQ(urls.opener()->running(), 0u);
+}
+
+// Through the real game: a main-menu link whose opener fails puts the reason on the notice board.
+TEST(StoreLinks, ALinkThatDoesNotOpenIsShownToThePlayer) {
+  struct Case {
+    int exitCode;
+    bool shown;
+  };
+  for (const Case c : {Case{1, true}, Case{0, false}}) {
+    FakeOpener fake("game" + std::to_string(c.exitCode), c.exitCode);
+    app::GameApp game(std::make_unique<engine::MemoryStore>(), 1, 1280, 720);
+    std::string error;
+    ASSERT_TRUE(game.start("game", error)) << error;
+    game.useSystemOpener(fake.program);
+    std::ostringstream out, err;
+    app::ScenarioRunner runner(game, out, err);
+    auto script = app::parseScript("links.scn", "frames 2\ntap \"Rate Us\"\n");
+    ASSERT_TRUE(std::holds_alternative<app::Script>(script));
+    ASSERT_EQ(runner.run(std::get<app::Script>(script)), 0) << err.str();
+    const auto& urls = game.world().ensureSystem<engine::UrlSystem>();
+    for (int i = 0; i < 1000 && urls.opener()->running() > 0; ++i) {
+      game.frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(urls.opener()->running(), 0u);
+    EXPECT_EQ(fake.arguments(), "https://store.example.com/apps/roadbrawl\n");
+    auto plate = runner.state().read("active.NoticePlate");
+    auto text = runner.state().read("text.NoticeText");
+    ASSERT_TRUE(plate && text);
+    EXPECT_EQ(app::formatValue(*plate), c.shown ? "true" : "false") << "exit " << c.exitCode;
+    if (c.shown) {
+      EXPECT_EQ(app::formatValue(*text), "The page could not be opened: the opener ended with exit code 1.");
+    }
+  }
 }
 
 TEST(StoreLinks, TheDesktopOpenerIsFoundAtAFixedPlace) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace rb::engine {
 namespace {
 
@@ -32,6 +34,41 @@ TEST(DataDir, FollowsXdgDataHomeThenHome) {
       EXPECT_EQ(warning, "") << said;
     }
   }
+}
+
+// What --fresh leaves when it stops part-way (here at a store it cannot remove): never a -wal or
+// -shm without its store.
+TEST(DataDir, FreshRemovesTheCompanionsBeforeTheStore) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(testing::TempDir()) / "data_dir_fresh";
+  struct Case {
+    bool storeRemovable;
+  };
+  for (const Case c : {Case{true}, Case{false}}) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path store = dir / "progress.db";
+    if (c.storeRemovable) {
+      std::ofstream(store) << "db";
+    } else {
+      fs::create_directories(store / "held"); // a directory with something in it is not removed
+    }
+    for (const char* companion : {"progress.db-wal", "progress.db-shm", "progress.db-journal"}) {
+      std::ofstream(dir / companion) << "x";
+    }
+    std::ofstream(dir / "other.txt") << "mine";
+    std::string error;
+    EXPECT_EQ(removeStoreFiles(store, error), c.storeRemovable) << error;
+    for (const char* companion : {"progress.db-wal", "progress.db-shm", "progress.db-journal"}) {
+      EXPECT_FALSE(fs::exists(dir / companion)) << companion;
+    }
+    EXPECT_EQ(fs::exists(store), !c.storeRemovable);
+    EXPECT_TRUE(fs::exists(dir / "other.txt"));
+    if (!c.storeRemovable) {
+      EXPECT_NE(error.find("cannot remove " + store.string()), std::string::npos) << error;
+    }
+  }
+  fs::remove_all(dir);
 }
 
 } // namespace

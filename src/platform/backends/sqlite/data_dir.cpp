@@ -15,6 +15,22 @@ std::filesystem::path dataDirFrom(const char* xdgDataHome, const char* home) {
   return "roadbrawl";
 }
 
+// The companions go first: a run stopped half-way then leaves a store without them, which opens
+// as it was, rather than a lone -wal that a new store of the same name would take for its own.
+bool removeStoreFiles(const std::filesystem::path& store, std::string& error) {
+  for (const char* suffix : {"-wal", "-shm", "-journal", ""}) {
+    std::error_code ec;
+    std::filesystem::path p = store;
+    p += suffix;
+    std::filesystem::remove(p, ec);
+    if (ec) {
+      error = "cannot remove " + p.string() + ": " + ec.message();
+      return false;
+    }
+  }
+  return true;
+}
+
 std::string fallbackDataDirWarning(const char* xdgDataHome, const char* home, const std::filesystem::path& cwd) {
   if (usable(xdgDataHome) || usable(home)) return {};
   return "neither XDG_DATA_HOME nor HOME names an absolute directory, so progress is kept in " +

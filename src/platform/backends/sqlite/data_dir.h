@@ -16,6 +16,10 @@ std::filesystem::path defaultDataDir();
 // usable the result is the relative "roadbrawl".
 std::filesystem::path dataDirFrom(const char* xdgDataHome, const char* home);
 
+// Removes the store and its companion files, nothing else in the directory; false, with `error`
+// naming the file, at the first that cannot be removed.
+bool removeStoreFiles(const std::filesystem::path& store, std::string& error);
+
 // A warning for the player when neither value is usable, naming the directory the store then goes
 // to (made absolute against `cwd`); empty otherwise.
 std::string fallbackDataDirWarning(const char* xdgDataHome, const char* home, const std::filesystem::path& cwd);
