@@ -59,6 +59,14 @@ bool GameApp::start(const std::string& scene, std::string& error) {
 }
 
 void GameApp::frame(double realDelta) {
+  // A link's opener answers in its own time. What went wrong reaches the game between frames as an
+  // outside action, so that a recording of the run holds it and its replay shows the same notice.
+  if (auto* urls = world_.system<engine::UrlSystem>()) {
+    for (auto& message : urls->takeFailures(world_)) {
+      std::string unused;
+      perform({OutsideAction::Kind::Notice, std::move(message), 0, {}}, unused);
+    }
+  }
   world_.runFrame(realDelta);
   if (observer_) observer_->frameEnded();
 }
@@ -116,6 +124,9 @@ bool GameApp::perform(const OutsideAction& a, std::string& error) {
   }
   case OutsideAction::Kind::ScreenSize:
     ui_->screenSize = a.size;
+    break;
+  case OutsideAction::Kind::Notice:
+    NoticeBoard::post(world_, a.name);
     break;
   }
   if (observer_) observer_->actionPerformed(a);
@@ -196,7 +207,6 @@ std::optional<std::string> GameApp::refusedOutput(const std::filesystem::path& f
 void GameApp::useSystemOpener(const std::filesystem::path& program) {
   auto& urls = world_.ensureSystem<engine::UrlSystem>();
   urls.useOpener(std::make_unique<engine::SystemOpener>(program));
-  urls.onFailure = [](engine::World& world, const std::string& message) { NoticeBoard::post(world, message); };
 }
 
 } // namespace rb::app

@@ -21,9 +21,11 @@ std::string contents(const fs::path& p) {
   return s.str();
 }
 
-// A data directory with a store, its companions and a lock, and a directory for outputs beside it.
+// A data directory with a store, its companions and a lock, and a directory for outputs beside it;
+// one per test, since the tests may run at once.
 struct Dirs {
-  fs::path root = fs::path(testing::TempDir()) / "output_file_test";
+  fs::path root = fs::path(testing::TempDir()) /
+                  (std::string("output_file_test_") + testing::UnitTest::GetInstance()->current_test_info()->name());
   fs::path data = root / "data";
   fs::path out = root / "out";
   fs::path store = data / "progress.db";

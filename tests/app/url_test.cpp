@@ -95,13 +95,17 @@ struct FakeOpener {
   }
 };
 
-// Runs frames until every opener has ended; the opener is a process, so this takes real time.
-void framesUntilEnded(TestWorld& t, const engine::UrlSystem& urls) {
+// Runs frames, taking the failures each frame as the game does, until every opener has ended;
+// the opener is a process, so this takes real time.
+std::vector<std::string> framesUntilEnded(TestWorld& t, engine::UrlSystem& urls) {
+  std::vector<std::string> failures;
   for (int i = 0; i < 1000 && urls.opener()->running() > 0; ++i) {
     t.world.runFrame(1.0 / 60);
+    for (auto& f : urls.takeFailures(t.world)) failures.push_back(f);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  ASSERT_EQ(urls.opener()->running(), 0u) << "the opener did not end";
+  EXPECT_EQ(urls.opener()->running(), 0u) << "the opener did not end";
+  return failures;
 }
 
 TEST(StoreLinks, TheOpenerGetsTheAddressAsOneArgumentAndHowItEndsIsReported) {
@@ -117,11 +121,9 @@ TEST(StoreLinks, TheOpenerGetsTheAddressAsOneArgumentAndHowItEndsIsReported) {
     FakeOpener fake("exit" + std::to_string(c.exitCode), c.exitCode);
     auto& urls = t.world.ensureSystem<engine::UrlSystem>();
     urls.useOpener(std::make_unique<engine::SystemOpener>(fake.program));
-    std::vector<std::string> notices;
-    urls.onFailure = [&](engine::World&, const std::string& m) { notices.push_back(m); };
 
     ASSERT_TRUE(urls.open(t.world, url));
-    framesUntilEnded(t, urls);
+    const std::vector<std::string> notices = framesUntilEnded(t, urls);
     EXPECT_EQ(fake.arguments(), url + "\n") << "exit " << c.exitCode;
     if (*c.notice) {
       ASSERT_EQ(notices.size(), 1u);
@@ -142,9 +144,8 @@ TEST(StoreLinks, AMissingOpenerIsReportedAtOnce) {
   auto& urls = t.world.ensureSystem<engine::UrlSystem>();
   const std::filesystem::path nowhere = std::filesystem::path(testing::TempDir()) / "url_test_nowhere" / "opener";
   urls.useOpener(std::make_unique<engine::SystemOpener>(nowhere));
-  std::vector<std::string> notices;
-  urls.onFailure = [&](engine::World&, const std::string& m) { notices.push_back(m); };
   EXPECT_FALSE(urls.open(t.world, "https://store.example.com/x"));
+  const std::vector<std::string> notices = urls.takeFailures(t.world);
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_NE(notices[0].find("there is no opener at " + nowhere.string()), std::string::npos) << notices[0];
   EXPECT_EQ(urls.opener()->running(), 0u);
@@ -167,7 +168,7 @@ TEST(StoreLinks, ALinkThatDoesNotOpenIsShownToThePlayer) {
     auto script = app::parseScript("links.scn", "frames 2\ntap \"Rate Us\"\n");
     ASSERT_TRUE(std::holds_alternative<app::Script>(script));
     ASSERT_EQ(runner.run(std::get<app::Script>(script)), 0) << err.str();
-    const auto& urls = game.world().ensureSystem<engine::UrlSystem>();
+    auto& urls = game.world().ensureSystem<engine::UrlSystem>();
     for (int i = 0; i < 1000 && urls.opener()->running() > 0; ++i) {
       game.frame();
       std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -98,16 +99,18 @@ bool UrlSystem::open(World& world, const std::string& url) {
   return true;
 }
 
-void UrlSystem::onInput(World& world) {
-  if (!opener_ || opener_->running() == 0) return;
-  for (const auto& ended : opener_->poll()) {
-    if (!ended.opened) failed(world, ended.url, ended.why);
+std::vector<std::string> UrlSystem::takeFailures(World& world) {
+  if (opener_ && opener_->running() > 0) {
+    for (const auto& ended : opener_->poll()) {
+      if (!ended.opened) failed(world, ended.url, ended.why);
+    }
   }
+  return std::exchange(failures_, {});
 }
 
 void UrlSystem::failed(World& world, const std::string& url, const std::string& why) {
   world.log().warning("could not open " + url + ": " + why);
-  if (onFailure) onFailure(world, "The page could not be opened: " + why + ".");
+  failures_.push_back("The page could not be opened: " + why + ".");
 }
 
 SystemOpener::SystemOpener(std::filesystem::path program) : program_(std::move(program)) {}

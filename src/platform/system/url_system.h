@@ -3,7 +3,6 @@
 #include "platform/engine/world.h"
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,10 +47,6 @@ private:
 // go to it, and without one (headless runs) they are only recorded.
 class UrlSystem : public System {
 public:
-  // Hears of an address that did not open, with a sentence for the player; called during open()
-  // or a later frame's input step.
-  std::function<void(World&, const std::string& message)> onFailure;
-
   void useOpener(std::unique_ptr<SystemOpener> opener) { opener_ = std::move(opener); }
   const SystemOpener* opener() const { return opener_.get(); }
 
@@ -63,13 +58,17 @@ public:
   // spaces, controls, quotes, `|`, `\` or back-quotes), with every % starting an escape.
   static bool isWebAddress(const std::string& url);
 
-  void onInput(World& world) override; // reaps ended openers each frame
+  // Reaps the openers that have ended, without waiting, and returns what went wrong since the last
+  // call (openers that could not start or ended with a fault), each a sentence for the player and
+  // a warning in the log. Called once a frame by whoever shows the player such news.
+  std::vector<std::string> takeFailures(World& world);
 
 private:
   void failed(World& world, const std::string& url, const std::string& why);
 
   std::unique_ptr<SystemOpener> opener_;
   std::vector<std::string> opened_;
+  std::vector<std::string> failures_;
 };
 
 } // namespace rb::engine
