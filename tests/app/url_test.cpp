@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <thread>
 
 namespace rb::test {
@@ -137,6 +139,29 @@ TEST(StoreLinks, TheOpenerGetsTheAddressAsOneArgumentAndHowItEndsIsReported) {
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
   }
+}
+
+// The opener and what it starts outlive the tap: they must not hold the game's files (its store, its
+// lock) open, nor read its input.
+TEST(StoreLinks, TheOpenerGetsNoneOfTheGamesFiles) {
+  TestWorld t;
+  FakeOpener fake("files", 0);
+  const int held = ::open(fake.program.c_str(), O_RDONLY); // as the store's files are, without close-on-exec
+  ASSERT_GE(held, 3);
+  const std::filesystem::path report = fake.dir / "files.txt";
+  std::ofstream(fake.program) << "#!/bin/sh\n"
+                              << "if [ -e /proc/$$/fd/" << held << " ]; then echo held; else echo free; fi > '"
+                              << report.string() << "'\n"
+                              << "if read line; then echo input >> '" << report.string() << "'; fi\n";
+  auto& urls = t.world.ensureSystem<engine::UrlSystem>();
+  urls.useOpener(std::make_unique<engine::SystemOpener>(fake.program));
+  ASSERT_TRUE(urls.open(t.world, "https://store.example.com/x"));
+  EXPECT_TRUE(framesUntilEnded(t, urls).empty());
+  ::close(held);
+  std::ifstream in(report);
+  std::stringstream said;
+  said << in.rdbuf();
+  EXPECT_EQ(said.str(), "free\n");
 }
 
 TEST(StoreLinks, AMissingOpenerIsReportedAtOnce) {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <spawn.h>
 #include <string_view>
 #include <sys/wait.h>
@@ -131,8 +132,15 @@ bool SystemOpener::start(const std::string& url, std::string& why) {
   std::vector<char> arg1(url.begin(), url.end());
   arg1.push_back('\0');
   char* argv[] = {arg0.data(), arg1.data(), nullptr};
+  // The opener, and the browser it may start, outlive a tap: they get none of the game's files (the
+  // store, its lock) and no input, so that nothing of the game stays held open by them.
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addclosefrom_np(&files, 3);
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+  int rc = posix_spawn(&pid, program.c_str(), &files, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&files);
   if (rc != 0) {
     why = "the opener " + program + " could not be started (" + std::strerror(rc) + ")";
     return false;
