@@ -117,17 +117,21 @@ LevelTheme readTheme(Node n) {
 }
 
 // `faults` is the list the reader adds to: a value that could not be read is not checked further.
-GroundSpec readGround(Node n, const std::vector<std::string>& faults) {
+// `sound` tells whether the ground's place and size can be built on.
+GroundSpec readGround(Node n, const std::vector<std::string>& faults, bool& sound) {
   n.onlyKeys({"position", "size"});
   GroundSpec g;
   const std::size_t before = faults.size();
   g.position = n.r.vec3("position");
   g.size = n.r.vec3("size");
+  sound = false;
   if (faults.size() != before) return g;
   if (g.size.x < 40 || g.size.z < 40 || g.size.x > 3000 || g.size.z > 3000 || g.size.y < 0.2f || g.size.y > 20) {
     n.r.fault("size: expected 40 to 3000 m across, 0.2 to 20 m thick [width, thickness, depth]");
   } else if (std::abs(g.top()) > 5) { // a faulty thickness would put the top off as well
     n.r.fault("position: the ground's top must lie within 5 m of height 0");
+  } else {
+    sound = true;
   }
   return g;
 }
@@ -456,13 +460,13 @@ LevelSpec readLevelSpec(const DataValue& file, std::vector<std::string>& faults)
   if (name && name->asString() && level.name.empty()) root.r.fault("name: expected a non-empty text");
   level.timeLimit = root.r.whole("timeLimit", 90, 180);
   level.theme = readTheme(root.object("theme"));
-  const std::size_t faultsBefore = faults.size();
-  level.ground = readGround(root.object("ground"), faults);
+  bool groundSound = false;
+  level.ground = readGround(root.object("ground"), faults, groundSound);
   // Everything else is placed relative to the ground; a faulty ground would make every piece look
   // misplaced, so the rest is checked against a boundless floor at height 0 and the ground's own
   // fault is reported once.
   GroundSpec placing = level.ground;
-  if (faults.size() != faultsBefore) placing = {{0, -0.5f, 0}, {1e9f, 1, 1e9f}};
+  if (!groundSound) placing = {{0, -0.5f, 0}, {1e9f, 1, 1e9f}};
   level.solids = readSolids(root, placing);
   const SolidKind barrier{"barriers", {SolidShape::Box}};
   if (root.withinLimit("barriers", kMaxSolids, "solids")) {
