@@ -35,37 +35,40 @@ bool outputsAllowed(const Options& o, const std::filesystem::path& db) {
   return true;
 }
 
-int runGame(const Options& o, std::unique_ptr<rb::engine::KeyValueStore> store, rb::engine::Log& storeLog,
-            const std::filesystem::path& db) {
-  std::optional<rb::app::Script> script;
-  if (o.script) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(*o.script, ec)) {
-      std::cerr << o.script->string() << ": is a directory, not a scenario script\n";
+// Reads and checks the --script file before anything is opened or removed; 0, or the exit code.
+int loadScript(const Options& o, const std::filesystem::path& db, std::optional<rb::app::Script>& script) {
+  if (!o.script) return 0;
+  std::error_code ec;
+  if (std::filesystem::is_directory(*o.script, ec)) {
+    std::cerr << o.script->string() << ": is a directory, not a scenario script\n";
+    return 2;
+  }
+  std::ifstream in(*o.script, std::ios::binary);
+  if (!in) {
+    std::cerr << o.script->string() << ": cannot be read\n";
+    return 2;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  auto parsed = rb::app::parseScript(o.script->string(), text.str());
+  if (auto* err = std::get_if<rb::app::ScriptError>(&parsed)) {
+    std::cerr << o.script->string() << ":" << err->line << ": " << err->what << "\n";
+    return 2;
+  }
+  script = std::get<rb::app::Script>(std::move(parsed));
+  for (const auto& c : script->commands) {
+    if (c.kind != rb::app::CommandKind::Screenshot) continue;
+    if (auto why = rb::app::refusedOutput(c.text, db)) {
+      std::cerr << o.script->string() << ":" << c.line << ": screenshot: " << *why << "\n";
       return 2;
-    }
-    std::ifstream in(*o.script, std::ios::binary);
-    if (!in) {
-      std::cerr << o.script->string() << ": cannot be read\n";
-      return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto parsed = rb::app::parseScript(o.script->string(), text.str());
-    if (auto* err = std::get_if<rb::app::ScriptError>(&parsed)) {
-      std::cerr << o.script->string() << ":" << err->line << ": " << err->what << "\n";
-      return 2;
-    }
-    script = std::get<rb::app::Script>(std::move(parsed));
-    for (const auto& c : script->commands) {
-      if (c.kind != rb::app::CommandKind::Screenshot) continue;
-      if (auto why = rb::app::refusedOutput(c.text, db)) {
-        std::cerr << o.script->string() << ":" << c.line << ": screenshot: " << *why << "\n";
-        return 2;
-      }
     }
   }
+  return 0;
+}
 
+int runGame(const Options& o, const std::optional<rb::app::Script>& script,
+            std::unique_ptr<rb::engine::KeyValueStore> store, rb::engine::Log& storeLog,
+            const std::filesystem::path& db) {
   // The window and its context outlive the game, whose renderer draws through them.
   std::unique_ptr<rb::engine::Window> window;
   std::string error;
@@ -148,12 +151,15 @@ int main(int argc, char** argv) {
   }
   std::filesystem::path dir = o.dataDir ? *o.dataDir : rb::engine::defaultDataDir();
   std::filesystem::path db = dir / rb::engine::kStoreFileName;
-  // Even a run that does not open the store must not write over it.
+  // Even a run that does not open the store must not write over it; and a refused run leaves the
+  // store as it was, so these come before --fresh.
   if (!outputsAllowed(o, db)) return 2;
+  std::optional<rb::app::Script> script;
+  if (int code = loadScript(o, db, script); code != 0) return code;
   if (o.headless && !o.script) {
     // The demo plays on a store of its own, so that it never touches the player's progress.
     rb::engine::Log none;
-    return runGame(o, std::make_unique<rb::engine::MemoryStore>(), none, db);
+    return runGame(o, script, std::make_unique<rb::engine::MemoryStore>(), none, db);
   }
   if (!o.dataDir) {
     if (std::string warning = rb::engine::defaultDataDirWarning(); !warning.empty()) {
@@ -169,5 +175,5 @@ int main(int argc, char** argv) {
   }
   rb::engine::Log storeLog;
   auto store = rb::engine::openStore(db, storeLog);
-  return runGame(o, std::move(store), storeLog, db);
+  return runGame(o, script, std::move(store), storeLog, db);
 }

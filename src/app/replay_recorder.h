@@ -17,7 +17,7 @@ namespace rb::app {
 // latch hook) and, as the app's observer, every outside action and the end of every frame, where
 // it hashes the state each time the run's real time passes a whole second. What it has is written
 // out once a second and by finish(), into a file beside the target that replaces it only when
-// finish() has written the end: a crash leaves the recording so far in FILE.partial.
+// finish() adds the end: a crash leaves the recording so far in FILE.partial.
 class ReplayRecorder final : public RunObserver {
 public:
   struct Settings {
