@@ -1,6 +1,8 @@
 #include "app/game_app.h"
 #include "app/output_file.h"
 #include "app/replay_recorder.h"
+#include "app/scenario_runner.h"
+#include "app/scenario_script.h"
 #include "platform/store/memory_store.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +152,35 @@ TEST(OutputFiles, AScreenshotIsWrittenBesideItsTargetAndRefusedOnTheStore) {
     EXPECT_EQ(contents(c.file), c.after) << c.file;
     EXPECT_FALSE(fs::exists(fs::path(c.file.string() + ".partial"))) << c.file;
   }
+}
+
+// A script's screenshot over the store ends the run as a malformed script does, whatever the runner
+// is given: exit 2, naming the line and the file.
+TEST(OutputFiles, AScriptsScreenshotOverTheStoreEndsTheRunWithExit2) {
+  Dirs d;
+  GameApp app(std::make_unique<engine::MemoryStore>(), 1, 1280, 720);
+  app.protectStore(d.store);
+  app.setScreenshooter([](const fs::path& file, std::string&) { return static_cast<bool>(std::ofstream(file) << "png"); });
+  std::string error;
+  ASSERT_TRUE(app.start("splash", error)) << error;
+  struct Case {
+    std::string file;
+    int code;
+  };
+  const Case cases[] = {{(d.data / "progress.db-shm").string(), 2}, {(d.out / "shot.png").string(), 0}};
+  for (const Case& c : cases) {
+    std::ostringstream out, err;
+    ScenarioRunner runner(app, out, err);
+    auto script = parseScript("shot.scn", "frames 1\nscreenshot \"" + c.file + "\"\n");
+    ASSERT_TRUE(std::holds_alternative<Script>(script));
+    EXPECT_EQ(runner.run(std::get<Script>(script)), c.code) << err.str();
+    if (c.code == 2) {
+      EXPECT_NE(err.str().find("shot.scn:2: screenshot: " + c.file + " is the game's progress store"), std::string::npos)
+          << err.str();
+    }
+  }
+  EXPECT_EQ(contents(d.data / "progress.db-shm"), "kept");
+  EXPECT_EQ(contents(d.out / "shot.png"), "png");
 }
 
 // A recording replaces the old file only once it has its end; one refused on the store never starts.
