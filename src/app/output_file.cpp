@@ -34,7 +34,8 @@ bool belongsToStore(const std::string& name, const std::string& store) {
 std::optional<std::string> refusedOutput(const fs::path& target, const fs::path& store) {
   const fs::path out = resolved(target);
   const fs::path db = resolved(store);
-  const std::string said = target.string() == out.string() ? target.string() : target.string() + " (" + out.string() + ")";
+  const std::string said =
+      target.string() == out.string() ? target.string() : target.string() + " (" + out.string() + ")";
   if (out.parent_path() == db.parent_path() && belongsToStore(out.filename().string(), db.filename().string())) {
     return said + " is the game's progress store or one of its files; the run writes nothing over it";
   }

@@ -478,8 +478,8 @@ LevelSpec readLevelSpec(const DataValue& file, std::vector<std::string>& faults)
   const std::size_t solids = level.solids.count() + level.barriers.count() + level.fight.solids.count() +
                              level.race.solids.count() + level.freePlay.solids.count();
   if (solids > kMaxSolids) {
-    root.r.fault("walls, obstacles, ramps and barriers: " + std::to_string(solids) + " in all modes together; a level " +
-                 "holds at most " + std::to_string(kMaxSolids) + " solids");
+    root.r.fault("walls, obstacles, ramps and barriers: " + std::to_string(solids) +
+                 " in all modes together; a level holds at most " + std::to_string(kMaxSolids) + " solids");
   }
   return level;
 }

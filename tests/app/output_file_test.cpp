@@ -160,7 +160,9 @@ TEST(OutputFiles, AScriptsScreenshotOverTheStoreEndsTheRunWithExit2) {
   Dirs d;
   GameApp app(std::make_unique<engine::MemoryStore>(), 1, 1280, 720);
   app.protectStore(d.store);
-  app.setScreenshooter([](const fs::path& file, std::string&) { return static_cast<bool>(std::ofstream(file) << "png"); });
+  app.setScreenshooter([](const fs::path& file, std::string&) {
+    return static_cast<bool>(std::ofstream(file) << "png");
+  });
   std::string error;
   ASSERT_TRUE(app.start("splash", error)) << error;
   struct Case {
@@ -175,8 +177,8 @@ TEST(OutputFiles, AScriptsScreenshotOverTheStoreEndsTheRunWithExit2) {
     ASSERT_TRUE(std::holds_alternative<Script>(script));
     EXPECT_EQ(runner.run(std::get<Script>(script)), c.code) << err.str();
     if (c.code == 2) {
-      EXPECT_NE(err.str().find("shot.scn:2: screenshot: " + c.file + " is the game's progress store"), std::string::npos)
-          << err.str();
+      const std::string said = "shot.scn:2: screenshot: " + c.file + " is the game's progress store";
+      EXPECT_NE(err.str().find(said), std::string::npos) << err.str();
     }
   }
   EXPECT_EQ(contents(d.data / "progress.db-shm"), "kept");

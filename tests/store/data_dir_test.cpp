@@ -25,7 +25,8 @@ TEST(DataDir, FollowsXdgDataHomeThenHome) {
       {"relative/data", "relative/home", "roadbrawl", true},
   };
   for (const auto& c : cases) {
-    const std::string said = std::string(c.xdgDataHome ? c.xdgDataHome : "(unset)") + " / " + (c.home ? c.home : "(unset)");
+    const std::string said =
+        std::string(c.xdgDataHome ? c.xdgDataHome : "(unset)") + " / " + (c.home ? c.home : "(unset)");
     EXPECT_EQ(dataDirFrom(c.xdgDataHome, c.home), std::filesystem::path(c.expected)) << said;
     const std::string warning = fallbackDataDirWarning(c.xdgDataHome, c.home, "/work/here");
     if (c.warned) {
