@@ -5,6 +5,11 @@
 namespace rb::app {
 
 namespace {
+// A frame larger than this per side is more than any display shows, and its read-back alone
+// would take a quarter of a gigabyte.
+constexpr std::uint64_t kMinSide = 16;
+constexpr std::uint64_t kMaxSide = 8192;
+
 bool parseUnsigned(const std::string& s, std::uint64_t& out) {
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && end == s.data() + s.size() && !s.empty();
@@ -15,7 +20,7 @@ bool parseSize(const std::string& s, int& w, int& h) {
   if (x == std::string::npos) return false;
   std::uint64_t a = 0, b = 0;
   if (!parseUnsigned(s.substr(0, x), a) || !parseUnsigned(s.substr(x + 1), b)) return false;
-  if (a < 16 || b < 16 || a > 16384 || b > 16384) return false;
+  if (a < kMinSide || b < kMinSide || a > kMaxSide || b > kMaxSide) return false;
   w = static_cast<int>(a);
   h = static_cast<int>(b);
   return true;
@@ -28,7 +33,8 @@ std::string usage() {
          "                 [--screenshot FILE] [--frames N] [--debug-keys] [--record FILE]\n"
          "       roadbrawl --replay FILE [--headless] [--quiet]\n"
          "Without --headless the game opens a window; --offscreen draws without one.\n"
-         "--screenshot FILE writes frame N (--frames, 120 by default) and quits; --frames N alone plays\n"
+         "--size WxH is 16 to 8192 pixels a side. --screenshot FILE writes frame N (--frames, 120 by\n"
+         "default) and quits; --frames N alone plays\n"
          "N frames in the window and quits.\n"
          "--debug-keys adds test keys to the game scene: M shows the main menu, S the garage.\n"
          "--record FILE writes the run's inputs (a scenario, the demo or play in the window) with a\n"
@@ -86,7 +92,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       const std::string* v = value("WxH");
       if (!v) return r;
       if (!parseSize(*v, o.width, o.height)) {
-        r.error = "--size needs WIDTHxHEIGHT (16 to 16384 each), got '" + *v + "'";
+        r.error = "--size needs WIDTHxHEIGHT (16 to 8192 each), got '" + *v + "'";
         return r;
       }
     } else if (a == "--screenshot") {

@@ -6,6 +6,7 @@
 #include "platform/backends/sdl/sdl_input.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/gui/gui_system.h"
+#include "platform/system/url_system.h"
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
@@ -55,6 +56,9 @@ int playInWindow(GameApp& app, engine::Window& window, const Options& o) {
   auto* renderer = world.system<gl::GlRenderer>();
   engine::DeviceInput input(window, world.log());
   app.useWindowedPlay(input.hasAccelerometer());
+  // Only a player at a real window opens store pages; offscreen and headless runs, and replays of a
+  // windowed run, only record them.
+  if (!o.headless && !o.offscreen) app.useSystemOpener(engine::kSystemOpener);
   auto audio = engine::OpenAlAudio::open(world.log());
   // In a window Dear ImGui draws the immediate-mode GUI over the game; headless and scripted runs
   // keep the recording one.

@@ -3,7 +3,9 @@
 #include "content/game_data.h"
 #include "content/scenes.h"
 #include "driving/autopilot.h"
+#include "app/output_file.h"
 #include "game_flow/game_manager.h"
+#include "game_flow/notice_board.h"
 #include "game_flow/player.h"
 #include "platform/ads/ads_system.h"
 #include "platform/ads/local_advertising.h"
@@ -12,6 +14,7 @@
 #include "platform/backends/bullet/bullet_physics.h"
 #include "platform/gui/gui_system.h"
 #include "platform/resources/resource_system.h"
+#include "platform/system/url_system.h"
 #include "platform/touch/touch_control_system.h"
 #include "platform/ui/ui_system.h"
 
@@ -56,6 +59,14 @@ bool GameApp::start(const std::string& scene, std::string& error) {
 }
 
 void GameApp::frame(double realDelta) {
+  // A link's opener answers in its own time. What went wrong reaches the game between frames as an
+  // outside action, so that a recording of the run holds it and its replay shows the same notice.
+  if (auto* urls = world_.system<engine::UrlSystem>()) {
+    for (auto& message : urls->takeFailures(world_)) {
+      std::string unused;
+      perform({OutsideAction::Kind::Notice, std::move(message), 0, {}}, unused);
+    }
+  }
   world_.runFrame(realDelta);
   if (observer_) observer_->frameEnded();
 }
@@ -114,6 +125,9 @@ bool GameApp::perform(const OutsideAction& a, std::string& error) {
   case OutsideAction::Kind::ScreenSize:
     ui_->screenSize = a.size;
     break;
+  case OutsideAction::Kind::Notice:
+    NoticeBoard::post(world_, a.name);
+    break;
   }
   if (observer_) observer_->actionPerformed(a);
   return true;
@@ -170,7 +184,29 @@ bool GameApp::screenshot(const std::filesystem::path& file, std::string& error) 
     error = "nothing is drawn in this run (screenshots need --offscreen or a window)";
     return false;
   }
-  return screenshooter_(file, error);
+  if (auto why = refusedOutput(file)) {
+    error = *why;
+    return false;
+  }
+  ReplacingFile out(file);
+  if (!screenshooter_(out.temporary(), error)) {
+    // The message names the file the player asked for, not the temporary one.
+    if (auto at = error.find(out.temporary().string()); at != std::string::npos) {
+      error.replace(at, out.temporary().string().size(), file.string());
+    }
+    return false;
+  }
+  return out.commit(error);
+}
+
+std::optional<std::string> GameApp::refusedOutput(const std::filesystem::path& file) const {
+  if (!storeFile_) return std::nullopt;
+  return app::refusedOutput(file, *storeFile_);
+}
+
+void GameApp::useSystemOpener(const std::filesystem::path& program) {
+  auto& urls = world_.ensureSystem<engine::UrlSystem>();
+  urls.useOpener(std::make_unique<engine::SystemOpener>(program));
 }
 
 } // namespace rb::app

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,15 @@ public:
   bool canScreenshot() const { return static_cast<bool>(screenshooter_); }
   bool screenshot(const std::filesystem::path& file, std::string& error);
 
+  // The player's progress store, which no output of the run may replace.
+  void protectStore(std::filesystem::path store) { storeFile_ = std::move(store); }
+  // Why `file` may not be written as an output; empty when it may.
+  std::optional<std::string> refusedOutput(const std::filesystem::path& file) const;
+
+  // Store links open with the system's opener at `program` from now on, and a link that does not
+  // open is shown to the player. Headless runs keep only recording the addresses.
+  void useSystemOpener(const std::filesystem::path& program);
+
 private:
   class ObservedGui;
   void observeGui(std::unique_ptr<engine::ImmediateGui> gui);
@@ -100,6 +110,7 @@ private:
   engine::ScriptedAdvertising* adverts_ = nullptr;
   std::vector<std::string> dataFaults_;
   Screenshooter screenshooter_;
+  std::optional<std::filesystem::path> storeFile_;
   RunObserver* observer_ = nullptr;
   bool windowedPlay_ = false;
   bool deviceAccelerometer_ = false;

@@ -2,6 +2,7 @@
 #include "app/demo.h"
 #include "app/drawn_game.h"
 #include "app/game_app.h"
+#include "app/output_file.h"
 #include "app/replay_player.h"
 #include "app/replay_recorder.h"
 #include "app/scenario_runner.h"
@@ -26,39 +27,52 @@ using rb::app::Options;
 // Exit code of a copy started on a data directory another copy is playing on.
 constexpr int kDataDirInUse = 3;
 
-// Removes the store and its companion files, nothing else in the directory.
-bool removeStoreFiles(const std::filesystem::path& db, std::string& error) {
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-    std::error_code ec;
-    std::filesystem::path p = db;
-    p += suffix;
-    std::filesystem::remove(p, ec);
-    if (ec) {
-      error = "cannot remove " + p.string() + ": " + ec.message();
+// The options' output files, each checked against the store before anything runs.
+bool outputsAllowed(const Options& o, const std::filesystem::path& db) {
+  for (const auto& [option, file] : {std::pair{"--record", o.record}, std::pair{"--screenshot", o.screenshot}}) {
+    if (!file) continue;
+    if (auto why = rb::app::refusedOutput(*file, db)) {
+      std::cerr << "roadbrawl: " << option << ": " << *why << "\n";
       return false;
     }
   }
   return true;
 }
 
-int runGame(const Options& o, std::unique_ptr<rb::engine::KeyValueStore> store, rb::engine::Log& storeLog) {
-  std::optional<rb::app::Script> script;
-  if (o.script) {
-    std::ifstream in(*o.script, std::ios::binary);
-    if (!in) {
-      std::cerr << o.script->string() << ": cannot be read\n";
-      return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto parsed = rb::app::parseScript(o.script->string(), text.str());
-    if (auto* err = std::get_if<rb::app::ScriptError>(&parsed)) {
-      std::cerr << o.script->string() << ":" << err->line << ": " << err->what << "\n";
-      return 2;
-    }
-    script = std::get<rb::app::Script>(std::move(parsed));
+// Reads and checks the --script file before anything is opened or removed; 0, or the exit code.
+int loadScript(const Options& o, const std::filesystem::path& db, std::optional<rb::app::Script>& script) {
+  if (!o.script) return 0;
+  std::error_code ec;
+  if (std::filesystem::is_directory(*o.script, ec)) {
+    std::cerr << o.script->string() << ": is a directory, not a scenario script\n";
+    return 2;
   }
+  std::ifstream in(*o.script, std::ios::binary);
+  if (!in) {
+    std::cerr << o.script->string() << ": cannot be read\n";
+    return 2;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  auto parsed = rb::app::parseScript(o.script->string(), text.str());
+  if (auto* err = std::get_if<rb::app::ScriptError>(&parsed)) {
+    std::cerr << o.script->string() << ":" << err->line << ": " << err->what << "\n";
+    return 2;
+  }
+  script = std::get<rb::app::Script>(std::move(parsed));
+  for (const auto& c : script->commands) {
+    if (c.kind != rb::app::CommandKind::Screenshot) continue;
+    if (auto why = rb::app::refusedOutput(c.text, db)) {
+      std::cerr << o.script->string() << ":" << c.line << ": screenshot: " << *why << "\n";
+      return 2;
+    }
+  }
+  return 0;
+}
 
+int runGame(const Options& o, const std::optional<rb::app::Script>& script,
+            std::unique_ptr<rb::engine::KeyValueStore> store, rb::engine::Log& storeLog,
+            const std::filesystem::path& db) {
   // The window and its context outlive the game, whose renderer draws through them.
   std::unique_ptr<rb::engine::Window> window;
   std::string error;
@@ -84,6 +98,7 @@ int runGame(const Options& o, std::unique_ptr<rb::engine::KeyValueStore> store, 
 
   const std::unique_ptr<rb::app::GameApp> made = making.get();
   rb::app::GameApp& app = *made;
+  app.protectStore(db);
   rb::engine::World& world = app.world();
   world.log().setEcho(!o.quiet);
   for (const auto& line : storeLog.lines()) world.log().write(line.level, line.text);
@@ -102,12 +117,7 @@ int runGame(const Options& o, std::unique_ptr<rb::engine::KeyValueStore> store, 
   }
   if (!app.start(o.scene, error)) {
     std::cerr << "roadbrawl: " << error << "\n";
-    if (recorder) {
-      recorder.reset();
-      std::error_code ignored;
-      std::filesystem::remove(*o.record, ignored);
-    }
-    return 2;
+    return 2; // an unfinished recording is dropped, and the file that was there stays
   }
   int code = 0;
   if (script) {
@@ -143,13 +153,23 @@ int main(int argc, char** argv) {
     // A replay runs on a store of its own, loaded from the file: the player's progress is never read.
     return rb::app::runReplayFile(*o.replay, !o.quiet, std::cout, std::cerr);
   }
+  std::filesystem::path dir = o.dataDir ? *o.dataDir : rb::engine::defaultDataDir();
+  std::filesystem::path db = dir / rb::engine::kStoreFileName;
+  // Even a run that does not open the store must not write over it; and a refused run leaves the
+  // store as it was, so these come before --fresh.
+  if (!outputsAllowed(o, db)) return 2;
+  std::optional<rb::app::Script> script;
+  if (int code = loadScript(o, db, script); code != 0) return code;
   if (o.headless && !o.script) {
     // The demo plays on a store of its own, so that it never touches the player's progress.
     rb::engine::Log none;
-    return runGame(o, std::make_unique<rb::engine::MemoryStore>(), none);
+    return runGame(o, script, std::make_unique<rb::engine::MemoryStore>(), none, db);
   }
-  std::filesystem::path dir = o.dataDir ? *o.dataDir : rb::engine::defaultDataDir();
-  std::filesystem::path db = dir / rb::engine::kStoreFileName;
+  if (!o.dataDir) {
+    if (std::string warning = rb::engine::defaultDataDirWarning(); !warning.empty()) {
+      std::cerr << "roadbrawl: warning: " << warning << "\n";
+    }
+  }
   // Before --fresh, which must never remove the store from under a copy that is playing on it.
   // Held until the process ends.
   const auto lock = rb::engine::DataDirLock::take(dir);
@@ -163,11 +183,11 @@ int main(int argc, char** argv) {
   }
   if (o.fresh) {
     std::string error;
-    if (!removeStoreFiles(db, error)) {
+    if (!rb::engine::removeStoreFiles(db, error)) {
       std::cerr << "roadbrawl: --fresh: " << error << "\n";
       return 2;
     }
   }
   auto store = rb::engine::openStore(db, storeLog);
-  return runGame(o, std::move(store), storeLog);
+  return runGame(o, script, std::move(store), storeLog, db);
 }

@@ -12,9 +12,9 @@ namespace rb::app {
 // GameApp carries them out, so that a recording hears of each one and a replay does it again
 // before the same frame.
 struct OutsideAction {
-  enum class Kind { AdReady, AdResult, Pref, Autopilot, ScreenSize };
+  enum class Kind { AdReady, AdResult, Pref, Autopilot, ScreenSize, Notice };
   Kind kind = Kind::Pref;
-  std::string name;       // the placement (AdReady, AdResult) or the key (Pref)
+  std::string name;       // the placement (AdReady, AdResult), the key (Pref) or the message (Notice)
   std::int32_t value = 0; // ready (AdReady), an engine::ShowResult (AdResult), the value (Pref), on (Autopilot)
   engine::Vec2 size{};    // the UI's screen size (ScreenSize, pixels)
 

@@ -355,6 +355,9 @@ OutsideAction Parser::action() {
   } else if (what == "autopilot") {
     expectCount(3);
     a = {OutsideAction::Kind::Autopilot, {}, flag(2) ? 1 : 0, {}};
+  } else if (what == "notice") {
+    expectCount(3);
+    a = {OutsideAction::Kind::Notice, name(2), 0, {}};
   } else if (what == "screen") {
     expectCount(4);
     // A minimised window may report no size at all.
@@ -599,6 +602,7 @@ void ReplayWriter::action(const OutsideAction& a) {
   case OutsideAction::Kind::Pref: out_ << "pref " << quote(a.name) << ' ' << a.value; break;
   case OutsideAction::Kind::Autopilot: out_ << "autopilot " << (a.value ? 1 : 0); break;
   case OutsideAction::Kind::ScreenSize: out_ << "screen " << numberText(a.size.x) << ' ' << numberText(a.size.y); break;
+  case OutsideAction::Kind::Notice: out_ << "notice " << quote(a.name); break;
   }
   out_ << '\n';
   pendingLines_ = true;

@@ -9,6 +9,10 @@ namespace rb::app {
 
 std::unique_ptr<ReplayRecorder> ReplayRecorder::open(GameApp& app, const std::filesystem::path& file,
                                                      Settings settings, std::string& error) {
+  if (auto why = app.refusedOutput(file)) {
+    error = *why;
+    return nullptr;
+  }
   engine::World& world = app.world();
   ReplayHeader h;
   h.build = buildIdentity();
@@ -28,7 +32,8 @@ std::unique_ptr<ReplayRecorder> ReplayRecorder::open(GameApp& app, const std::fi
 }
 
 ReplayRecorder::ReplayRecorder(Key, GameApp& app, std::filesystem::path file, ReplayHeader header)
-    : app_(app), path_(std::move(file)), file_(path_, std::ios::binary | std::ios::trunc), header_(std::move(header)) {
+    : app_(app), path_(std::move(file)), out_(path_), file_(out_.temporary(), std::ios::binary | std::ios::trunc),
+      header_(std::move(header)) {
   if (!file_) return;
   app_.setObserver(this);
   app_.world().setInputLatchHook([this](engine::InputState& in, double realDelta) { latched(in, realDelta); });
@@ -94,7 +99,7 @@ bool ReplayRecorder::finish(std::string& error) {
     error = path_.string() + ": the replay could not be written in full";
     return false;
   }
-  return true;
+  return out_.commit(error);
 }
 
 } // namespace rb::app

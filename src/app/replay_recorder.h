@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/game_app.h"
+#include "app/output_file.h"
 #include "app/replay_file.h"
 
 #include <filesystem>
@@ -15,7 +16,8 @@ namespace rb::app {
 // then; from then on it hears every frame's real time step and latched input (through the world's
 // latch hook) and, as the app's observer, every outside action and the end of every frame, where
 // it hashes the state each time the run's real time passes a whole second. What it has is written
-// out once a second and by finish().
+// out once a second and by finish(), into a file beside the target that replaces it only when
+// finish() adds the end: a crash leaves the recording so far in FILE.partial.
 class ReplayRecorder final : public RunObserver {
 public:
   struct Settings {
@@ -24,7 +26,7 @@ public:
     bool debugKeys = false;
   };
 
-  // Null, with `error` set, when the file cannot be written.
+  // Null, with `error` set, when the file cannot be written or is one the run must not write over.
   static std::unique_ptr<ReplayRecorder> open(GameApp& app, const std::filesystem::path& file, Settings settings,
                                               std::string& error);
 
@@ -34,13 +36,13 @@ public:
     Key() = default;
   };
   ReplayRecorder(Key, GameApp& app, std::filesystem::path file, ReplayHeader header);
-  // Stops listening; without finish() the file stays without its end, as after a crash.
+  // Stops listening; without finish() the target keeps what it held and the recording is dropped.
   ~ReplayRecorder() override;
   ReplayRecorder(const ReplayRecorder&) = delete;
   ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
-  // Writes the end with the final state's hash; false, with `error` set, when the file could not be
-  // written. Recording stops here.
+  // Writes the end with the final state's hash and puts the file in the target's place; false, with
+  // `error` set, when it could not be written. Recording stops here.
   bool finish(std::string& error);
 
   void actionPerformed(const OutsideAction& action) override;
@@ -55,6 +57,7 @@ private:
 
   GameApp& app_;
   std::filesystem::path path_;
+  ReplacingFile out_;
   std::ofstream file_;
   ReplayHeader header_;
   bool runKindKnown_ = false;

@@ -17,8 +17,9 @@ ScenarioRunner::ScenarioRunner(GameApp& app, std::ostream& out, std::ostream& er
 
 int ScenarioRunner::run(const Script& script) {
   file_ = script.file;
+  failCode_ = 1;
   for (const Command& c : script.commands) {
-    if (!execute(c)) return 1;
+    if (!execute(c)) return failCode_;
     // The game's own Exit ends the run as the player would see it: nothing after it happens.
     if (c.kind == CommandKind::Quit || app_.world().quitRequested()) break;
   }
@@ -121,6 +122,11 @@ bool ScenarioRunner::execute(const Command& c) {
                                                         : engine::ShowResult::Failed);
     return true;
   case CommandKind::Screenshot: {
+    // Checked before the run as well; here for a store that has come to the path since.
+    if (auto why = app_.refusedOutput(c.text)) {
+      failCode_ = 2;
+      return fail(c, "screenshot: " + *why);
+    }
     std::string error;
     if (!app_.screenshot(c.text, error)) return fail(c, "screenshot: " + error);
     return true;

@@ -9,7 +9,8 @@
 namespace rb::app {
 
 // Plays a parsed script against a game. Returns 0 when every expectation held, 1 when one failed
-// or a command could not be carried out; later lines are then not run.
+// or a command could not be carried out, 2 when a screenshot would have gone over the progress
+// store; later lines are then not run.
 class ScenarioRunner {
 public:
   ScenarioRunner(GameApp& app, std::ostream& out, std::ostream& err);
@@ -27,6 +28,7 @@ private:
   std::ostream& out_;
   std::ostream& err_;
   std::string file_;
+  int failCode_ = 1;
 };
 
 } // namespace rb::app

@@ -133,7 +133,9 @@ std::string toString(CompareOp op) {
 std::variant<Script, ScriptError> parseScript(const std::string& file, const std::string& text) {
   Script script;
   script.file = file;
-  std::istringstream in(text);
+  // Editors on some systems start a UTF-8 file with a byte-order mark; it is not part of the first command.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::istringstream in(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text);
   std::string line;
   int lineNo = 0;
   while (std::getline(in, line)) {
@@ -154,7 +156,7 @@ std::variant<Script, ScriptError> parseScript(const std::string& file, const std
       c.kind = CommandKind::Frames;
     } else if (verb == "wait" || verb == "wait-game") {
       if (!want(1) || !parseNumber(t[1].text, c.number) || c.number < 0 || c.number > 1e6) {
-        return fail(verb + " takes a number of seconds (0 or more)");
+        return fail(verb + " takes a number of seconds from 0 to 1000000");
       }
       c.kind = verb == "wait" ? CommandKind::Wait : CommandKind::WaitGame;
     } else if (verb == "tap") {

@@ -30,6 +30,10 @@ constexpr float kFinishNearWaypoint = 25;           // (m)
 constexpr float kMinSegment = 5, kMaxSegment = 400; // (m) between consecutive waypoints
 constexpr float kMinCourseArea = 400;               // (m²) below it the course runs out and back on one line
 constexpr float kMaxTurnAway = 45;                  // (deg) between a start or finish and the course direction
+// Far above what the shipped levels use (about 400 solids and 75 waypoints at most), and low enough
+// that a level's physics world stays quick to build and to step.
+constexpr std::size_t kMaxSolids = 2000; // walls, obstacles, ramps and barriers of all modes together
+constexpr std::size_t kMaxWaypoints = 500;
 
 std::string oneDecimal(float v) {
   char buf[32];
@@ -61,6 +65,21 @@ struct Node {
   }
   std::vector<Node> optionalList(std::string_view key) {
     return r.isObject() && r.has(key) ? list(key) : std::vector<Node>{};
+  }
+  // The number of entries under `key` when it is a list, else 0.
+  std::size_t count(std::string_view key) const {
+    const DataValue* member = v ? v->find(key) : nullptr;
+    const DataValue::Array* items = member ? member->asArray() : nullptr;
+    return items ? items->size() : 0;
+  }
+  // False, with one fault naming the count, when the list under `key` is longer than `max`: its
+  // entries are then not read, so that a huge list neither takes long nor floods the report.
+  bool withinLimit(std::string_view key, std::size_t max, std::string_view what) {
+    const std::size_t n = count(key);
+    if (n <= max) return true;
+    r.fault(std::string(key) + ": " + std::to_string(n) + " entries; a level holds at most " + std::to_string(max) +
+            " " + std::string(what));
+    return false;
   }
   void onlyKeys(std::initializer_list<std::string_view> known) {
     const DataValue::Object* o = v ? v->asObject() : nullptr;
@@ -97,15 +116,23 @@ LevelTheme readTheme(Node n) {
   return t;
 }
 
-GroundSpec readGround(Node n) {
+// `faults` is the list the reader adds to: a value that could not be read is not checked further.
+// `sound` tells whether the ground's place and size can be built on.
+GroundSpec readGround(Node n, const std::vector<std::string>& faults, bool& sound) {
   n.onlyKeys({"position", "size"});
   GroundSpec g;
+  const std::size_t before = faults.size();
   g.position = n.r.vec3("position");
   g.size = n.r.vec3("size");
+  sound = false;
+  if (faults.size() != before) return g;
   if (g.size.x < 40 || g.size.z < 40 || g.size.x > 3000 || g.size.z > 3000 || g.size.y < 0.2f || g.size.y > 20) {
     n.r.fault("size: expected 40 to 3000 m across, 0.2 to 20 m thick [width, thickness, depth]");
+  } else if (std::abs(g.top()) > 5) { // a faulty thickness would put the top off as well
+    n.r.fault("position: the ground's top must lie within 5 m of height 0");
+  } else {
+    sound = true;
   }
-  if (std::abs(g.top()) > 5) n.r.fault("position: the ground's top must lie within 5 m of height 0");
   return g;
 }
 
@@ -189,9 +216,15 @@ SolidSet readSolids(Node& n, const GroundSpec& ground) {
   const SolidKind walls{"walls", {SolidShape::Box}};
   const SolidKind obstacles{"obstacles", {SolidShape::Box, SolidShape::Sphere, SolidShape::Capsule, SolidShape::Wedge}};
   const SolidKind ramps{"ramps", {SolidShape::Box, SolidShape::Wedge}, true};
-  for (auto& w : n.optionalList("walls")) set.walls.push_back(readSolid(w, walls, ground));
-  for (auto& o : n.optionalList("obstacles")) set.obstacles.push_back(readSolid(o, obstacles, ground));
-  for (auto& r : n.optionalList("ramps")) set.ramps.push_back(readSolid(r, ramps, ground));
+  if (n.withinLimit("walls", kMaxSolids, "solids")) {
+    for (auto& w : n.optionalList("walls")) set.walls.push_back(readSolid(w, walls, ground));
+  }
+  if (n.withinLimit("obstacles", kMaxSolids, "solids")) {
+    for (auto& o : n.optionalList("obstacles")) set.obstacles.push_back(readSolid(o, obstacles, ground));
+  }
+  if (n.withinLimit("ramps", kMaxSolids, "solids")) {
+    for (auto& r : n.optionalList("ramps")) set.ramps.push_back(readSolid(r, ramps, ground));
+  }
   return set;
 }
 
@@ -297,6 +330,7 @@ RaceSpec readRace(Node n, const GroundSpec& ground, Node& root, int levelTimeLim
   Node rival = n.object("rival");
   race.start = readSpawn(start, ground);
   race.rival = readSpawn(rival, ground);
+  if (!n.withinLimit("waypoints", kMaxWaypoints, "waypoints")) return race;
   auto nodes = n.list("waypoints", 3);
   for (auto& w : nodes) race.waypoints.push_back(readWaypoint(w, ground));
 
@@ -426,13 +460,27 @@ LevelSpec readLevelSpec(const DataValue& file, std::vector<std::string>& faults)
   if (name && name->asString() && level.name.empty()) root.r.fault("name: expected a non-empty text");
   level.timeLimit = root.r.whole("timeLimit", 90, 180);
   level.theme = readTheme(root.object("theme"));
-  level.ground = readGround(root.object("ground"));
-  level.solids = readSolids(root, level.ground);
+  bool groundSound = false;
+  level.ground = readGround(root.object("ground"), faults, groundSound);
+  // Everything else is placed relative to the ground; a faulty ground would make every piece look
+  // misplaced, so the rest is checked against a boundless floor at height 0 and the ground's own
+  // fault is reported once.
+  GroundSpec placing = level.ground;
+  if (!groundSound) placing = {{0, -0.5f, 0}, {1e9f, 1, 1e9f}};
+  level.solids = readSolids(root, placing);
   const SolidKind barrier{"barriers", {SolidShape::Box}};
-  for (auto& b : root.optionalList("barriers")) level.barriers.walls.push_back(readSolid(b, barrier, level.ground));
-  level.fight = readFight(root.object("fight"), level.ground);
-  level.race = readRace(root.object("race"), level.ground, root, level.timeLimit);
-  level.freePlay = readFreePlay(root.object("freePlay"), level.ground);
+  if (root.withinLimit("barriers", kMaxSolids, "solids")) {
+    for (auto& b : root.optionalList("barriers")) level.barriers.walls.push_back(readSolid(b, barrier, placing));
+  }
+  level.fight = readFight(root.object("fight"), placing);
+  level.race = readRace(root.object("race"), placing, root, level.timeLimit);
+  level.freePlay = readFreePlay(root.object("freePlay"), placing);
+  const std::size_t solids = level.solids.count() + level.barriers.count() + level.fight.solids.count() +
+                             level.race.solids.count() + level.freePlay.solids.count();
+  if (solids > kMaxSolids) {
+    root.r.fault("walls, obstacles, ramps and barriers: " + std::to_string(solids) +
+                 " in all modes together; a level holds at most " + std::to_string(kMaxSolids) + " solids");
+  }
   return level;
 }
 

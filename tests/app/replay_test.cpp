@@ -12,9 +12,11 @@
 #include "platform/gui/recording_gui.h"
 #include "platform/resources/resource_system.h"
 #include "platform/store/memory_store.h"
+#include "platform/system/url_system.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -260,12 +262,17 @@ TEST(Replay, AChangedInputOrHashIsReportedAtTheSecondItFirstShows) {
 }
 
 // What a window brings: frame times that vary and stall, the on-screen controls fed by the
-// keyboard, pointer taps and a resize.
+// keyboard, pointer taps, a resize and a store link whose opener fails.
 Recorded recordWindowedDrive() {
   Recording run("game");
   // As the window sets itself up: once the scene has started, drawing every frame.
   run.app().useWindowedPlay(false);
   run.world().setHeadless(false);
+  const std::filesystem::path opener = std::filesystem::path(testing::TempDir()) / "replay_test_failing_opener";
+  std::ofstream(opener) << "#!/bin/sh\nexit 1\n";
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  run.app().useSystemOpener(opener);
+  auto& urls = run.world().ensureSystem<engine::UrlSystem>();
   EXPECT_EQ(run.play("frames 2\ntap \"Play\"\ntap \"Free Play\"\ntap \"Select\"\nframes 1\nwait-game 2.2\n"), 0);
   engine::InputState& in = run.world().input();
   double real = 0;
@@ -274,6 +281,15 @@ Recorded recordWindowedDrive() {
     if (i == 150) in.setKeyHeld("a", true);
     if (i == 220) in.setKeyHeld("a", false);
     if (i == 260) run.app().setScreenSize({1600, 900});
+    if (i == 270) {
+      EXPECT_TRUE(urls.open(run.world(), "https://store.example.com/apps/x"));
+    }
+    // The opener ends in its own time; its end is awaited here (without reaping it), so that its
+    // news comes before frame 300.
+    if (i == 299 && urls.opener()->running() > 0) {
+      siginfo_t ended{};
+      EXPECT_EQ(::waitid(P_ALL, 0, &ended, WEXITED | WNOWAIT), 0);
+    }
     if (i == 300) in.setKeyHeld("space", true);
     const double dt = i == 200 ? 0.7 : 0.004 + 0.003 * ((i * 7919) % 11);
     run.app().frame(dt);
@@ -286,6 +302,10 @@ Recorded recordWindowedDrive() {
   EXPECT_GT(real, 8.0);
   Recorded r;
   r.state = StateView(run.world()).dumpJson();
+  // The test opened the address itself, not through the input; a replay sees only its notice.
+  const std::string opened = "\"urls\":\"https://store.example.com/apps/x\"";
+  EXPECT_NE(r.state.find(opened), std::string::npos);
+  if (auto at = r.state.find(opened); at != std::string::npos) r.state.replace(at, opened.size(), "\"urls\":\"\"");
   r.frames = run.world().frameCount();
   r.text = run.finish();
   return r;
@@ -295,6 +315,8 @@ TEST(Replay, AWindowedRunWithUnevenFrameTimesReplaysTheSame) {
   const auto [text, recorded, frames] = recordWindowedDrive();
   EXPECT_NE(text.find("\ndrawn 1\nwindowed 1\n"), std::string::npos);
   EXPECT_NE(text.find("\na screen 1600 900\n"), std::string::npos);
+  EXPECT_NE(text.find("\na notice \"The page could not be opened: the opener ended with exit code 1.\"\n"),
+            std::string::npos);
   ASSERT_GE(hashLines(text), 10u);
 
   std::string replayed;

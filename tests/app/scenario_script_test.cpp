@@ -68,6 +68,8 @@ TEST(ScenarioScript, MalformedLinesNameTheLineAndTheFault) {
       {"frames -1", "frames takes a whole number"},
       {"wait -2", "wait takes a number of seconds"},
       {"wait-game soon", "wait-game takes a number of seconds"},
+      {"wait 1e7", "wait takes a number of seconds from 0 to 1000000"},
+      {"wait-game 1000001", "wait-game takes a number of seconds from 0 to 1000000"},
       {"tap Play", "tap takes a quoted label or @NAME"},
       {"tap \"Play", "unterminated quoted text"},
       {"tap \"Play\"x", "a quoted text must be followed by a space"},
@@ -94,6 +96,22 @@ TEST(ScenarioScript, MalformedLinesNameTheLineAndTheFault) {
   }
 }
 
+// A byte-order mark opens the file only: anywhere else it is still an unknown command.
+TEST(ScenarioScript, ByteOrderMarkAtTheStartIsSkipped) {
+  const std::string bom = "\xEF\xBB\xBF";
+  for (const std::string& first : {std::string("frames 2"), std::string("# a comment"), std::string("")}) {
+    auto parsed = parseScript("s.scn", bom + first + "\nframes 3\n");
+    ASSERT_TRUE(std::holds_alternative<Script>(parsed)) << first << ": " << std::get<ScriptError>(parsed).what;
+    const Script& s = std::get<Script>(parsed);
+    ASSERT_FALSE(s.commands.empty());
+    EXPECT_EQ(s.commands.back().number, 3) << first;
+    EXPECT_EQ(s.commands.front().number, first == "frames 2" ? 2 : 3) << first;
+  }
+  auto later = parseScript("s.scn", "frames 1\n" + bom + "frames 2\n");
+  ASSERT_TRUE(std::holds_alternative<ScriptError>(later));
+  EXPECT_EQ(std::get<ScriptError>(later).line, 2);
+}
+
 TEST(StateValues, ComparisonsByType) {
   EXPECT_TRUE(compareValues(0.2, CompareOp::Eq, 0.2000000001));
   EXPECT_TRUE(compareValues(3.0, CompareOp::Ge, 3.0));
@@ -112,8 +130,13 @@ TEST(CommandLine, OptionsAndErrors) {
   EXPECT_EQ(ok.options.seed, 7u);
   EXPECT_EQ(ok.options.width, 1920);
   EXPECT_TRUE(ok.options.fresh);
+  auto largest = parseCommandLine({"--size", "8192x8192"});
+  EXPECT_EQ(largest.error, "");
+  EXPECT_EQ(largest.options.height, 8192);
+  EXPECT_NE(parseCommandLine({"--size", "8193x16"}).error.find("16 to 8192"), std::string::npos);
   for (auto args : std::vector<std::vector<std::string>>{
-           {"--bogus"}, {"--seed"}, {"--seed", "-1"}, {"--size", "10x10"}, {"--size", "axb"}, {"--script", "x.scn"},
+           {"--bogus"}, {"--seed"}, {"--seed", "-1"}, {"--size", "10x10"}, {"--size", "axb"}, {"--size", "8193x720"},
+           {"--size", "1280x8193"}, {"--size", "16384x16384"}, {"--script", "x.scn"},
            {"--data-dir", ""}}) {
     EXPECT_NE(parseCommandLine(args).error, "") << args[0];
   }

@@ -177,6 +177,55 @@ TEST(LevelSpec, FaultsNameTheFieldAndWhatIsWrong) {
   EXPECT_NE(notAnObject[0].find("the file: expected an object"), std::string::npos) << notAnObject[0];
 }
 
+// Everything in a level stands on its ground, so a faulty ground alone must not make every piece
+// look misplaced.
+TEST(LevelSpec, AFaultyGroundIsReportedOnce) {
+  const std::string ground = R"("ground": {"position": [0, -0.5, 0], "size": [300, 1, 300]})";
+  const std::string cases[] = {
+      R"("ground": {"position": [0, -0.5, 0], "size": [30, 1, 300]})",
+      R"("ground": {"position": [0, -0.5, 0], "size": [300, 50, 300]})",
+      R"("ground": {"position": [0, 20, 0], "size": [300, 1, 300]})",
+      R"("ground": {"position": [0, -0.5, 0], "size": [300, 1]})",
+  };
+  for (const std::string& bad : cases) {
+    auto faults = faultsOf(replaced(kGood, ground, bad));
+    ASSERT_EQ(faults.size(), 1u) << bad << "\nfirst: " << faults.front() << "\nlast: " << faults.back();
+    EXPECT_EQ(faults[0].rfind("ground", 0), 0u) << faults[0];
+  }
+}
+
+// A list one past its limit, and lists within their limits that are too many together.
+TEST(LevelSpec, ListsBeyondTheirLimitsAreRefusedNamingTheCount) {
+  auto repeated = [](const std::string& entry, int n) {
+    std::string list = "[";
+    for (int i = 0; i < n; ++i) list += (i ? ", " : "") + entry;
+    return list + "]";
+  };
+  const std::string wall = R"({"position": [0, 1.5, 140], "size": [300, 3, 2]})";
+  const std::string waypoint = R"({"position": [20, 0, -100], "radius": 8, "speed": 1})";
+  const std::string walls = R"("walls": [{"position": [0, 1.5, 140], "size": [300, 3, 2]}])";
+  struct Case {
+    std::string what, with, fault;
+  };
+  const Case cases[] = {
+      {walls, "\"walls\": " + repeated(wall, 2001), "walls: 2001 entries; a level holds at most 2000 solids"},
+      {"\"freePlay\": {", "\"freePlay\": {\"obstacles\": " + repeated(wall, 100000) + ", ",
+       "freePlay: obstacles: 100000 entries; a level holds at most 2000 solids"},
+      {kWaypoints, repeated(waypoint, 501), "race: waypoints: 501 entries; a level holds at most 500 waypoints"},
+      {walls, "\"walls\": " + repeated(wall, 1500) + ", \"barriers\": " + repeated(wall, 501),
+       "walls, obstacles, ramps and barriers: 2006 in all modes together; a level holds at most 2000 solids"},
+  };
+  for (const Case& c : cases) {
+    auto faults = faultsOf(replaced(kGood, c.what, c.with));
+    bool found = false;
+    for (const auto& f : faults) found |= f.find(c.fault) != std::string::npos;
+    EXPECT_TRUE(found) << "wanted: " << c.fault << "\nfirst fault: " << (faults.empty() ? "none" : faults[0]);
+    EXPECT_LE(faults.size(), 3u) << c.fault;
+  }
+  EXPECT_TRUE(faultsOf(replaced(kGood, walls, "\"walls\": " + repeated(wall, 1990))).empty())
+      << "a level may hold 2000 solids";
+}
+
 // A copy of the shipped assets in which the test may break files.
 struct AssetCopy {
   std::filesystem::path root = std::filesystem::path(testing::TempDir()) / "level_layout_assets";
@@ -199,17 +248,25 @@ TEST(GameData, AFaultyLevelFileStopsTheStartNamingTheFileAndTheField) {
       {"levels/level08.json", replaced(kGood, R"("timeLimit": 120)", R"("timeLimit": 1e400)"),
        "levels/level08.json: line 3"},
       {"levels/level10.json", "", "levels/level10.json: "},
+      {"levels/level09.json", "/", "levels/level09.json: "},
   };
   for (const Case& c : cases) {
     AssetCopy assets;
     assets.write(c.file, c.text);
-    if (c.text.empty()) std::filesystem::remove(assets.root / c.file);
+    if (c.text.empty() || c.text == "/") std::filesystem::remove(assets.root / c.file);
+    // "/" stands for a directory in the file's place.
+    if (c.text == "/") std::filesystem::create_directory(assets.root / c.file);
     engine::ResourceSystem resources(assets.root);
     std::vector<std::string> faults;
     EXPECT_EQ(loadGameData(resources, faults), nullptr) << c.file;
     bool found = false;
     for (const auto& f : faults) found |= f.rfind(c.fault, 0) == 0;
     EXPECT_TRUE(found) << "wanted: " << c.fault << "\nfirst fault: " << (faults.empty() ? "none" : faults[0]);
+    if (c.text == "/") {
+      bool said = false;
+      for (const auto& f : faults) said |= f.find("level09.json is a directory, not a file") != std::string::npos;
+      EXPECT_TRUE(said) << (faults.empty() ? "none" : faults[0]);
+    }
   }
 }
 

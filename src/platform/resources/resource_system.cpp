@@ -15,6 +15,12 @@ std::optional<std::string> ResourceSystem::readText(const std::string& path, std
     return std::nullopt;
   }
   std::filesystem::path full = root_ / rel;
+  // A directory opens as a stream on this system and reads as empty, which would pass for a broken file.
+  std::error_code ec;
+  if (std::filesystem::is_directory(full, ec)) {
+    error = full.string() + " is a directory, not a file";
+    return std::nullopt;
+  }
   std::ifstream in(full, std::ios::binary);
   if (!in) {
     error = full.string() + " cannot be read";

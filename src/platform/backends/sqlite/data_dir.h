@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace rb::engine {
@@ -14,5 +15,15 @@ std::filesystem::path defaultDataDir();
 // the environment. Relative or empty values are ignored, as the XDG convention asks; with neither
 // usable the result is the relative "roadbrawl".
 std::filesystem::path dataDirFrom(const char* xdgDataHome, const char* home);
+
+// Removes the store and its companion files, nothing else in the directory; false, with `error`
+// naming the file, at the first that cannot be removed.
+bool removeStoreFiles(const std::filesystem::path& store, std::string& error);
+
+// A warning for the player when neither value is usable, naming the directory the store then goes
+// to (made absolute against `cwd`); empty otherwise.
+std::string fallbackDataDirWarning(const char* xdgDataHome, const char* home, const std::filesystem::path& cwd);
+// The same for this process's environment and working directory.
+std::string defaultDataDirWarning();
 
 } // namespace rb::engine

@@ -1,0 +1,16 @@
+# A run refused for its output file leaves the store and its -wal as they were, even with --fresh.
+# DIR is a data directory of the test's own; ARGS (a ;-list) are given after --data-dir DIR.
+file(REMOVE_RECURSE ${DIR})
+file(MAKE_DIRECTORY ${DIR})
+file(WRITE ${DIR}/progress.db "kept")
+file(WRITE ${DIR}/progress.db-wal "kept")
+execute_process(COMMAND ${EXE} --data-dir ${DIR} ${ARGS} RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 2)
+  message(FATAL_ERROR "exit code ${rc}, expected 2\nstderr:\n${err}")
+endif()
+foreach(f progress.db progress.db-wal)
+  file(READ ${DIR}/${f} now)
+  if(NOT now STREQUAL "kept")
+    message(FATAL_ERROR "${f} was changed by a refused run\nstderr:\n${err}")
+  endif()
+endforeach()
