@@ -38,7 +38,11 @@ GameApp::GameApp(std::unique_ptr<engine::KeyValueStore> store, std::uint64_t see
     }
     content::addScenes(world_, std::move(data));
   }
+  storeNotices_ = std::make_unique<StoreNoticeRelay>(world_);
+  store_->setNotices(storeNotices_.get());
 }
+
+GameApp::~GameApp() { store_->setNotices(nullptr); }
 
 bool GameApp::start(const std::string& scene, std::string& error) {
   if (!dataFaults_.empty()) {
@@ -56,6 +60,7 @@ bool GameApp::start(const std::string& scene, std::string& error) {
 }
 
 void GameApp::frame(double realDelta) {
+  storeNotices_->deliver();
   world_.runFrame(realDelta);
   if (observer_) observer_->frameEnded();
 }

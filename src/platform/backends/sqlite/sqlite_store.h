@@ -31,13 +31,17 @@ public:
 
   // A value stored outside the int32 range (by another program) reads clamped to the range.
   std::int32_t getInt(std::string_view key) const override;
-  // A write that fails is logged once per key; the value is kept in memory, read back, and saved with
-  // the next write or change that succeeds (lost if none does before the run ends).
+  // A write that fails is logged once per key and told to the player; the value is kept in memory,
+  // read back, and saved with the next write, change or retry that succeeds (lost if none does
+  // before the run ends). A file removed while the store is open is made again with all it held.
   void setInt(std::string_view key, std::int32_t value) override;
   bool hasKey(std::string_view key) const override;
   std::vector<Entry> entries() const override;
 
   const std::filesystem::path& file() const { return file_; }
+
+  bool retrySaving() override;
+  std::string unsavedReport() const override;
 
 private:
   void beginChange() override;
@@ -46,6 +50,8 @@ private:
   void write(std::string_view key, std::int32_t value);
   void writeChange(const std::vector<Entry>& writes);
   void keepUnsaved(std::string_view key, std::int32_t value, int rc);
+  bool keepFileInPlace();
+  void savedAgain();
 
   std::unique_ptr<Connection> connection_;
   std::filesystem::path file_;
@@ -54,6 +60,11 @@ private:
   std::set<std::string, std::less<>> reportedKeys_;
   mutable bool readFailureReported_ = false;
   int changeDepth_ = 0;
+  // Which file the connection has open, to notice when it is deleted or replaced under it.
+  std::uint64_t device_ = 0;
+  std::uint64_t inode_ = 0;
+  bool fileGone_ = false;
+  std::string lastFailure_;
   // The writes of the open change, in the order they were made.
   std::vector<Entry> changeWrites_;
 };
