@@ -39,16 +39,16 @@ std::string shownText(engine::World& world) {
 TEST(StoreNoticeTest, NoticeFromBeforeTheSceneIsShownOnceTheBoardIsUp) {
   int retries = 0;
   auto store = std::make_unique<CountingStore>(retries);
-  store->notifyPlayer("progress.db cannot be written: progress will not be kept this run.");
+  store->notifyPlayer("progress.db cannot be written: progress will not be kept.");
   GameApp app(std::move(store), 1, 1280, 720);
   std::string error;
   ASSERT_TRUE(app.start("game", error)) << error;
   app.frame();
-  EXPECT_EQ(shownText(app.world()), "progress.db cannot be written: progress will not be kept this run.");
+  EXPECT_EQ(shownText(app.world()), "progress.db cannot be written: progress will not be kept.");
   EXPECT_TRUE(app.world().log().contains("notice: progress.db cannot be written"));
 
-  app.world().store().notifyPlayer("Progress could not be saved: the disk is full. It will be tried again.");
-  EXPECT_EQ(shownText(app.world()), "Progress could not be saved: the disk is full. It will be tried again.")
+  app.world().store().notifyPlayer("Progress not saved: the disk is full. Will try again.");
+  EXPECT_EQ(shownText(app.world()), "Progress not saved: the disk is full. Will try again.")
       << "shown at once while the board is up";
 }
 

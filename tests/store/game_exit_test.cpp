@@ -54,7 +54,7 @@ TEST_F(StoreTest, GameUnderAFileSizeLimitReportsTheFailedSaveAndWhatIsLost) {
   script += "frames 2\n"
             "expect prefs.TOTAL_SCORE == 1040\n"
             "expect-log \"could not save key\"\n"
-            "expect-log \"notice: Progress could not be saved: the file may grow no larger. It will be tried again.\"\n";
+            "expect-log \"notice: Progress not saved: the file may grow no larger. Will try again.\"\n";
   const fs::path limited = dir / "limited.scn";
   writeBytes(limited, script);
   run = runGame(dir, limited, limit, dir / "limited.err");

@@ -70,7 +70,7 @@ TEST_P(FailedSaveTest, IsToldAtOnceKeptAndSavedWhenTheFileTakesItAgain) {
     store->setInt("score", 1500);
     ASSERT_EQ(heard.said.size(), 1u) << "told once, at the first failure";
     EXPECT_NE(heard.last().find(fault.words), std::string::npos) << heard.last();
-    EXPECT_NE(heard.last().find("tried again"), std::string::npos) << heard.last();
+    EXPECT_NE(heard.last().find("Will try again"), std::string::npos) << heard.last();
     {
       StoreChange purchase(*store);
       store->setInt("score", 500);

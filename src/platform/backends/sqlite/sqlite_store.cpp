@@ -497,7 +497,7 @@ std::unique_ptr<KeyValueStore> openOrFallBack(const fs::path& file, Log& log) {
   auto inMemory = [&](const std::string& reason) -> std::unique_ptr<KeyValueStore> {
     log.error("Progress store " + name + " " + reason + "; progress will not be saved this run.");
     auto store = std::make_unique<MemoryStore>(name);
-    store->notifyPlayer("Progress cannot be saved to " + shortName(file) + " this run.");
+    store->notifyPlayer(shortName(file) + " cannot be used: progress will not be kept.");
     return store;
   };
   // A store that can be read is played on in memory from what it holds; one that may not be read is
@@ -507,7 +507,7 @@ std::unique_ptr<KeyValueStore> openOrFallBack(const fs::path& file, Log& log) {
       log.error("Progress store " + name + " cannot be read (" + problem.what +
                 "); it is left untouched, and progress will not be saved this run.");
       auto store = std::make_unique<MemoryStore>(name);
-      store->notifyPlayer("Cannot read " + shortName(file) + ": playing from the start; progress will not be kept.");
+      store->notifyPlayer("Cannot read " + shortName(file) + ": progress will not be kept.");
       return store;
     }
     auto store = std::make_unique<MemoryStore>(name);
@@ -517,7 +517,7 @@ std::unique_ptr<KeyValueStore> openOrFallBack(const fs::path& file, Log& log) {
               (read ? "playing on with the " + std::to_string(store->entries().size()) + " values it holds"
                     : "nothing could be read from it" + (why.empty() ? std::string() : " (" + why + ")")) +
               ", and progress will not be saved this run.");
-    store->notifyPlayer(shortName(file) + " cannot be written: progress will not be kept this run.");
+    store->notifyPlayer(shortName(file) + " cannot be written: progress will not be kept.");
     return store;
   };
 
@@ -685,7 +685,7 @@ void SqliteStore::keepUnsaved(std::string_view key, std::int32_t value, int rc) 
   const int systemError = connection_ ? lastSystemError(connection_->db) : 0;
   if (!fileGone_) lastFailure_ = failureWords(rc, systemError);
   if (firstOfAFailure) {
-    notifyPlayer("Progress could not be saved: " + lastFailure_ + ". It will be tried again.");
+    notifyPlayer("Progress not saved: " + lastFailure_ + ". Will try again.");
   }
   if (reportedKeys_.insert(std::string(key)).second || firstOfAFailure) {
     log_.error("Progress store " + file_.string() + " could not save key \"" + std::string(key) + "\" (" +
@@ -773,7 +773,7 @@ bool SqliteStore::keepFileInPlace() {
     log_.error("Progress store " + file_.string() + (there ? " was replaced" : " was removed") +
                " while the game ran; the " + std::to_string(unsaved_.size()) +
                " values it held are kept in memory and will be written to a new file in its place.");
-    notifyPlayer("The progress file was removed. Progress will be saved again.");
+    notifyPlayer("The progress file was removed. Saving it again.");
     connection_.reset();
     // SQLite leaves the -wal and -shm files of a removed database where they are. They were this
     // store's, and all they held is in memory now; a new file beside them would be taken for damage.
