@@ -98,7 +98,14 @@ Problem sqliteProblem(sqlite3* db, int rc) {
   if ((rc & 0xff) == SQLITE_PERM || ((rc & 0xff) == SQLITE_CANTOPEN && db != nullptr && deniedAccess(sqlite3_system_errno(db)))) {
     return {what + ": permission denied", false, false};
   }
-  if ((rc & 0xff) == SQLITE_READONLY) return {what, false, true};
+  // Read-only for where the file is (a directory that takes no -wal file), not for what it holds.
+  switch (rc) {
+  case SQLITE_READONLY_DIRECTORY:
+  case SQLITE_READONLY_CANTINIT:
+  case SQLITE_READONLY_CANTLOCK:
+  case SQLITE_READONLY_RECOVERY: return {what, false, true};
+  default: break;
+  }
   return {what, !isTransient(rc)};
 }
 
