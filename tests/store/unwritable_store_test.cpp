@@ -117,5 +117,20 @@ TEST_F(StoreTest, LockedStoreIsPlayedOnFromWhatItsFileHolds) {
   EXPECT_FALSE(fs::exists(withSuffix(file, ".broken-1")));
 }
 
+// A disk that is full at the first start: nothing can be made, nothing is moved aside, and the
+// game plays on in memory.
+TEST_F(StoreTest, FullDiskAtTheFirstStartPlaysOnInMemory) {
+  FaultVfs vfs;
+  vfs.diskFull = true;
+  auto store = open();
+  ASSERT_NE(dynamic_cast<MemoryStore*>(store.get()), nullptr);
+  EXPECT_TRUE(hasErrorWith(log, {file.string(), "full", "will not be saved"})) << allLines(log);
+  EXPECT_FALSE(fs::exists(withSuffix(file, ".broken-1")));
+  HeardNotices heard;
+  store->setNotices(&heard);
+  ASSERT_EQ(heard.said.size(), 1u);
+  EXPECT_NE(heard.said[0].find("will not be kept"), std::string::npos) << heard.said[0];
+}
+
 } // namespace
 } // namespace rb::engine::test
