@@ -5,6 +5,9 @@
 
 #include "platform/store/memory_store.h"
 
+#include <grp.h>
+
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <vector>
@@ -47,7 +50,7 @@ struct UnwritableCase {
   void (*deny)(FaultVfs& vfs, const fs::path& file);
   bool readable;          // what the file holds is played on
   const char* logged;     // in the error line that names the file
-  bool needsNonRoot = false;
+  bool realPermissions = false; // checked as an ordinary user, which root is not
 };
 
 const UnwritableCase kUnwritableCases[] = {
@@ -64,22 +67,43 @@ const UnwritableCase kUnwritableCases[] = {
 
 void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
 
+// The user the permission cases run as when the tests run as root, which no permission stops.
+constexpr uid_t kOrdinaryUser = 65534;
+
 class UnwritableStoreTest : public StoreTest, public ::testing::WithParamInterface<UnwritableCase> {
 protected:
+  void check(const UnwritableCase& c);
   FaultVfs vfs;
 };
 
 TEST_P(UnwritableStoreTest, IsLeftWhereItIsAndPlayedOnInMemory) {
   const UnwritableCase& c = GetParam();
-  if (c.needsNonRoot && ::geteuid() == 0) GTEST_SKIP() << "root reads and writes any file";
+  if (!c.realPermissions || ::geteuid() != 0) {
+    check(c);
+    return;
+  }
+  // As root, in a child process that has become an ordinary user for good.
+  ASSERT_EQ(::chown(dir.c_str(), kOrdinaryUser, kOrdinaryUser), 0);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kOrdinaryUser) != 0 || ::setuid(kOrdinaryUser) != 0) ::_exit(3);
+        check(c);
+        std::fflush(stdout);
+        // Straight out: the leak check at exit cannot inspect a process that changed its user.
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+void UnwritableStoreTest::check(const UnwritableCase& c) {
   file = dir / "data" / "progress.db";
   makeStore(file);
   c.deny(vfs, file);
   const auto before = filesOf(file.parent_path());
 
   auto store = open();
-  auto* memory = dynamic_cast<MemoryStore*>(store.get());
-  ASSERT_NE(memory, nullptr);
+  ASSERT_NE(dynamic_cast<MemoryStore*>(store.get()), nullptr);
   EXPECT_EQ(store->entries(), c.readable ? kProgress : Entries{});
   EXPECT_EQ(filesOf(file.parent_path()), before) << "nothing moved aside, nothing written";
   EXPECT_TRUE(hasErrorWith(log, {file.string(), c.logged, "will not be saved"})) << allLines(log);
