@@ -236,7 +236,7 @@ struct FallbackCase {
   const char* name;
   // Puts something unusable in place and returns the store path.
   fs::path (*make)(const fs::path& dir);
-  bool needsNonRoot = false;
+  bool realPermissions = false; // checked as an ordinary user, which root is not
 };
 
 const FallbackCase kFallbackCases[] = {
@@ -264,10 +264,20 @@ const FallbackCase kFallbackCases[] = {
 
 void PrintTo(const FallbackCase& c, std::ostream* os) { *os << c.name; }
 
-class FallbackTest : public StoreTest, public ::testing::WithParamInterface<FallbackCase> {};
+class FallbackTest : public StoreTest, public ::testing::WithParamInterface<FallbackCase> {
+protected:
+  void check();
+};
 
 TEST_P(FallbackTest, RunsInMemoryAndSaysProgressWillNotBeSaved) {
-  if (GetParam().needsNonRoot && ::geteuid() == 0) GTEST_SKIP() << "root writes any directory";
+  if (GetParam().realPermissions) {
+    asOrdinaryUser(dir, [&] { check(); });
+  } else {
+    check();
+  }
+}
+
+void FallbackTest::check() {
   file = GetParam().make(dir);
   const auto before = snapshot(file);
 

@@ -5,9 +5,6 @@
 
 #include "platform/store/memory_store.h"
 
-#include <grp.h>
-
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <vector>
@@ -67,9 +64,6 @@ const UnwritableCase kUnwritableCases[] = {
 
 void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
 
-// The user the permission cases run as when the tests run as root, which no permission stops.
-constexpr uid_t kOrdinaryUser = 65534;
-
 class UnwritableStoreTest : public StoreTest, public ::testing::WithParamInterface<UnwritableCase> {
 protected:
   void check(const UnwritableCase& c);
@@ -78,22 +72,11 @@ protected:
 
 TEST_P(UnwritableStoreTest, IsLeftWhereItIsAndPlayedOnInMemory) {
   const UnwritableCase& c = GetParam();
-  if (!c.realPermissions || ::geteuid() != 0) {
+  if (c.realPermissions) {
+    asOrdinaryUser(dir, [&] { check(c); });
+  } else {
     check(c);
-    return;
   }
-  // As root, in a child process that has become an ordinary user for good.
-  ASSERT_EQ(::chown(dir.c_str(), kOrdinaryUser, kOrdinaryUser), 0);
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kOrdinaryUser) != 0 || ::setuid(kOrdinaryUser) != 0) ::_exit(3);
-        check(c);
-        std::fflush(stdout);
-        // Straight out: the leak check at exit cannot inspect a process that changed its user.
-        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-      },
-      ::testing::ExitedWithCode(0), "");
 }
 
 void UnwritableStoreTest::check(const UnwritableCase& c) {
