@@ -71,8 +71,10 @@ private:
 
 // Opens the store at `file`, creating it and its directory if missing. Never throws. A file that is
 // not a usable store is moved aside (with its -wal, -shm and -journal files) to `<file>.broken-<n>`, the first
-// free n, and a new store starts in its place. When no file can be kept the result is a MemoryStore.
-// Every such event is logged as an error naming the file.
+// free n, and a new store starts in its place. When no file can be kept the result is a MemoryStore:
+// filled from the file when it can be read but not written (read-only, locked elsewhere, a full
+// disk), empty when it may not be read, which is then left untouched. Every such event is logged as
+// an error naming the file, and waits as a notice for the player on the returned store.
 std::unique_ptr<KeyValueStore> openStore(const std::filesystem::path& file, Log& log);
 
 } // namespace rb::engine
