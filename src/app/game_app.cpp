@@ -41,7 +41,11 @@ GameApp::GameApp(std::unique_ptr<engine::KeyValueStore> store, std::uint64_t see
     }
     content::addScenes(world_, std::move(data));
   }
+  storeNotices_ = std::make_unique<StoreNoticeRelay>(world_);
+  store_->setNotices(storeNotices_.get());
 }
+
+GameApp::~GameApp() { store_->setNotices(nullptr); }
 
 bool GameApp::start(const std::string& scene, std::string& error) {
   if (!dataFaults_.empty()) {
@@ -59,6 +63,7 @@ bool GameApp::start(const std::string& scene, std::string& error) {
 }
 
 void GameApp::frame(double realDelta) {
+  storeNotices_->deliver();
   // A link's opener answers in its own time. What went wrong reaches the game between frames as an
   // outside action, so that a recording of the run holds it and its replay shows the same notice.
   if (auto* urls = world_.system<engine::UrlSystem>()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/outside_action.h"
+#include "app/store_notice_relay.h"
 #include "platform/ads/advertising_service.h"
 #include "platform/engine/world.h"
 #include "platform/store/key_value_store.h"
@@ -40,6 +41,9 @@ public:
   // `debugKeys` puts the test keys (GameTest) into the game scene.
   GameApp(std::unique_ptr<engine::KeyValueStore> store, std::uint64_t seed, int screenWidth, int screenHeight,
           bool debugKeys = false);
+  ~GameApp();
+  GameApp(const GameApp&) = delete;
+  GameApp& operator=(const GameApp&) = delete;
 
   engine::World& world() { return world_; }
   engine::UiSystem& ui() { return *ui_; }
@@ -109,6 +113,7 @@ private:
   engine::UiSystem* ui_ = nullptr;
   engine::ScriptedAdvertising* adverts_ = nullptr;
   std::vector<std::string> dataFaults_;
+  std::unique_ptr<StoreNoticeRelay> storeNotices_;
   Screenshooter screenshooter_;
   std::optional<std::filesystem::path> storeFile_;
   RunObserver* observer_ = nullptr;

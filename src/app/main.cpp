@@ -13,6 +13,7 @@
 #include "platform/backends/sqlite/sqlite_store.h"
 #include "platform/store/memory_store.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -102,6 +103,12 @@ int runGame(const Options& o, const std::optional<rb::app::Script>& script,
   rb::engine::World& world = app.world();
   world.log().setEcho(!o.quiet);
   for (const auto& line : storeLog.lines()) world.log().write(line.level, line.text);
+  // From here the store's messages reach the game's log as they are written, until the game goes.
+  struct Forwarding {
+    rb::engine::Log& from;
+    ~Forwarding() { from.forwardTo(nullptr); }
+  } forwarding{storeLog};
+  storeLog.forwardTo(&world.log());
   if (window && !rb::app::attachRenderer(app, *window, error, artwork.get())) {
     std::cerr << "roadbrawl: the renderer cannot run here: " << error << "\n";
     return 1;
@@ -128,6 +135,11 @@ int runGame(const Options& o, const std::optional<rb::app::Script>& script,
   } else {
     code = rb::app::runDemo(app, std::cout);
   }
+  // The last chance for what failed to save; what still cannot be saved is said before the end.
+  world.store().retrySaving();
+  if (const std::string lost = world.store().unsavedReport(); !lost.empty()) {
+    std::cerr << "roadbrawl: progress lost: " << lost << "\n";
+  }
   if (recorder && !recorder->finish(error)) {
     std::cerr << "roadbrawl: --record: " << error << "\n";
     return code == 0 ? 2 : code;
@@ -138,6 +150,9 @@ int runGame(const Options& o, const std::optional<rb::app::Script>& script,
 } // namespace
 
 int main(int argc, char** argv) {
+  // A write beyond the file-size limit then fails with EFBIG, which the store reports and keeps the
+  // values of, instead of the signal ending the game without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   auto parsed = rb::app::parseCommandLine(args);
   if (!parsed.error.empty()) {

@@ -4,13 +4,18 @@
 
 namespace rb {
 
-bool NoticeBoard::post(engine::World& world, const std::string& message) {
-  world.log().info("notice: " + message);
+NoticeBoard* NoticeBoard::find(engine::World& world) {
   NoticeBoard* board = nullptr;
   world.visitActive([&](engine::SceneObject& o) {
     board = o.getComponent<NoticeBoard>();
     return board == nullptr;
   });
+  return board;
+}
+
+bool NoticeBoard::post(engine::World& world, const std::string& message) {
+  world.log().info("notice: " + message);
+  NoticeBoard* board = find(world);
   if (!board) return false;
   board->show(message);
   return true;

@@ -21,6 +21,8 @@ public:
   // Shows `message` on the scene's board, in place of any earlier one. Returns false when the
   // scene has none (the message is then only in the log).
   static bool post(engine::World& world, const std::string& message);
+  // The scene's board, or null.
+  static NoticeBoard* find(engine::World& world);
 
   void show(const std::string& message);
   bool showing() const;

@@ -29,6 +29,8 @@ void UIManager::Show(SCREEN_NAME sName) {
     world().log().warning("no screen " + std::string(nameOf(sName)) + " in the screen list; nothing was shown");
     return;
   }
+  // A save that failed is tried again at each change of screen, so that it is not left to the end.
+  world().store().retrySaving();
   lastScreen_ = currentScreen_;
   currentScreen_ = next->Name;
   if (UIScreen* previous = find(lastScreen_)) previous->HideScreen();

@@ -58,7 +58,6 @@ struct BrokenCase {
   void (*make)(const fs::path& file);
   const char* problem;
   bool withCompanions = false;
-  bool needsNonRoot = false;
 };
 
 const BrokenCase kBrokenCases[] = {
@@ -124,18 +123,13 @@ const BrokenCase kBrokenCases[] = {
        runSql(f, "PRAGMA user_version = 2;");
      },
      "schema version 2"},
+    // A file that may not be read is no damage: see UnwritableStoreTest.
     {"DirectoryInPlace",
      [](const fs::path& f) {
        fs::create_directory(f);
        writeBytes(f / "inside.txt", "kept");
      },
      "a directory is in its place"},
-    {"Unreadable",
-     [](const fs::path& f) {
-       makeRealStore(f);
-       fs::permissions(f, fs::perms::none);
-     },
-     "cannot be read", false, true},
 };
 
 void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
@@ -144,14 +138,11 @@ class BrokenFileTest : public StoreTest, public ::testing::WithParamInterface<Br
 
 TEST_P(BrokenFileTest, IsMovedAsideIntactAndAFreshStoreStarts) {
   const BrokenCase& c = GetParam();
-  if (c.needsNonRoot && ::geteuid() == 0) GTEST_SKIP() << "root reads any file";
   c.make(file);
   ASSERT_FALSE(HasFatalFailure());
   const std::string suffixes[] = {"", "-wal", "-shm", "-journal"};
   std::map<std::string, std::map<std::string, std::string>> before;
-  if (c.needsNonRoot) fs::permissions(file, fs::perms::owner_read);  // to take the snapshot
   for (const auto& s : suffixes) before[s] = snapshot(withSuffix(file, s));
-  if (c.needsNonRoot) fs::permissions(file, fs::perms::none);
   ASSERT_EQ(c.withCompanions, !before["-wal"].empty());
 
   auto store = open();
@@ -160,7 +151,6 @@ TEST_P(BrokenFileTest, IsMovedAsideIntactAndAFreshStoreStarts) {
   store->setInt("fresh", 11);
 
   const fs::path aside = withSuffix(file, ".broken-1");
-  if (c.needsNonRoot) fs::permissions(aside, fs::perms::owner_read);
   for (const auto& s : suffixes) EXPECT_EQ(snapshot(withSuffix(aside, s)), before[s]) << "file" << s;
   EXPECT_TRUE(hasErrorWith(log, {file.string() + " ", aside.string(), c.problem})) << allLines(log);
   EXPECT_EQ(errorCount(log), 1u);
@@ -246,7 +236,7 @@ struct FallbackCase {
   const char* name;
   // Puts something unusable in place and returns the store path.
   fs::path (*make)(const fs::path& dir);
-  bool needsNonRoot = false;
+  bool realPermissions = false; // checked as an ordinary user, which root is not
 };
 
 const FallbackCase kFallbackCases[] = {
@@ -274,10 +264,20 @@ const FallbackCase kFallbackCases[] = {
 
 void PrintTo(const FallbackCase& c, std::ostream* os) { *os << c.name; }
 
-class FallbackTest : public StoreTest, public ::testing::WithParamInterface<FallbackCase> {};
+class FallbackTest : public StoreTest, public ::testing::WithParamInterface<FallbackCase> {
+protected:
+  void check();
+};
 
 TEST_P(FallbackTest, RunsInMemoryAndSaysProgressWillNotBeSaved) {
-  if (GetParam().needsNonRoot && ::geteuid() == 0) GTEST_SKIP() << "root writes any directory";
+  if (GetParam().realPermissions) {
+    asOrdinaryUser(dir, [&] { check(); });
+  } else {
+    check();
+  }
+}
+
+void FallbackTest::check() {
   file = GetParam().make(dir);
   const auto before = snapshot(file);
 

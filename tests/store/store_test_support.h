@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -136,6 +138,30 @@ private:
   void (*previousHandler_)(int) = SIG_DFL;
   bool active_ = false;
 };
+
+// The user that permission cases run as when the tests run as root, which no permission stops.
+constexpr uid_t kOrdinaryUser = 65534;
+
+// Runs `body` as an ordinary user: at once when the tests run as one, else in a child process that
+// becomes that user for good and owns `dir`. A failure in the child fails the test.
+template <class Body>
+void asOrdinaryUser(const fs::path& dir, Body body) {
+  if (::geteuid() != 0) {
+    body();
+    return;
+  }
+  ASSERT_EQ(::chown(dir.c_str(), kOrdinaryUser, kOrdinaryUser), 0);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kOrdinaryUser) != 0 || ::setuid(kOrdinaryUser) != 0) ::_exit(3);
+        body();
+        std::fflush(stdout);
+        // Straight out: the leak check at exit cannot inspect a process that changed its user.
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
 
 // A fresh directory per test, removed afterwards.
 class StoreTest : public ::testing::Test {

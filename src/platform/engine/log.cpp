@@ -20,6 +20,7 @@ void Log::write(LogLevel level, std::string_view text) {
   if (echo_) {
     std::fprintf(stderr, "[%s] %.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
   }
+  if (forward_ != nullptr) forward_->write(level, text);
 }
 
 std::size_t Log::countContaining(std::string_view needle) const {

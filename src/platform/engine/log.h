@@ -24,6 +24,9 @@ public:
   void write(LogLevel level, std::string_view text);
 
   void setEcho(bool echo) { echo_ = echo; }
+  // Every line written from now on goes to `other` as well (null stops it), so that a log made
+  // before the game's own reaches it as things happen. `other` must outlive the forwarding.
+  void forwardTo(Log* other) { forward_ = other; }
   const std::vector<LogLine>& lines() const { return lines_; }
   std::size_t countContaining(std::string_view needle) const;
   bool contains(std::string_view needle) const { return countContaining(needle) > 0; }
@@ -31,6 +34,7 @@ public:
 private:
   std::vector<LogLine> lines_;
   bool echo_ = false;
+  Log* forward_ = nullptr;
 };
 
 } // namespace rb::engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/store/store_notices.h"
+
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -40,11 +42,34 @@ public:
   virtual std::optional<std::int32_t> spendInt(std::string_view key, std::int32_t amount,
                                                std::span<const Entry> alongWith = {});
 
+  // --- saves that failed
+  // Tries again to save what earlier writes could not; true when nothing is held back any more.
+  virtual bool retrySaving() { return true; }
+  // What is held back, for a message at exit: empty when everything is saved.
+  virtual std::string unsavedReport() const { return {}; }
+  // Where notices for the player go; null drops them. A notice given while none is set waits for
+  // one (the last such notice only), since a store is opened before there is a screen to show it on.
+  void setNotices(StoreNotices* notices) {
+    notices_ = notices;
+    if (notices_ != nullptr && !waitingNotice_.empty()) notices_->storeNotice(std::exchange(waitingNotice_, {}));
+  }
+  void notifyPlayer(std::string message) {
+    if (notices_ != nullptr) {
+      notices_->storeNotice(message);
+    } else {
+      waitingNotice_ = std::move(message);
+    }
+  }
+
 protected:
   friend class StoreChange;
   // Changes nest: only the end of the outermost one writes. Reads inside a change see its writes.
   virtual void beginChange() {}
   virtual void endChange() {}
+
+private:
+  StoreNotices* notices_ = nullptr;
+  std::string waitingNotice_;
 };
 
 // The writes made while one is alive reach the store as one atomic change: after a crash either

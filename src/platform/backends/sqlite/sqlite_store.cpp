@@ -55,6 +55,8 @@ constexpr int kBusyTimeoutMs = 2000;
 struct Problem {
   std::string what;
   bool damaged = true;
+  // For a problem that is no damage: whether what the file holds may still be read, to play on with.
+  bool readable = true;
 };
 
 fs::path withSuffix(const fs::path& file, std::string_view suffix) {
@@ -88,8 +90,23 @@ bool isTransient(int rc) {
   }
 }
 
+bool deniedAccess(int error) { return error == EACCES || error == EPERM; }
+
 Problem sqliteProblem(sqlite3* db, int rc) {
-  return {db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc), !isTransient(rc)};
+  std::string what = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  // Permissions are the owner's choice, never damage: such a file is left where it is.
+  if ((rc & 0xff) == SQLITE_PERM || ((rc & 0xff) == SQLITE_CANTOPEN && db != nullptr && deniedAccess(sqlite3_system_errno(db)))) {
+    return {what + ": permission denied", false, false};
+  }
+  // Read-only for where the file is (a directory that takes no -wal file), not for what it holds.
+  switch (rc) {
+  case SQLITE_READONLY_DIRECTORY:
+  case SQLITE_READONLY_CANTINIT:
+  case SQLITE_READONLY_CANTLOCK:
+  case SQLITE_READONLY_RECOVERY: return {what, false, true};
+  default: break;
+  }
+  return {what, !isTransient(rc)};
 }
 
 using Rows = std::vector<std::vector<std::string>>;
@@ -229,7 +246,12 @@ FileLook examine(const fs::path& file) {
 
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    look.problem = Problem{"cannot be read: " + std::generic_category().message(errno)};
+    const int openError = errno;
+    look.problem = Problem{"cannot be read: " + std::generic_category().message(openError)};
+    if (deniedAccess(openError)) {
+      look.problem->damaged = false;
+      look.problem->readable = false;
+    }
     return look;
   }
   std::array<unsigned char, 100> header{};
@@ -282,7 +304,7 @@ FileLook examine(const fs::path& file) {
   return look;
 }
 
-std::string immutableUri(const fs::path& file) {
+std::string fileUri(const fs::path& file, std::string_view query) {
   std::error_code ec;
   fs::path full = fs::absolute(file, ec);
   if (ec) full = file;
@@ -298,14 +320,14 @@ std::string immutableUri(const fs::path& file) {
       uri += escaped;
     }
   }
-  return uri + "?immutable=1";
+  return uri + "?" + std::string(query);
 }
 
 // An immutable connection neither locks, writes, nor opens or creates the -wal and -shm files, so a
 // file found wrong here is moved aside exactly as it was.
 std::optional<Problem> checkUntouched(const fs::path& file) {
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(immutableUri(file).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  const int rc = sqlite3_open_v2(fileUri(file, "immutable=1").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   std::optional<Problem> problem;
   bool fresh = false;
   if (rc != SQLITE_OK) {
@@ -344,7 +366,7 @@ std::unique_ptr<SqliteStore::Connection> connect(const fs::path& file, Log& log,
   sqlite3_db_config(c->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_busy_timeout(c->db, kBusyTimeoutMs);
   if (sqlite3_db_readonly(c->db, "main") == 1) {
-    problem = Problem{"the file cannot be written"};
+    problem = Problem{"the file cannot be written", false, true};
     return nullptr;
   }
 
@@ -442,11 +464,68 @@ std::optional<MovedAside> moveAside(const fs::path& file, std::string& why) {
   return std::nullopt;
 }
 
+std::int32_t clampToInt32(sqlite3_int64 value);
+
+// Reads every key of a store that cannot be used for writing, without writing or moving anything.
+// Without a -wal file the database file is the whole store, and an immutable connection reads it
+// without making a file. With one, only a read-only connection sees all of it, but that needs the
+// -shm file, which it may not be able to make; then the database file is what can be read.
+bool readAll(const fs::path& file, MemoryStore& into, std::string& why) {
+  const bool withWal = isPresent(withSuffix(file, "-wal"));
+  for (const std::string_view query : {withWal ? "mode=ro" : "immutable=1", "immutable=1"}) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(fileUri(file, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    bool fresh = false;
+    std::optional<Problem> problem;
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(db, kBusyTimeoutMs);
+      problem = checkContents(db, false, fresh);
+    } else {
+      problem = sqliteProblem(db, rc);
+    }
+    Rows rows;
+    if (!problem && !fresh) problem = exec(db, "SELECT key, value FROM prefs ORDER BY key", &rows);
+    sqlite3_close_v2(db);
+    if (!problem) {
+      for (const auto& row : rows) {
+        if (row.size() == 2) into.load(row[0], clampToInt32(std::strtoll(row[1].c_str(), nullptr, 10)));
+      }
+      return true;
+    }
+    why = problem->what;
+  }
+  return false;
+}
+
+std::string shortName(const fs::path& file) { return file.filename().string(); }
+
 std::unique_ptr<KeyValueStore> openOrFallBack(const fs::path& file, Log& log) {
   const std::string name = file.string();
   auto inMemory = [&](const std::string& reason) -> std::unique_ptr<KeyValueStore> {
     log.error("Progress store " + name + " " + reason + "; progress will not be saved this run.");
-    return std::make_unique<MemoryStore>();
+    auto store = std::make_unique<MemoryStore>(name);
+    store->notifyPlayer(shortName(file) + " cannot be used: progress will not be kept.");
+    return store;
+  };
+  // A store that can be read is played on in memory from what it holds; one that may not be read is
+  // left exactly as it is.
+  auto fromWhatItHolds = [&](const Problem& problem) -> std::unique_ptr<KeyValueStore> {
+    if (!problem.readable) {
+      log.error("Progress store " + name + " cannot be read (" + problem.what +
+                "); it is left untouched, and progress will not be saved this run.");
+      auto store = std::make_unique<MemoryStore>(name);
+      store->notifyPlayer("Cannot read " + shortName(file) + ": progress will not be kept.");
+      return store;
+    }
+    auto store = std::make_unique<MemoryStore>(name);
+    std::string why;
+    const bool read = isPresent(file) && readAll(file, *store, why);
+    log.error("Progress store " + name + " cannot be opened for saving (" + problem.what + "); " +
+              (read ? "playing on with the " + std::to_string(store->entries().size()) + " values it holds"
+                    : "nothing could be read from it" + (why.empty() ? std::string() : " (" + why + ")")) +
+              ", and progress will not be saved this run.");
+    store->notifyPlayer(shortName(file) + " cannot be written: progress will not be kept.");
+    return store;
   };
 
   if (file.has_parent_path()) {
@@ -457,7 +536,7 @@ std::unique_ptr<KeyValueStore> openOrFallBack(const fs::path& file, Log& log) {
 
   Problem problem;
   if (auto c = connect(file, log, problem)) return std::make_unique<SqliteStore>(std::move(c), file, log);
-  if (!problem.damaged) return inMemory("cannot be opened (" + problem.what + ")");
+  if (!problem.damaged) return fromWhatItHolds(problem);
 
   std::string why;
   const auto moved = moveAside(file, why);
@@ -484,10 +563,50 @@ std::int32_t clampToInt32(sqlite3_int64 value) {
                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
+bool identify(const fs::path& file, std::uint64_t& device, std::uint64_t& inode) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) return false;
+  device = static_cast<std::uint64_t>(info.st_dev);
+  inode = static_cast<std::uint64_t>(info.st_ino);
+  return true;
+}
+
+// The error number of the last failed system call on the store's files: a failed commit leaves it on
+// the -wal file, which sqlite3_system_errno does not see.
+int lastSystemError(sqlite3* db) {
+  int error = 0;
+  sqlite3_file* journal = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) == SQLITE_OK && journal != nullptr &&
+      journal->pMethods != nullptr) {
+    journal->pMethods->xFileControl(journal, SQLITE_FCNTL_LAST_ERRNO, &error);
+  }
+  if (error == 0) sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &error);
+  return error != 0 ? error : sqlite3_system_errno(db);
+}
+
+// What went wrong, in the player's words.
+std::string failureWords(int rc, int systemError) {
+  // The error number is only current after an I/O error.
+  if ((rc & 0xff) == SQLITE_IOERR && systemError == EFBIG) return "the file may grow no larger";
+  if ((rc & 0xff) == SQLITE_IOERR && systemError == ENOSPC) return "the disk is full";
+  switch (rc & 0xff) {
+  case SQLITE_FULL: return "the disk is full";
+  case SQLITE_BUSY:
+  case SQLITE_LOCKED: return "the file is in use";
+  case SQLITE_READONLY:
+  case SQLITE_PERM: return "the file cannot be written";
+  case SQLITE_CANTOPEN: return "the file is missing";
+  case SQLITE_IOERR: return "the disk refused the write";
+  default: return sqlite3_errstr(rc);
+  }
+}
+
 } // namespace
 
 SqliteStore::SqliteStore(std::unique_ptr<Connection> connection, std::filesystem::path file, Log& log)
-    : connection_(std::move(connection)), file_(std::move(file)), log_(log) {}
+    : connection_(std::move(connection)), file_(std::move(file)), log_(log) {
+  identify(file_, device_, inode_);
+}
 
 SqliteStore::~SqliteStore() = default;
 
@@ -502,6 +621,7 @@ bool SqliteStore::read(std::string_view key, std::int32_t& value) const {
     value = it->second;
     return true;
   }
+  if (!connection_) return false; // the file is gone, and all it held is in unsaved_
   sqlite3_stmt* statement = connection_->get;
   int rc = bindKey(statement, key);
   if (rc == SQLITE_OK) rc = sqlite3_step(statement);
@@ -529,15 +649,15 @@ bool SqliteStore::hasKey(std::string_view key) const {
 
 std::vector<KeyValueStore::Entry> SqliteStore::entries() const {
   std::map<std::string, std::int32_t, std::less<>> found;
-  sqlite3_stmt* statement = connection_->all;
-  int rc = SQLITE_ROW;
-  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+  sqlite3_stmt* statement = connection_ ? connection_->all : nullptr;
+  int rc = statement != nullptr ? SQLITE_ROW : SQLITE_DONE;
+  while (statement != nullptr && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
     const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
     const int length = sqlite3_column_bytes(statement, 0);
     found.insert_or_assign(std::string(key != nullptr ? key : "", static_cast<std::size_t>(length)),
                            clampToInt32(sqlite3_column_int64(statement, 1)));
   }
-  sqlite3_reset(statement);
+  if (statement != nullptr) sqlite3_reset(statement);
   if (rc != SQLITE_DONE && !readFailureReported_) {
     readFailureReported_ = true;
     log_.error("Progress store " + file_.string() + " could not list its keys (" + sqlite3_errstr(rc) +
@@ -549,6 +669,14 @@ std::vector<KeyValueStore::Entry> SqliteStore::entries() const {
 }
 
 void SqliteStore::write(std::string_view key, std::int32_t value) {
+  if (!keepFileInPlace()) {
+    keepUnsaved(key, value, SQLITE_CANTOPEN);
+    return;
+  }
+  if (!unsaved_.empty()) {
+    writeChange({{std::string(key), value}}); // what the removed file held goes with it
+    return;
+  }
   sqlite3_stmt* statement = connection_->set;
   int rc = bindKey(statement, key);
   if (rc == SQLITE_OK) rc = sqlite3_bind_int64(statement, 2, value);
@@ -559,8 +687,14 @@ void SqliteStore::write(std::string_view key, std::int32_t value) {
 }
 
 void SqliteStore::keepUnsaved(std::string_view key, std::int32_t value, int rc) {
+  const bool firstOfAFailure = unsaved_.empty();
   unsaved_.insert_or_assign(std::string(key), value);
-  if (reportedKeys_.insert(std::string(key)).second) {
+  const int systemError = connection_ ? lastSystemError(connection_->db) : 0;
+  if (!fileGone_) lastFailure_ = failureWords(rc, systemError);
+  if (firstOfAFailure) {
+    notifyPlayer("Progress not saved: " + lastFailure_ + ". Will try again.");
+  }
+  if (reportedKeys_.insert(std::string(key)).second || firstOfAFailure) {
     log_.error("Progress store " + file_.string() + " could not save key \"" + std::string(key) + "\" (" +
                sqlite3_errstr(rc) + "); its value is kept in memory and saved with the next write that succeeds.");
   }
@@ -604,6 +738,10 @@ void SqliteStore::endChange() {
 // earlier failures go in the same transaction: a later change saved without them would leave the
 // file with half of an earlier one (a score with a price taken but no car).
 void SqliteStore::writeChange(const std::vector<Entry>& writes) {
+  if (!keepFileInPlace()) {
+    for (const auto& [key, value] : writes) keepUnsaved(key, value, SQLITE_CANTOPEN);
+    return;
+  }
   std::vector<Entry> all(unsaved_.begin(), unsaved_.end());
   all.insert(all.end(), writes.begin(), writes.end());
   sqlite3* db = connection_->db;
@@ -619,6 +757,7 @@ void SqliteStore::writeChange(const std::vector<Entry>& writes) {
   }
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) {
+    if (!unsaved_.empty()) savedAgain();
     unsaved_.clear();
     return;
   }
@@ -630,12 +769,15 @@ void SqliteStore::writeChange(const std::vector<Entry>& writes) {
 // kept from earlier failures, so that they are the base it reads and go in with it.
 template <class Body>
 int SqliteStore::inTransaction(Body&& body) {
+  // A removed file would take the transaction into a file nobody can reach.
+  if (!keepFileInPlace()) return SQLITE_CANTOPEN;
   sqlite3* db = connection_->db;
   int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   for (auto it = unsaved_.begin(); rc == SQLITE_OK && it != unsaved_.end(); ++it) rc = upsert(it->first, it->second);
   if (rc == SQLITE_OK) rc = body();
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) {
+    if (!unsaved_.empty()) savedAgain();
     unsaved_.clear();
     return rc;
   }
@@ -752,6 +894,75 @@ void SqliteStore::writeChangeWithAdds(const std::vector<Entry>& writes) {
   });
   if (rc == SQLITE_OK) return;
   for (const auto& [key, value] : writes) keepUnsaved(key, value, rc);
+}
+
+void SqliteStore::savedAgain() {
+  log_.info("Progress store " + file_.string() + " saved the " + std::to_string(unsaved_.size()) +
+            " values it had held back.");
+  notifyPlayer("Progress saved.");
+}
+
+// Deleting the file (or its directory) under an open connection fails nothing: writes would go on
+// into a file nobody can reach. The connection still reads it, so what it held is kept and written
+// to a new file in its place.
+bool SqliteStore::keepFileInPlace() {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  const bool there = identify(file_, device, inode);
+  if (!fileGone_ && there && device == device_ && inode == inode_) return true;
+  if (!fileGone_) {
+    for (const auto& [key, value] : entries()) unsaved_.try_emplace(key, value);
+    fileGone_ = true;
+    lastFailure_ = "the file was removed";
+    log_.error("Progress store " + file_.string() + (there ? " was replaced" : " was removed") +
+               " while the game ran; the " + std::to_string(unsaved_.size()) +
+               " values it held are kept in memory and will be written to a new file in its place.");
+    notifyPlayer("The progress file was removed. Saving it again.");
+    connection_.reset();
+    // SQLite leaves the -wal and -shm files of a removed database where they are. They were this
+    // store's, and all they held is in memory now; a new file beside them would be taken for damage.
+    if (!isPresent(file_)) {
+      for (const std::string_view suffix : {"-wal", "-shm"}) {
+        std::error_code ignored;
+        fs::remove(withSuffix(file_, suffix), ignored);
+      }
+    }
+  }
+  std::error_code ec;
+  if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
+  Problem problem;
+  auto made = ec ? nullptr : connect(file_, log_, problem);
+  if (!made) {
+    lastFailure_ = ec ? "cannot make " + file_.parent_path().string() + ": " + ec.message() : problem.what;
+    return false;
+  }
+  connection_ = std::move(made);
+  fileGone_ = false;
+  identify(file_, device_, inode_);
+  log_.info("Progress store " + file_.string() + " was made again.");
+  return true;
+}
+
+bool SqliteStore::retrySaving() {
+  if (changeDepth_ > 0) return unsaved_.empty(); // the change writes them when it ends
+  if (!keepFileInPlace()) return false;
+  if (!unsaved_.empty()) writeChange({});
+  return unsaved_.empty();
+}
+
+std::string SqliteStore::unsavedReport() const {
+  if (unsaved_.empty()) return {};
+  std::string keys;
+  std::size_t listed = 0;
+  for (const auto& [key, value] : unsaved_) {
+    if (++listed > 6) {
+      keys += ", ...";
+      break;
+    }
+    keys += (keys.empty() ? "" : ", ") + key + " = " + std::to_string(value);
+  }
+  return std::to_string(unsaved_.size()) + " values could not be saved to " + file_.string() + " (" + lastFailure_ +
+         "): " + keys;
 }
 
 std::unique_ptr<KeyValueStore> openStore(const std::filesystem::path& file, Log& log) {

@@ -33,8 +33,9 @@ public:
 
   // A value stored outside the int32 range (by another program) reads clamped to the range.
   std::int32_t getInt(std::string_view key) const override;
-  // A write that fails is logged once per key; the value is kept in memory, read back, and saved with
-  // the next write or change that succeeds (lost if none does before the run ends).
+  // A write that fails is logged once per key and told to the player; the value is kept in memory,
+  // read back, and saved with the next write, change or retry that succeeds (lost if none does
+  // before the run ends). A file removed while the store is open is made again with all it held.
   void setInt(std::string_view key, std::int32_t value) override;
   bool hasKey(std::string_view key) const override;
   std::vector<Entry> entries() const override;
@@ -47,6 +48,9 @@ public:
 
   const std::filesystem::path& file() const { return file_; }
 
+  bool retrySaving() override;
+  std::string unsavedReport() const override;
+
 private:
   void beginChange() override;
   void endChange() override;
@@ -54,6 +58,8 @@ private:
   void write(std::string_view key, std::int32_t value);
   void writeChange(const std::vector<Entry>& writes);
   void keepUnsaved(std::string_view key, std::int32_t value, int rc);
+  bool keepFileInPlace();
+  void savedAgain();
 
   std::unique_ptr<Connection> connection_;
   std::filesystem::path file_;
@@ -62,6 +68,11 @@ private:
   std::set<std::string, std::less<>> reportedKeys_;
   mutable bool readFailureReported_ = false;
   int changeDepth_ = 0;
+  // Which file the connection has open, to notice when it is deleted or replaced under it.
+  std::uint64_t device_ = 0;
+  std::uint64_t inode_ = 0;
+  bool fileGone_ = false;
+  std::string lastFailure_;
   // The writes of the open change, in the order they were made.
   std::vector<Entry> changeWrites_;
 
@@ -82,8 +93,10 @@ private:
 
 // Opens the store at `file`, creating it and its directory if missing. Never throws. A file that is
 // not a usable store is moved aside (with its -wal, -shm and -journal files) to `<file>.broken-<n>`, the first
-// free n, and a new store starts in its place. When no file can be kept the result is a MemoryStore.
-// Every such event is logged as an error naming the file.
+// free n, and a new store starts in its place. When no file can be kept the result is a MemoryStore:
+// filled from the file when it can be read but not written (read-only, locked elsewhere, a full
+// disk), empty when it may not be read, which is then left untouched. Every such event is logged as
+// an error naming the file, and waits as a notice for the player on the returned store.
 std::unique_ptr<KeyValueStore> openStore(const std::filesystem::path& file, Log& log);
 
 } // namespace rb::engine
