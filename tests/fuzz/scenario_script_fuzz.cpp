@@ -10,7 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -21,10 +23,13 @@ using rb::fuzz::require;
 
 constexpr const char* kFile = "fuzz.scn";
 
-// The lines as the parser reads them: split at '\n', no empty line after a final '\n'.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The lines as the parser reads them: split at '\n', no empty line after a final '\n', and a
+// byte-order mark at the very start left out.
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
-  std::size_t start = 0;
+  std::size_t start = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
@@ -32,6 +37,20 @@ std::vector<std::string> linesOf(const std::string& text) {
     start = end + 1;
   }
   return lines;
+}
+
+// One line (as linesOf gives it) parsed on its own as it reads inside the script: a byte-order mark
+// is skipped only at the very start of a script, so a line that still starts with one is parsed
+// behind an empty line.
+std::variant<Script, ScriptError> parseAlone(const std::string& line) {
+  if (!line.starts_with(kByteOrderMark)) return parseScript(kFile, line);
+  auto parsed = parseScript(kFile, "\n" + line);
+  if (auto* error = std::get_if<ScriptError>(&parsed)) {
+    error->line -= 1;
+  } else {
+    for (Command& c : std::get<Script>(parsed).commands) c.line -= 1;
+  }
+  return parsed;
 }
 
 bool sameCommand(const Command& a, const Command& b) {
@@ -141,11 +160,12 @@ void checkError(const std::vector<std::string>& lines, const ScriptError& error)
           "error on line " + std::to_string(error.line) + " of " + std::to_string(lines.size()));
   require(!error.what.empty(), "an error with no message");
   // The faulty line alone fails the same way, and everything before it is a good script.
-  auto alone = parseScript(kFile, lines[static_cast<std::size_t>(error.line) - 1]);
+  auto alone = parseAlone(lines[static_cast<std::size_t>(error.line) - 1]);
   const auto* aloneError = std::get_if<ScriptError>(&alone);
   require(aloneError && aloneError->line == 1 && aloneError->what == error.what,
           "line " + std::to_string(error.line) + " fails differently alone: " + error.what);
-  std::string before;
+  // A byte-order mark in front is skipped as at the start of the script, whether or not it had one.
+  std::string before(kByteOrderMark);
   for (int i = 0; i + 1 < error.line; ++i) before += lines[static_cast<std::size_t>(i)] + "\n";
   require(std::holds_alternative<Script>(parseScript(kFile, before)), "the lines before the faulty one do not parse");
 }
@@ -155,7 +175,7 @@ void checkScript(const std::vector<std::string>& lines, const Script& script) {
   std::size_t next = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int lineNo = static_cast<int>(i) + 1;
-    auto alone = parseScript(kFile, lines[i]);
+    auto alone = parseAlone(lines[i]);
     const auto* aloneScript = std::get_if<Script>(&alone);
     if (!aloneScript) fail("line " + std::to_string(lineNo) + " fails alone but not in the script");
     const bool hasCommand = next < script.commands.size() && script.commands[next].line == lineNo;
