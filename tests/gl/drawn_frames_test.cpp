@@ -13,8 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
+#include <string>
 #include <sstream>
 
 namespace rb::test {
@@ -126,3 +129,36 @@ TEST_F(DrawnGame, MainMenuGarageAndFightLevelShowWhatTheyMust) {
 
 } // namespace
 } // namespace rb::test
+
+namespace rb {
+namespace {
+
+// A picture that cannot be written whole is a failure, never a damaged file reported as written.
+TEST(WritePng, SaysSoWhenTheFileDoesNotTakeThePicture) {
+  gl::FrameImage image;
+  image.width = 64;
+  image.height = 48;
+  image.rgba.assign(static_cast<std::size_t>(64 * 48 * 4), 200);
+  const std::filesystem::path good = std::filesystem::temp_directory_path() / "rb_write_png_test.png";
+  struct Case {
+    const char* what;
+    std::filesystem::path file;
+    bool written;
+  };
+  for (const Case& c : {Case{"a plain file", good, true}, Case{"a full disk", "/dev/full", false},
+                        Case{"a missing folder", "/nonexistent-folder/x.png", false}}) {
+    std::string error;
+    EXPECT_EQ(gl::writePng(c.file, image, error), c.written) << c.what << ": " << error;
+    if (!c.written) {
+      EXPECT_NE(error.find(c.file.string()), std::string::npos) << c.what << ": " << error;
+    }
+  }
+  std::ifstream in(good, std::ios::binary);
+  std::string signature(8, '\0');
+  in.read(signature.data(), 8);
+  EXPECT_EQ(signature, std::string("\x89PNG\r\n\x1a\n", 8));
+  std::filesystem::remove(good);
+}
+
+} // namespace
+} // namespace rb

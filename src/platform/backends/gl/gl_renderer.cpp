@@ -15,8 +15,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace rb::gl {
 
@@ -31,8 +34,23 @@ bool writePng(const std::filesystem::path& file, const FrameImage& image, std::s
     error = file.string() + ": nothing has been drawn yet";
     return false;
   }
-  if (!stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-    error = file.string() + ": cannot be written";
+  // Encoded in memory and written here, since the library's own file writing does not report a
+  // short write (a full disk, a file-size limit) and would leave a damaged picture behind.
+  std::vector<unsigned char> png;
+  auto collect = [](void* into, void* data, int size) {
+    auto* bytes = static_cast<unsigned char*>(data);
+    static_cast<std::vector<unsigned char>*>(into)->insert(static_cast<std::vector<unsigned char>*>(into)->end(), bytes,
+                                                           bytes + size);
+  };
+  if (!stbi_write_png_to_func(collect, &png, image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+    error = file.string() + ": the picture could not be encoded";
+    return false;
+  }
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  out.close();
+  if (!out) {
+    error = file.string() + ": cannot be written (" + std::to_string(png.size()) + " bytes)";
     return false;
   }
   return true;
