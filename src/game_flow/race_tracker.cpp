@@ -20,6 +20,7 @@ void RaceTracker::onActivate() {
   const int n = static_cast<int>(checkpoints.size());
   player_ = LapCounter(n, laps);
   rival_ = LapCounter(n, laps);
+  rivalCar_ = nullptr;
 }
 
 engine::SceneObject* RaceTracker::carObject(Car car) const {
@@ -27,7 +28,12 @@ engine::SceneObject* RaceTracker::carObject(Car car) const {
     Player* p = GameManager::player.get();
     return p && p->object().activeInHierarchy() ? &p->object() : nullptr;
   }
-  return world().findWithTag("RaceCar");
+  engine::SceneObject* rival = rivalCar_.get();
+  if (!rival || !rival->activeInHierarchy()) {
+    rival = world().findWithTag("RaceCar");
+    rivalCar_ = rival;
+  }
+  return rival;
 }
 
 std::optional<RaceTracker::Car> RaceTracker::which(const engine::SceneObject& car) const {

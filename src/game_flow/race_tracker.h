@@ -47,6 +47,8 @@ private:
   float toNextSplit(Car car) const;
 
   LapCounter player_, rival_;
+  // Found once per race rather than by a walk of the scene at every step.
+  mutable engine::Ref<engine::SceneObject> rivalCar_;
 };
 
 } // namespace rb

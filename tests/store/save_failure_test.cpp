@@ -12,15 +12,6 @@
 namespace rb::engine::test {
 namespace {
 
-using Entries = std::vector<KeyValueStore::Entry>;
-
-class HeardNotices final : public StoreNotices {
-public:
-  void storeNotice(std::string_view message) override { said.emplace_back(message); }
-  std::string last() const { return said.empty() ? std::string() : said.back(); }
-  std::vector<std::string> said;
-};
-
 Entries inFile(const fs::path& file) {
   Log quiet;
   return openStore(file, quiet)->entries();

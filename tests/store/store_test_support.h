@@ -2,6 +2,7 @@
 
 #include "platform/backends/sqlite/sqlite_store.h"
 #include "platform/engine/log.h"
+#include "platform/store/store_notices.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -21,10 +22,21 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rb::engine::test {
 
 namespace fs = std::filesystem;
+
+using Entries = std::vector<KeyValueStore::Entry>;
+
+// What a store told the player, in order.
+class HeardNotices final : public StoreNotices {
+public:
+  void storeNotice(std::string_view message) override { said.emplace_back(message); }
+  std::string last() const { return said.empty() ? std::string() : said.back(); }
+  std::vector<std::string> said;
+};
 
 inline fs::path withSuffix(const fs::path& file, std::string_view suffix) {
   fs::path result = file;

@@ -12,14 +12,6 @@
 namespace rb::engine::test {
 namespace {
 
-using Entries = std::vector<KeyValueStore::Entry>;
-
-class HeardNotices final : public StoreNotices {
-public:
-  void storeNotice(std::string_view message) override { said.emplace_back(message); }
-  std::vector<std::string> said;
-};
-
 // Every file of the directory with its bytes and mode.
 std::map<std::string, std::string> filesOf(const fs::path& dir) {
   std::map<std::string, std::string> result;

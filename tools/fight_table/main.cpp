@@ -3,6 +3,7 @@
 // and what went wrong with the cars on the way (jumps, sinking, cars left stranded, the hardest hits).
 
 #include "app/game_app.h"
+#include "table_support.h"
 #include "app/scenario_runner.h"
 #include "driving/car_placement.h"
 #include "driving/driver_difficulty.h"
@@ -16,7 +17,6 @@
 #include "platform/vehicle/vehicle_engine.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -148,11 +148,7 @@ bool playFight(int level, int difficulty, int car, bool autopilot, Result& r, st
   }
   gm->mode = difficulty;
   text += "tap \"" + std::to_string(level) + "\"\n";
-  auto first = rb::app::parseScript("fight", text);
-  if (!std::holds_alternative<rb::app::Script>(first) || runner.run(std::get<rb::app::Script>(first)) != 0) {
-    error = err.str();
-    return false;
-  }
+  if (!rb::tables::playScript(runner, "fight", text, err, error)) return false;
   if (gProfile) {
     // The level's scene has just been built; its enemy takes its driving when it comes into play.
     app.world().visitAll([](rb::engine::SceneObject& o) {
@@ -166,11 +162,7 @@ bool playFight(int level, int difficulty, int car, bool autopilot, Result& r, st
   text = "frames 1\nwait-game 2.2\n";
   if (level == 1) text += "tap \"Got it\"\n";
   if (autopilot) text += "autopilot on\n";
-  auto script = rb::app::parseScript("fight", text);
-  if (!std::holds_alternative<rb::app::Script>(script) || runner.run(std::get<rb::app::Script>(script)) != 0) {
-    error = err.str();
-    return false;
-  }
+  if (!rb::tables::playScript(runner, "fight", text, err, error)) return false;
   rb::engine::World& w = app.world();
   gm = rb::GameManager::Instance(w);
   const double start = w.gameTime();
@@ -202,16 +194,6 @@ bool playFight(int level, int difficulty, int car, bool autopilot, Result& r, st
   return true;
 }
 
-bool range(const std::string& v, int& lo, int& hi) {
-  auto dash = v.find('-');
-  std::string a = v.substr(0, dash), b = dash == std::string::npos ? a : v.substr(dash + 1);
-  auto ok = [](const std::string& s, int& n) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-    return ec == std::errc() && end == s.data() + s.size();
-  };
-  return ok(a, lo) && ok(b, hi) && lo <= hi;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -230,11 +212,11 @@ int main(int argc, char** argv) {
     std::string v = argv[++i];
     bool ok = true;
     if (a == "--levels") {
-      ok = range(v, l0, l1) && l0 >= 1 && l1 <= 10;
+      ok = rb::tables::parseRange(v, l0, l1) && l0 >= 1 && l1 <= 10;
     } else if (a == "--difficulties") {
-      ok = range(v, d0, d1) && d0 >= 1 && d1 <= 3;
+      ok = rb::tables::parseRange(v, d0, d1) && d0 >= 1 && d1 <= 3;
     } else if (a == "--cars") {
-      ok = range(v, c0, c1) && c0 >= 1 && c1 <= 4;
+      ok = rb::tables::parseRange(v, c0, c1) && c0 >= 1 && c1 <= 4;
     } else if (a == "--profile") {
       rb::DrivingProfile p;
       int level = 0, full = 0, boosts = 0;

@@ -3,6 +3,7 @@
 // clock and the winner's margin over the other car.
 
 #include "app/game_app.h"
+#include "table_support.h"
 #include "app/scenario_runner.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/race_tracker.h"
@@ -10,7 +11,6 @@
 #include "platform/engine/world.h"
 #include "platform/store/memory_store.h"
 
-#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -54,11 +54,7 @@ bool play(int level, int difficulty, bool autopilot, Result& r, std::string& err
   text += "tap \"Play\"\ntap \"Race\"\ntap \"Select\"\nframes 1\n";
   // The autopilot is on from the start: the car is held on the grid until the countdown ends.
   if (autopilot) text += "autopilot on\n";
-  auto script = rb::app::parseScript("race", text);
-  if (!std::holds_alternative<rb::app::Script>(script) || runner.run(std::get<rb::app::Script>(script)) != 0) {
-    error = err.str();
-    return false;
-  }
+  if (!rb::tables::playScript(runner, "race", text, err, error)) return false;
   rb::engine::World& w = app.world();
   gm = rb::GameManager::Instance(w);
   const double start = w.gameTime();
@@ -85,16 +81,6 @@ bool play(int level, int difficulty, bool autopilot, Result& r, std::string& err
   return true;
 }
 
-bool range(const std::string& v, int& lo, int& hi) {
-  auto dash = v.find('-');
-  std::string a = v.substr(0, dash), b = dash == std::string::npos ? a : v.substr(dash + 1);
-  auto ok = [](const std::string& s, int& n) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-    return ec == std::errc() && end == s.data() + s.size();
-  };
-  return ok(a, lo) && ok(b, hi) && lo <= hi;
-}
-
 std::vector<std::string> split(const std::string& v) {
   std::vector<std::string> out;
   std::stringstream in(v);
@@ -117,9 +103,9 @@ int main(int argc, char** argv) {
     std::string v = argv[++i];
     bool ok = true;
     if (a == "--levels") {
-      ok = range(v, l0, l1) && l0 >= 1 && l1 <= 10;
+      ok = rb::tables::parseRange(v, l0, l1) && l0 >= 1 && l1 <= 10;
     } else if (a == "--difficulties") {
-      ok = range(v, d0, d1) && d0 >= 1 && d1 <= 3;
+      ok = rb::tables::parseRange(v, d0, d1) && d0 >= 1 && d1 <= 3;
     } else if (a == "--driver") {
       ok = v == "autopilot" || v == "idle";
       autopilot = v == "autopilot";

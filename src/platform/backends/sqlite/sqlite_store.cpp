@@ -677,13 +677,7 @@ void SqliteStore::write(std::string_view key, std::int32_t value) {
     writeChange({{std::string(key), value}}); // what the removed file held goes with it
     return;
   }
-  sqlite3_stmt* statement = connection_->set;
-  int rc = bindKey(statement, key);
-  if (rc == SQLITE_OK) rc = sqlite3_bind_int64(statement, 2, value);
-  if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-  sqlite3_reset(statement);
-  sqlite3_clear_bindings(statement);
-  if (rc != SQLITE_DONE) keepUnsaved(key, value, rc);
+  if (const int rc = upsert(key, value); rc != SQLITE_OK) keepUnsaved(key, value, rc);
 }
 
 void SqliteStore::keepUnsaved(std::string_view key, std::int32_t value, int rc) {
@@ -733,38 +727,6 @@ void SqliteStore::endChange() {
   if (!writes.empty()) writeChange(writes);
 }
 
-// One transaction, so that a crash leaves all of the change or none of it; when it cannot be
-// written, every value of it is kept in memory, as a single failed write would be. Values kept from
-// earlier failures go in the same transaction: a later change saved without them would leave the
-// file with half of an earlier one (a score with a price taken but no car).
-void SqliteStore::writeChange(const std::vector<Entry>& writes) {
-  if (!keepFileInPlace()) {
-    for (const auto& [key, value] : writes) keepUnsaved(key, value, SQLITE_CANTOPEN);
-    return;
-  }
-  std::vector<Entry> all(unsaved_.begin(), unsaved_.end());
-  all.insert(all.end(), writes.begin(), writes.end());
-  sqlite3* db = connection_->db;
-  int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  for (auto it = all.begin(); rc == SQLITE_OK && it != all.end(); ++it) {
-    sqlite3_stmt* statement = connection_->set;
-    rc = bindKey(statement, it->first);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(statement, 2, it->second);
-    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-    if (rc == SQLITE_DONE) rc = SQLITE_OK;
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-  }
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) {
-    if (!unsaved_.empty()) savedAgain();
-    unsaved_.clear();
-    return;
-  }
-  if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-  for (const auto& [key, value] : writes) keepUnsaved(key, value, rc);
-}
-
 // Runs `body` (which returns an SQLite result code) in one IMMEDIATE transaction, after the values
 // kept from earlier failures, so that they are the base it reads and go in with it.
 template <class Body>
@@ -783,6 +745,20 @@ int SqliteStore::inTransaction(Body&& body) {
   }
   if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   return rc;
+}
+
+// One transaction, so that a crash leaves all of the change or none of it; when it cannot be
+// written, every value of it is kept in memory, as a single failed write would be. Values kept from
+// earlier failures go in the same transaction: a later change saved without them would leave the
+// file with half of an earlier one (a score with a price taken but no car).
+void SqliteStore::writeChange(const std::vector<Entry>& writes) {
+  const int rc = inTransaction([&] {
+    int step = SQLITE_OK;
+    for (auto it = writes.begin(); step == SQLITE_OK && it != writes.end(); ++it) step = upsert(it->first, it->second);
+    return step;
+  });
+  if (rc == SQLITE_OK) return;
+  for (const auto& [key, value] : writes) keepUnsaved(key, value, rc);
 }
 
 // The value in the file, leaving out what is held in memory; an absent key reads 0.
