@@ -183,11 +183,12 @@ void buildGarageScreen(World& world, GameSceneParts& parts) {
   parts.mainMenu->ModePanel = panel;
   auto& modes = panel.addComponent<ModeSelection>();
   makeText(world, panel, "ModeTitle", "CHOOSE A MODE", {anchor::top, {0, -80}, {800, 90}}, 56);
-  makeButton(world, panel, "FightButton", "Fight", {anchor::center, {-330, 0}, {280, 100}})
+  // Narrow enough that all three fit across a phone held upright.
+  makeButton(world, panel, "FightButton", "Fight", {anchor::center, {-215, 0}, {200, 100}})
       .onClick.add(modes, &ModeSelection::OnFightMode);
-  makeButton(world, panel, "RaceButton", "Race", {anchor::center, {0, 0}, {280, 100}})
+  makeButton(world, panel, "RaceButton", "Race", {anchor::center, {0, 0}, {200, 100}})
       .onClick.add(modes, &ModeSelection::OnRaceMode);
-  makeButton(world, panel, "FreePlayButton", "Free Play", {anchor::center, {330, 0}, {280, 100}})
+  makeButton(world, panel, "FreePlayButton", "Free Play", {anchor::center, {215, 0}, {200, 100}})
       .onClick.add(modes, &ModeSelection::OnFreeMode);
 
   g.setActive(true);
