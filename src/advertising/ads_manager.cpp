@@ -1,7 +1,7 @@
 #include "advertising/ads_manager.h"
 
-#include "game_flow/app_constants.h"
-#include "game_flow/stored_total_text.h"
+#include "game_base/app_constants.h"
+#include "game_base/stored_total_text.h"
 #include "platform/ads/ads_system.h"
 
 namespace rb {

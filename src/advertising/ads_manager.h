@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game_flow/singleton.h"
+#include "game_base/singleton.h"
 #include "platform/ads/advertising_service.h"
 
 #include <string>

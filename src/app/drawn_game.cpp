@@ -1,5 +1,6 @@
 #include "app/drawn_game.h"
 
+#include "content/game_sounds.h"
 #include "platform/backends/gl/gl_renderer.h"
 #include "platform/backends/imgui/imgui_layer.h"
 #include "platform/backends/openal/openal_audio.h"
@@ -59,7 +60,7 @@ int playInWindow(GameApp& app, engine::Window& window, const Options& o) {
   // Only a player at a real window opens store pages; offscreen and headless runs, and replays of a
   // windowed run, only record them.
   if (!o.headless && !o.offscreen) app.useSystemOpener(engine::kSystemOpener);
-  auto audio = engine::OpenAlAudio::open(world.log());
+  auto audio = engine::OpenAlAudio::open(world.log(), content::gameSounds());
   // In a window Dear ImGui draws the immediate-mode GUI over the game; headless and scripted runs
   // keep the recording one.
   engine::ImguiLayer* imgui = nullptr;

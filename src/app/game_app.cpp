@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include "content/game_data.h"
+#include "content/house_adverts.h"
 #include "content/scenes.h"
 #include "driving/autopilot.h"
 #include "app/output_file.h"
@@ -180,7 +181,8 @@ void GameApp::observeGui(std::unique_ptr<engine::ImmediateGui> gui) {
 }
 
 void GameApp::useDesktopAdverts() {
-  world_.ensureSystem<engine::AdsSystem>().setService(std::make_unique<engine::LocalAdvertising>(world_));
+  world_.ensureSystem<engine::AdsSystem>().setService(
+      std::make_unique<engine::LocalAdvertising>(world_, content::houseAdverts()));
   adverts_ = nullptr;
 }
 

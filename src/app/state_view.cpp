@@ -2,7 +2,7 @@
 
 #include "advertising/ads_manager.h"
 #include "front_end/car_paint.h"
-#include "game_flow/app_constants.h"
+#include "game_base/app_constants.h"
 #include "game_flow/car_root.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/level.h"

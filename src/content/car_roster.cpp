@@ -1,6 +1,6 @@
 #include "content/car_roster.h"
 
-#include "platform/render/car_shapes.h"
+#include "content/car_looks.h"
 
 #include "platform/data/data_reader.h"
 
@@ -34,7 +34,7 @@ CarSpec readCar(engine::DataReader r) {
   c.maxBoost = r.number("maxBoost", 0, 5, 1.0f);
   c.cameraDistance = r.number("cameraDistance", -2, 5, 0.0f);
   c.cameraHeight = r.number("cameraHeight", -1, 3, 0.0f);
-  c.bodyStyle = engine::carStyleFor(c.name);
+  c.bodyStyle = carStyleFor(c.name);
   return c;
 }
 

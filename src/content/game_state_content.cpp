@@ -1,10 +1,10 @@
 #include "advertising/ads_manager.h"
 #include "content/game_scene_parts.h"
+#include "game_base/stored_total_text.h"
 #include "game_flow/data_manager.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/init_preferences.h"
 #include "game_flow/sound_setting.h"
-#include "game_flow/stored_total_text.h"
 #include "game_flow/ui_manager.h"
 
 namespace rb::content {

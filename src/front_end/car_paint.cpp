@@ -1,7 +1,7 @@
 #include "front_end/car_paint.h"
 
-#include "game_flow/app_constants.h"
-#include "game_flow/preferences.h"
+#include "game_base/app_constants.h"
+#include "game_base/preferences.h"
 #include "platform/engine/world.h"
 #include "platform/render/renderer.h"
 

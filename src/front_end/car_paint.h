@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game_base/preferences.h"
 #include "platform/engine/component.h"
-#include "game_flow/preferences.h"
 #include "platform/ui/ui_types.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "front_end/car_table.h"
 
-#include "game_flow/app_constants.h"
-#include "game_flow/preferences.h"
+#include "game_base/app_constants.h"
+#include "game_base/preferences.h"
 
 namespace rb {
 

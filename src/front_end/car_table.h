@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game_flow/preferences.h"
+#include "game_base/preferences.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "front_end/level_selection.h"
 
-#include "game_flow/preferences.h"
+#include "game_base/preferences.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/ui_manager.h"
 #include "platform/engine/world.h"

@@ -2,10 +2,10 @@
 
 #include "advertising/ads_manager.h"
 #include "front_end/car_table.h"
-#include "game_flow/app_constants.h"
+#include "game_base/app_constants.h"
+#include "game_base/preferences.h"
+#include "game_base/stored_total_text.h"
 #include "game_flow/game_manager.h"
-#include "game_flow/preferences.h"
-#include "game_flow/stored_total_text.h"
 #include "game_flow/ui_manager.h"
 #include "platform/engine/world.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game_flow/singleton.h"
+#include "game_base/singleton.h"
 #include "platform/ui/graphic.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game_base/singleton.h"
 #include "game_flow/game_status.h"
-#include "game_flow/singleton.h"
 #include "platform/audio/audio_source.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "game_flow/init_preferences.h"
 
-#include "game_flow/app_constants.h"
-#include "game_flow/preferences.h"
+#include "game_base/app_constants.h"
+#include "game_base/preferences.h"
 #include "platform/engine/world.h"
 
 namespace rb {

@@ -1,10 +1,10 @@
 #include "game_flow/level_complete_screen.h"
 
 #include "advertising/ads_manager.h"
-#include "game_flow/app_constants.h"
+#include "game_base/app_constants.h"
+#include "game_base/preferences.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/level_rating.h"
-#include "game_flow/preferences.h"
 #include "game_flow/timer.h"
 #include "platform/engine/world.h"
 

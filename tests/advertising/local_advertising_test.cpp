@@ -14,6 +14,7 @@
 namespace rb::test {
 namespace {
 
+using engine::HouseAdvert;
 using engine::LocalAdvertising;
 using engine::LocalAdvertOverlay;
 using engine::LocalAdvertSettings;
@@ -21,6 +22,8 @@ using engine::ShowResult;
 using Results = std::vector<ShowResult>;
 
 constexpr const char* kRewarded = "rewardedVideo";
+
+const std::vector<HouseAdvert> kAdverts = {{"First game", "Its pitch."}, {"Second game", "Another pitch."}};
 
 // A UI world with the local service, initialised at real time 0, and a journal of its results.
 class LocalAdvertisingTest : public UiTest {
@@ -58,7 +61,7 @@ protected:
   }
 
   const LocalAdvertSettings settings;
-  LocalAdvertising ads{t.world, settings};
+  LocalAdvertising ads{t.world, kAdverts, settings};
   Results results;
 };
 
@@ -78,13 +81,13 @@ TEST_F(LocalAdvertisingTest, InitialisingAgainKeepsWhatIsLoaded) {
 }
 
 TEST_F(LocalAdvertisingTest, AShowThatCannotHappenFailsAtOnceAndShowsNothing) {
-  LocalAdvertising uninitialised{t.world, settings};
+  LocalAdvertising uninitialised{t.world, kAdverts, settings};
   loaded();
   EXPECT_FALSE(uninitialised.isReady(""));
   uninitialised.show("", record());
   EXPECT_EQ(results, Results{ShowResult::Failed});
 
-  LocalAdvertising early{t.world, settings};
+  LocalAdvertising early{t.world, kAdverts, settings};
   early.initialize("test-app");
   early.show(kRewarded, record());
   EXPECT_EQ(results, (Results{ShowResult::Failed, ShowResult::Failed}));
@@ -165,6 +168,22 @@ TEST_F(LocalAdvertisingTest, ShowsHowFarItHasRun) {
   auto* left = inOverlay<Text>(countdown);
   ASSERT_NE(left, nullptr);
   EXPECT_EQ(left->text, "Reward in " + std::to_string(static_cast<int>(settings.rewardedSeconds / 2)) + " s");
+}
+
+TEST_F(LocalAdvertisingTest, ShowsTheAdvertsItIsMadeWithInTurn) {
+  std::vector<std::string> shown;
+  for (int show = 0; show < 3; ++show) {
+    loaded();
+    ads.show("", record());
+    auto* title = inOverlay<Text>([](const Text& x) { return x.object().name() == "Title"; });
+    auto* pitch = inOverlay<Text>([](const Text& x) { return x.object().name() == "Pitch"; });
+    ASSERT_TRUE(title && pitch);
+    shown.push_back(title->text + " / " + pitch->text);
+    run(settings.interstitialSeconds + 0.1);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"First game / Its pitch.", "Second game / Another pitch.",
+                                             "First game / Its pitch."}));
+  EXPECT_EQ(results, Results(3, ShowResult::Finished));
 }
 
 TEST_F(LocalAdvertisingTest, ASecondShowWhileOneIsUpFailsAndLeavesTheFirstAlone) {

@@ -1,14 +1,16 @@
 #include "platform/backends/openal/openal_audio.h"
 
+#include "content/game_sounds.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
-#include "platform/backends/openal/clip_library.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace rb::engine {
 namespace {
@@ -26,10 +28,11 @@ class OpenAlAudioTest : public ::testing::Test {
 protected:
   void SetUp() override { openDevice({}); }
 
-  void openDevice(OpenAlAudioSettings settings) {
+  void openDevice(OpenAlAudioSettings settings, std::vector<SoundRecipe> sounds = content::gameSounds()) {
     // Read by OpenAL Soft when it first starts, so before any device is opened in this process.
     ::setenv("ALSOFT_DRIVERS", "null", 1);
-    audio = OpenAlAudio::open(tw.world.log(), settings);
+    audio.reset();
+    audio = OpenAlAudio::open(tw.world.log(), std::move(sounds), settings);
     if (!audio->hasDevice()) GTEST_SKIP() << "no OpenAL device, not even OpenAL Soft's null driver";
   }
 
@@ -361,11 +364,32 @@ TEST_F(OpenAlAudioTest, ChangingTheClipRestartsTheVoiceWithTheNewOne) {
 
 TEST_F(OpenAlAudioTest, EveryClipOfTheGameIsOnTheDevice) {
   EXPECT_FALSE(tw.world.log().contains("could not be loaded"));
-  for (std::string_view name : clipNames()) {
-    AudioSource& s = addSource(std::string(name), std::string(name));
+  for (const SoundRecipe& sound : content::gameSounds()) {
+    const std::string& name = sound.name;
+    AudioSource& s = addSource(name, name);
     frames();
     EXPECT_EQ(audio->voiceClip(s), std::string(name));
   }
+}
+
+SoundClip quietTone() {
+  SoundClip clip;
+  for (int i = 0; i < kClipSampleRate; ++i) clip.samples.push_back(static_cast<std::int16_t>(i % 100 * 20 - 1000));
+  clip.loops = true;
+  return clip;
+}
+
+// The backend has no sounds of its own: it plays the recipes it is handed, under their names.
+TEST_F(OpenAlAudioTest, PlaysTheSoundsItIsHandedAndNoOthers) {
+  openDevice({}, {{"quiet_tone", quietTone}, {"unmade", nullptr}});
+  AudioSource& tone = addSource("Tone", "quiet_tone");
+  AudioSource& engine = addSource("Engine", "engine_loop");
+  frames();
+  EXPECT_EQ(audio->voiceClip(tone), "quiet_tone");
+  EXPECT_TRUE(audio->isVoicePlaying(tone));
+  EXPECT_FALSE(audio->isVoicePlaying(engine));
+  EXPECT_EQ(tw.world.log().countContaining("no sound named 'engine_loop'"), 1u);
+  EXPECT_EQ(tw.world.log().countContaining("'unmade' could not be loaded"), 1u);
 }
 
 TEST_F(OpenAlAudioTest, WorldWithoutAnAudioSystemPlaysAtTheSourcesVolume) {
@@ -384,7 +408,7 @@ TEST_F(OpenAlAudioTest, WorldWithoutAnAudioSystemPlaysAtTheSourcesVolume) {
 TEST(OpenAlAudioSilentTest, WithoutADeviceTheGameRunsSilently) {
   ::setenv("ALSOFT_DRIVERS", "null", 1);
   test::TestWorld tw;
-  auto audio = OpenAlAudio::open(tw.world.log(), {}, "no such device");
+  auto audio = OpenAlAudio::open(tw.world.log(), content::gameSounds(), {}, "no such device");
   EXPECT_FALSE(audio->hasDevice());
   EXPECT_EQ(tw.world.log().countContaining("Audio: no sound device"), 1u);
   EXPECT_TRUE(tw.world.log().contains("the game runs silently"));

@@ -1,7 +1,7 @@
 #include "front_end/car_paint.h"
 #include "front_end/color_manager.h"
 #include "front_end/front_end_scene.h"
-#include "game_flow/app_constants.h"
+#include "game_base/app_constants.h"
 #include "platform/render/renderer.h"
 
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 #include "front_end/selection_menu.h"
 #include "front_end/selection_vehicle.h"
 #include "front_end/settings_menu.h"
+#include "game_base/stored_total_text.h"
 #include "game_flow/game_manager.h"
-#include "game_flow/stored_total_text.h"
 #include "game_flow/ui_manager.h"
 #include "support/test_world.h"
 

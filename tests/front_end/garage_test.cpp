@@ -1,6 +1,6 @@
 #include "front_end/car_table.h"
 #include "front_end/front_end_scene.h"
-#include "game_flow/app_constants.h"
+#include "game_base/app_constants.h"
 #include "platform/ads/ads_system.h"
 #include "platform/ads/scripted_advertising.h"
 

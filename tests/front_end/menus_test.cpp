@@ -1,5 +1,5 @@
 #include "front_end/front_end_scene.h"
-#include "game_flow/app_constants.h"
+#include "game_base/app_constants.h"
 
 #include <gtest/gtest.h>
 

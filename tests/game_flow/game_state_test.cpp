@@ -1,7 +1,7 @@
-#include "game_flow/app_constants.h"
+#include "game_base/app_constants.h"
+#include "game_base/preferences.h"
 #include "game_flow/data_manager.h"
 #include "game_flow/init_preferences.h"
-#include "game_flow/preferences.h"
 #include "support/game_fixture.h"
 
 #include <gtest/gtest.h>

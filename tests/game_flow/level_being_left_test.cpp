@@ -1,5 +1,5 @@
 #include "flow_scene.h"
-#include "game_flow/app_constants.h"
+#include "game_base/app_constants.h"
 #include "game_flow/level_complete_screen.h"
 #include "game_flow/level_complete_trigger.h"
 #include "game_flow/player.h"

@@ -1,10 +1,10 @@
 #include "flow_scene.h"
-#include "game_flow/app_constants.h"
+#include "game_base/app_constants.h"
+#include "game_base/preferences.h"
 #include "game_flow/game_over.h"
 #include "game_flow/level_complete_screen.h"
 #include "game_flow/level_complete_trigger.h"
 #include "game_flow/level_rating.h"
-#include "game_flow/preferences.h"
 #include "game_flow/race_level_complete.h"
 #include "platform/physics/collider.h"
 

@@ -175,37 +175,12 @@ std::vector<float> positionsOf(const MeshData& m) {
   return out;
 }
 
-TEST(CarShapes, EveryCarOfTheGameLooksItsOwn) {
-  const char* garage[] = {"Brawler", "Anvil", "Hammerhead", "Juggernaut", "Rattler", "Comet", "Vandal", "Mongrel",
-                          "Blitz", "Tusker", "Viper", "Bulldozer", "Nightjar", "Scorcher", "Quarry", "Thunderhead",
-                          "Gravel King", "Stinger", "Ironclad", "Phantom",
-                          // enemies and the rival
-                          "Scrapper", "Grinder", "Wrecker", "Warlord", "Outlaw"};
+// Styles 0 to 20 alone are 21 different cars: enough for a garage without trims repeating a body.
+TEST(CarShapes, TheFirstStylesAreAllDifferentCars) {
   const Vec3 size{2.0f, 1.3f, 4.4f};
-  std::set<std::vector<float>> looks;
-  std::set<int> bodies;
-  for (const char* name : garage) {
-    int style = carStyleFor(name);
-    bodies.insert(style % kCarBodyCount);
-    looks.insert(positionsOf(*buildMesh({"car", size, style})));
-  }
-  EXPECT_EQ(looks.size(), std::size(garage));
-  EXPECT_EQ(bodies.size(), static_cast<std::size_t>(kCarBodyCount));
-  // Styles 0 to 20 alone are 21 different cars too.
   std::set<std::vector<float>> first;
   for (int style = 0; style <= 20; ++style) first.insert(positionsOf(*buildMesh({"car", size, style})));
   EXPECT_EQ(first.size(), 21u);
-}
-
-TEST(CarShapes, UnknownCarsGetAStyleFromTheirName) {
-  EXPECT_EQ(carStyleFor("Custom Roller"), carStyleFor("Custom Roller"));
-  std::set<int> styles;
-  for (const char* name : {"A", "B", "Custom Roller", "Zephyr", "Mule", "Sprite", "Hauler", "Drifter"}) {
-    int style = carStyleFor(name);
-    EXPECT_GE(style, 0);
-    styles.insert(style);
-  }
-  EXPECT_GE(styles.size(), 6u);
 }
 
 } // namespace

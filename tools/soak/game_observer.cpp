@@ -3,7 +3,7 @@
 #include "advert_desk.h"
 #include "app/game_app.h"
 #include "driving/car_placement.h"
-#include "game_flow/app_constants.h"
+#include "game_base/app_constants.h"
 #include "game_flow/car_root.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/game_play_ui.h"

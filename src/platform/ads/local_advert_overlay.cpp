@@ -8,7 +8,6 @@
 #include "platform/ui/selectable.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <utility>
 
@@ -30,12 +29,6 @@ constexpr Vec2 kTop{0.5f, 1};
 constexpr Vec2 kBottom{0.5f, 0};
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kTopLeft{0, 1};
-
-const std::array<HouseAdvert, 3> kHouseAdverts{{
-    {"Road Brawl Turbo \u2014 coming soon", "Bigger arenas, heavier trucks and a new stunt mode."},
-    {"Harbour Haulers \u2014 out now", "Load the cargo ships before the tide turns. Free to play."},
-    {"Pocket Rally \u2014 out now", "Tiny cars, tight corners and one-thumb controls."},
-}};
 
 SceneObject& box(World& world, SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size) {
   SceneObject& o = world.createObject(name, &parent);
@@ -66,8 +59,6 @@ std::string wholeSecondsLeft(double elapsed, double duration) {
 }
 
 } // namespace
-
-const HouseAdvert& houseAdvert(unsigned index) { return kHouseAdverts[index % kHouseAdverts.size()]; }
 
 LocalAdvertOverlay LocalAdvertOverlay::build(World& world, const LocalAdvertLook& look, std::function<void()> onClose) {
   SceneObject& root = world.createObject(kObjectName);

@@ -19,9 +19,6 @@ struct HouseAdvert {
   std::string pitch;
 };
 
-// The house adverts shown in turn, one per show; `index` may be any count.
-const HouseAdvert& houseAdvert(unsigned index);
-
 struct LocalAdvertLook {
   int sortOrder = 0;     // of the advert's own canvas
   bool rewarded = false; // a rewarded video says that only a full watch earns the reward

@@ -4,6 +4,7 @@
 #include "platform/engine/world.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -20,7 +21,10 @@ constexpr double kTimeSlack = 1e-6;
 // holds it weakly, so that a replaced service's adverts simply stop.
 class LocalAdvertRunner : public std::enable_shared_from_this<LocalAdvertRunner> {
 public:
-  LocalAdvertRunner(World& world, LocalAdvertSettings settings) : world_(world), settings_(std::move(settings)) {}
+  LocalAdvertRunner(World& world, std::vector<HouseAdvert> adverts, LocalAdvertSettings settings)
+      : world_(world), adverts_(std::move(adverts)), settings_(std::move(settings)) {
+    assert(!adverts_.empty() && "a house advert service with nothing to show");
+  }
   ~LocalAdvertRunner() {
     if (current_) current_->overlay.destroy(world_);
   }
@@ -45,7 +49,7 @@ public:
     look.sortOrder = settings_.sortOrder;
     look.rewarded = rewarded(placement);
     look.duration = look.rewarded ? settings_.rewardedSeconds : settings_.interstitialSeconds;
-    look.advert = houseAdvert(static_cast<unsigned>(shows_));
+    if (!adverts_.empty()) look.advert = adverts_[shows_ % adverts_.size()];
     std::uint64_t serial = ++shows_;
     auto onClose = [weak = weak_from_this(), serial] {
       if (auto runner = weak.lock()) runner->requestClose(serial);
@@ -130,6 +134,7 @@ private:
   }
 
   World& world_;
+  std::vector<HouseAdvert> adverts_;
   LocalAdvertSettings settings_;
   std::string appId_;
   std::optional<double> initializedAt_; // (real s)
@@ -160,8 +165,8 @@ private:
 
 } // namespace
 
-LocalAdvertising::LocalAdvertising(World& world, LocalAdvertSettings settings)
-    : runner_(std::make_shared<LocalAdvertRunner>(world, std::move(settings))) {
+LocalAdvertising::LocalAdvertising(World& world, std::vector<HouseAdvert> adverts, LocalAdvertSettings settings)
+    : runner_(std::make_shared<LocalAdvertRunner>(world, std::move(adverts), std::move(settings))) {
   world.addSystem(std::make_unique<LocalAdvertTicker>(runner_));
 }
 

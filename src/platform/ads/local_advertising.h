@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ads/advertising_service.h"
+#include "platform/ads/local_advert_overlay.h"
 
 #include <functional>
 #include <memory>
@@ -24,7 +25,7 @@ struct LocalAdvertSettings {
 };
 
 // The desktop game's advertising service, with no network: it shows house adverts for the maker's
-// own games full screen over the game (see LocalAdvertOverlay).
+// own games full screen over the game (see LocalAdvertOverlay), the ones it is made with in turn.
 //
 // Every placement is ready loadSeconds after initialize() and again loadSeconds after each of its
 // shows ends; none is ready before initialize() or while an advert is up. A show that cannot
@@ -39,7 +40,7 @@ class LocalAdvertising final : public AdvertisingService {
 public:
   // Adds to `world` the system that runs the adverts, so make it outside a frame. It must not
   // outlive `world`.
-  explicit LocalAdvertising(World& world, LocalAdvertSettings settings = {});
+  LocalAdvertising(World& world, std::vector<HouseAdvert> adverts, LocalAdvertSettings settings = {});
   ~LocalAdvertising() override;
   LocalAdvertising(const LocalAdvertising&) = delete;
   LocalAdvertising& operator=(const LocalAdvertising&) = delete;

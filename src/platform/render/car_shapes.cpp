@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <string_view>
 
 namespace rb::engine {
 
@@ -600,48 +598,6 @@ MeshData buildHoverBody(Vec3 requested, int style) {
     b.extrude(p, {deck, 0.03f, f.top, 0.02f, 0}, kPaint, "a hovercar's fin");
   }
   return shrinkToSize(b, size, built);
-}
-
-int carStyleFor(const std::string& carName) {
-  struct Look {
-    std::string_view name;
-    int style;
-  };
-  static constexpr Look kLooks[] = {
-      {"Brawler", carStyle(CarBody::Muscle, 0)},
-      {"Anvil", carStyle(CarBody::OffRoader, 0)},
-      {"Hammerhead", carStyle(CarBody::Sports, kTrimWing)},
-      {"Juggernaut", carStyle(CarBody::Van, 0)},
-      {"Hoverfly", kHoverTailFin},
-      {"Rattler", carStyle(CarBody::Buggy, 0)},
-      {"Comet", carStyle(CarBody::Hatchback, 0)},
-      {"Vandal", carStyle(CarBody::Sedan, 0)},
-      {"Mongrel", carStyle(CarBody::Pickup, 0)},
-      {"Blitz", carStyle(CarBody::Sports, kTrimStripes)},
-      {"Tusker", carStyle(CarBody::OffRoader, kTrimWing)},
-      {"Viper", carStyle(CarBody::Sports, kTrimLongCabin)},
-      {"Bulldozer", carStyle(CarBody::Van, kTrimWing)},
-      {"Nightjar", carStyle(CarBody::Sedan, kTrimWing)},
-      {"Scorcher", carStyle(CarBody::Muscle, kTrimWing | kTrimStripes)},
-      {"Quarry", carStyle(CarBody::Pickup, kTrimWing)},
-      {"Thunderhead", carStyle(CarBody::Sedan, kTrimLongCabin)},
-      {"Gravel King", carStyle(CarBody::Buggy, kTrimWing)},
-      {"Stinger", carStyle(CarBody::Hatchback, kTrimWing)},
-      {"Ironclad", carStyle(CarBody::OffRoader, kTrimLongCabin)},
-      {"Phantom", carStyle(CarBody::Sports, kTrimWing | kTrimLongCabin)},
-      {"Scrapper", carStyle(CarBody::Pickup, kTrimLongCabin)},
-      {"Grinder", carStyle(CarBody::Buggy, kTrimLongCabin)},
-      {"Wrecker", carStyle(CarBody::Van, kTrimLongCabin)},
-      {"Warlord", carStyle(CarBody::OffRoader, kTrimWing | kTrimLongCabin)},
-      {"Outlaw", carStyle(CarBody::Muscle, kTrimStripes)},
-  };
-  for (const Look& look : kLooks) {
-    if (look.name == carName) return look.style;
-  }
-  // FNV-1a: stable across runs and platforms, unlike std::hash.
-  std::uint32_t hash = 2166136261u;
-  for (unsigned char ch : carName) hash = (hash ^ ch) * 16777619u;
-  return static_cast<int>(hash % (kCarBodyCount * 8));
 }
 
 } // namespace rb::engine

@@ -2,8 +2,6 @@
 
 #include "platform/render/mesh.h"
 
-#include <string>
-
 namespace rb::engine {
 
 // The body styles of the "car" mesh: MeshKey.style % kCarBodyCount picks one, and the bits of
@@ -23,11 +21,6 @@ constexpr int carStyle(CarBody body, int trims) { return static_cast<int>(body) 
 // The "hovercar" mesh: style % 2 picks twin side pods (0) or a single broad dart (1); this bit of
 // the style adds a tail fin.
 inline constexpr int kHoverTailFin = 2;
-
-// The style that gives a car of cars.json (garage, enemies, rival) its own look, for whichever mesh
-// its hover flag picks ("car" or "hovercar"). Other names get a style made from their letters, the
-// same on every run.
-int carStyleFor(const std::string& carName);
 
 // Car bodies built to fill `size` (x width, y height, z length), centred on the origin and facing
 // +z. The wheels are objects of their own: the arches leave room for wheels of radius up to

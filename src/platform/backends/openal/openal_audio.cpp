@@ -2,7 +2,6 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
-#include "platform/backends/openal/clip_library.h"
 #include "platform/engine/log.h"
 #include "platform/engine/tracked.h"
 #include "platform/engine/world.h"
@@ -11,6 +10,7 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -18,7 +18,6 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -73,9 +72,9 @@ public:
   Device(const Device&) = delete;
   Device& operator=(const Device&) = delete;
 
-  // Starts making every clip the game names on a thread of its own: the synthesis takes a good
-  // share of the game's start, which need not wait for it.
-  void startMakingClips();
+  // Starts making the clips of `sounds` on a thread of its own: the synthesis takes a good share
+  // of the game's start, which need not wait for it.
+  void startMakingClips(std::vector<SoundRecipe> sounds);
   // Uploads the clips once they are made; `wait` blocks until they are. Failures are logged.
   void uploadClips(bool wait, Log& log);
   void sync(World& world);
@@ -118,7 +117,7 @@ private:
   OpenAlAudioSettings settings_;
   std::unique_ptr<ALCdevice, DeviceCloser> device_;
   std::unique_ptr<ALCcontext, ContextDestroyer> context_;
-  using MadeClips = std::vector<std::pair<std::string_view, std::optional<SoundClip>>>;
+  using MadeClips = std::vector<std::pair<std::string, std::optional<SoundClip>>>;
   std::future<MadeClips> made_;
   std::map<std::string, ALuint, std::less<>> buffers_;
   std::set<std::string, std::less<>> unknownClips_; // logged already
@@ -162,10 +161,15 @@ OpenAlAudio::Device::~Device() {
   for (const auto& [name, buffer] : buffers_) alDeleteBuffers(1, &buffer);
 }
 
-void OpenAlAudio::Device::startMakingClips() {
-  made_ = std::async(std::launch::async, [] {
+void OpenAlAudio::Device::startMakingClips(std::vector<SoundRecipe> sounds) {
+  assert(std::ranges::all_of(sounds, [&](const SoundRecipe& r) {
+    return std::ranges::count(sounds, r.name, &SoundRecipe::name) == 1;
+  }) && "two sounds of one name");
+  made_ = std::async(std::launch::async, [sounds = std::move(sounds)] {
     MadeClips clips;
-    for (std::string_view name : clipNames()) clips.emplace_back(name, makeClip(name));
+    for (const SoundRecipe& r : sounds) {
+      clips.emplace_back(r.name, r.make ? std::optional<SoundClip>(r.make()) : std::nullopt);
+    }
     return clips;
   });
 }
@@ -182,12 +186,12 @@ void OpenAlAudio::Device::uploadClips(bool wait, Log& log) {
       alBufferData(buffer, AL_FORMAT_MONO16, clip->samples.data(),
                    static_cast<ALsizei>(clip->samples.size() * sizeof(std::int16_t)), clip->sampleRate);
       if (alGetError() == AL_NO_ERROR) {
-        buffers_.emplace(std::string(name), buffer);
+        buffers_.emplace(name, buffer);
         continue;
       }
       alDeleteBuffers(1, &buffer);
     }
-    log.warning("Audio: the sound '" + std::string(name) + "' could not be loaded into the device; it stays silent");
+    log.warning("Audio: the sound '" + name + "' could not be loaded into the device; it stays silent");
   }
 }
 
@@ -412,14 +416,15 @@ void OpenAlAudio::Device::releaseVoice(SourceVoice& v) {
 
 // ---------------------------------------------------------------- OpenAlAudio
 
-OpenAlAudio::OpenAlAudio(Log& log, OpenAlAudioSettings settings, const std::string& deviceName) {
+OpenAlAudio::OpenAlAudio(Log& log, std::vector<SoundRecipe> sounds, OpenAlAudioSettings settings,
+                         const std::string& deviceName) {
   std::string why;
   device_ = Device::open(deviceName, settings, why);
   if (!device_) {
     log.warning("Audio: no sound device (" + why + "); the game runs silently");
     return;
   }
-  device_->startMakingClips();
+  device_->startMakingClips(std::move(sounds));
 }
 
 OpenAlAudio::~OpenAlAudio() = default;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/audio/sound_clip.h"
 #include "platform/engine/math.h"
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rb::engine {
 
@@ -28,8 +30,8 @@ struct ListenerPose {
   Vec3 up;
 };
 
-// Plays the scene's AudioSources through OpenAL. The game's clips are made on a thread of their own
-// from when it opens and uploaded when ready (a sound asked for sooner waits for them); sync() then
+// Plays the scene's AudioSources through OpenAL. The clips it is handed the recipes of are made on a
+// thread of their own from when it opens and uploaded when ready (a sound asked for sooner waits for them); sync() then
 // mirrors the scene into the device once per frame:
 // - a source that is active, enabled and playing has a voice with its clip, loop, pitch (clamped to
 //   the settings), the AudioSystem's audible volume and its object's world position; music sounds
@@ -44,14 +46,15 @@ struct ListenerPose {
 class OpenAlAudio {
 public:
   // `deviceName` empty opens the default device.
-  explicit OpenAlAudio(Log& log, OpenAlAudioSettings settings = {}, const std::string& deviceName = {});
+  explicit OpenAlAudio(Log& log, std::vector<SoundRecipe> sounds, OpenAlAudioSettings settings = {},
+                       const std::string& deviceName = {});
   ~OpenAlAudio();
   OpenAlAudio(const OpenAlAudio&) = delete;
   OpenAlAudio& operator=(const OpenAlAudio&) = delete;
 
-  static std::unique_ptr<OpenAlAudio> open(Log& log, OpenAlAudioSettings settings = {},
-                                           const std::string& deviceName = {}) {
-    return std::make_unique<OpenAlAudio>(log, settings, deviceName);
+  static std::unique_ptr<OpenAlAudio> open(Log& log, std::vector<SoundRecipe> sounds,
+                                           OpenAlAudioSettings settings = {}, const std::string& deviceName = {}) {
+    return std::make_unique<OpenAlAudio>(log, std::move(sounds), settings, deviceName);
   }
 
   bool hasDevice() const { return device_ != nullptr; }

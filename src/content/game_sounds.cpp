@@ -1,15 +1,19 @@
-#include "platform/backends/openal/clip_library.h"
+#include "content/game_sounds.h"
 
-#include "platform/backends/openal/menu_music.h"
-#include "platform/backends/openal/synth.h"
+#include "content/menu_music.h"
+#include "platform/audio/synth.h"
 
 #include <array>
 #include <cmath>
 #include <numbers>
 
-namespace rb::engine {
+namespace rb::content {
 
 namespace {
+
+namespace synth = engine::synth;
+using engine::kClipSampleRate;
+using engine::SoundClip;
 
 using synth::Signal;
 constexpr double kTwoPi = 2 * std::numbers::pi;
@@ -156,36 +160,18 @@ SoundClip click() {
   return pcm(s, 0.6f, false);
 }
 
-struct Recipe {
-  std::string_view name;
-  SoundClip (*make)();
-};
-
-constexpr std::array<Recipe, 7> kRecipes = {{
-    {"engine_loop", engineLoop},
-    {"hover_loop", hoverLoop},
-    {"boost_loop", boostLoop},
-    {"boost_start", boostStart},
-    {"boost_end", boostEnd},
-    {"click", click},
-    {"menu_music", makeMenuMusic},
-}};
-
-constexpr std::array<std::string_view, kRecipes.size()> kNames = [] {
-  std::array<std::string_view, kRecipes.size()> names{};
-  for (std::size_t i = 0; i < kRecipes.size(); ++i) names[i] = kRecipes[i].name;
-  return names;
-}();
-
 } // namespace
 
-std::span<const std::string_view> clipNames() { return kNames; }
-
-std::optional<SoundClip> makeClip(std::string_view name) {
-  for (const Recipe& r : kRecipes) {
-    if (r.name == name) return r.make();
-  }
-  return std::nullopt;
+std::vector<engine::SoundRecipe> gameSounds() {
+  return {
+      {"engine_loop", engineLoop},
+      {"hover_loop", hoverLoop},
+      {"boost_loop", boostLoop},
+      {"boost_start", boostStart},
+      {"boost_end", boostEnd},
+      {"click", click},
+      {"menu_music", makeMenuMusic},
+  };
 }
 
-} // namespace rb::engine
+} // namespace rb::content

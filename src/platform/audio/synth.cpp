@@ -1,6 +1,6 @@
-#include "platform/backends/openal/synth.h"
+#include "platform/audio/synth.h"
 
-#include "platform/backends/openal/sound_clip.h"
+#include "platform/audio/sound_clip.h"
 #include "platform/engine/random.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "platform/backends/openal/menu_music.h"
+#include "content/menu_music.h"
 
-#include "platform/backends/openal/synth.h"
+#include "platform/audio/synth.h"
 
 #include <algorithm>
 #include <array>
@@ -10,9 +10,13 @@
 #include <span>
 #include <utility>
 
-namespace rb::engine {
+namespace rb::content {
 
 namespace {
+
+namespace synth = engine::synth;
+using engine::kClipSampleRate;
+using engine::SoundClip;
 
 using synth::Signal;
 
@@ -182,4 +186,4 @@ SoundClip makeMenuMusic() {
   return {synth::toPcm(tune.samples(), 0.7f), kClipSampleRate, true};
 }
 
-} // namespace rb::engine
+} // namespace rb::content

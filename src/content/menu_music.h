@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/backends/openal/sound_clip.h"
+#include "platform/audio/sound_clip.h"
 
-namespace rb::engine {
+namespace rb::content {
 
 // The menu's tune: eight bars of a I-V-vi-IV progression with bass, arpeggio, pad and a soft
 // off-beat hat, rendered in a ring so that it loops without a seam.
-SoundClip makeMenuMusic();
+engine::SoundClip makeMenuMusic();
 
-} // namespace rb::engine
+} // namespace rb::content

@@ -1,6 +1,6 @@
-#include "game_flow/stored_total_text.h"
+#include "game_base/stored_total_text.h"
 
-#include "game_flow/preferences.h"
+#include "game_base/preferences.h"
 #include "platform/engine/world.h"
 #include "platform/ui/graphic.h"
 

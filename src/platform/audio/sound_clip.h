@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace rb::engine {
@@ -15,6 +16,13 @@ struct SoundClip {
   bool loops = false;
 
   double seconds() const { return static_cast<double>(samples.size()) / sampleRate; }
+};
+
+// One sound the game makes at start, under the name its AudioSources give as their clip. The
+// backend may run `make` on a thread of its own, so it reads nothing but its own constants.
+struct SoundRecipe {
+  std::string name;
+  SoundClip (*make)() = nullptr;
 };
 
 } // namespace rb::engine

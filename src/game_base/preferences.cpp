@@ -1,6 +1,6 @@
-#include "game_flow/preferences.h"
+#include "game_base/preferences.h"
 
-#include "game_flow/app_constants.h"
+#include "game_base/app_constants.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "platform/backends/openal/clip_library.h"
+#include "content/game_sounds.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,15 @@
 #include <cmath>
 #include <ostream>
 #include <set>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
-namespace rb::engine {
+namespace rb::content {
 namespace {
+
+using engine::SoundClip;
 
 constexpr double kFullScale = 32767;
 
@@ -26,6 +31,14 @@ constexpr ClipCase kGameClips[] = {
     {"boost_start", false, 0.3, 1.5},  {"boost_end", false, 0.3, 1.5},    {"click", false, 0.005, 0.1},
     {"menu_music", true, 8, 16.5},
 };
+
+// The clip the game's recipe of that name makes; nothing when the game has no sound of that name.
+std::optional<SoundClip> makeClip(std::string_view name) {
+  for (const engine::SoundRecipe& r : gameSounds()) {
+    if (r.name == name) return r.make();
+  }
+  return std::nullopt;
+}
 
 void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
 
@@ -127,11 +140,16 @@ INSTANTIATE_TEST_SUITE_P(Game, GameClipTest, ::testing::ValuesIn(kGameClips),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ClipLibraryTest, NamesExactlyTheGamesClips) {
-  std::set<std::string_view> listed(clipNames().begin(), clipNames().end());
+  const std::vector<engine::SoundRecipe> sounds = gameSounds();
+  std::set<std::string_view> listed;
+  for (const engine::SoundRecipe& r : sounds) {
+    listed.insert(r.name);
+    EXPECT_NE(r.make, nullptr) << r.name;
+  }
   std::set<std::string_view> expected;
   for (const auto& c : kGameClips) expected.insert(c.name);
   EXPECT_EQ(listed, expected);
-  EXPECT_EQ(listed.size(), clipNames().size()) << "a name listed twice";
+  EXPECT_EQ(listed.size(), sounds.size()) << "a name listed twice";
 }
 
 TEST(ClipLibraryTest, NamesTheGameDoesNotUseGiveNothing) {
@@ -165,4 +183,4 @@ TEST(ClipLibraryTest, MenuMusicFollowsItsChords) {
 }
 
 } // namespace
-} // namespace rb::engine
+} // namespace rb::content
