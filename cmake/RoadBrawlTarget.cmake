@@ -9,9 +9,10 @@ function(roadbrawl_target_options target)
   endif()
 endfunction()
 
-# One library per source folder; its link list is what the folder may use: PUBLIC for the libraries
-# its own headers include, PRIVATE for those only its .cpp files do. HEADERS names header-only files
-# of a folder that holds more than one library. Without SOURCES the library is header-only.
+# One library per source folder (or a few close ones sharing it); its link list is what it may use:
+# PUBLIC for the libraries its own headers include, PRIVATE for those only its .cpp files do.
+# HEADERS names header-only files of a folder that holds more than one library, and the files of a
+# library without SOURCES, which is header-only.
 # Every library is written down with its files and links for the border test (tests/borders).
 function(roadbrawl_library target)
   cmake_parse_arguments(ARG "" "" "SOURCES;HEADERS;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})

@@ -30,9 +30,10 @@ struct ListenerPose {
   Vec3 up;
 };
 
-// Plays the scene's AudioSources through OpenAL. The clips it is handed the recipes of are made on a
-// thread of their own from when it opens and uploaded when ready (a sound asked for sooner waits for them); sync() then
-// mirrors the scene into the device once per frame:
+// Plays the scene's AudioSources through OpenAL. The sounds it is handed are made from their recipes
+// on a thread of their own from when it opens and uploaded when ready (a sound asked for sooner
+// waits for them); it has none of its own. sync() then mirrors the scene into the device once per
+// frame:
 // - a source that is active, enabled and playing has a voice with its clip, loop, pitch (clamped to
 //   the settings), the AudioSystem's audible volume and its object's world position; music sounds
 //   at the listener, unattenuated. A source that stops, goes inactive or is destroyed loses it;
