@@ -1,5 +1,5 @@
 #include "app/game_app.h"
-#include "app/scenario_runner.h"
+#include "harness/scenario_runner.h"
 #include "platform/store/memory_store.h"
 
 #include <benchmark/benchmark.h>

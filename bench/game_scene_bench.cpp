@@ -1,6 +1,6 @@
 #include "app/game_app.h"
-#include "app/scenario_runner.h"
 #include "game_flow/stored_total_text.h"
+#include "harness/scenario_runner.h"
 #include "platform/store/memory_store.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // for the drawing to finish, so the figure is what a player would see, less the swap.
 #include "app/drawn_game.h"
 #include "app/game_app.h"
-#include "app/scenario_runner.h"
+#include "harness/scenario_runner.h"
 #include "platform/backends/gl/gl_renderer.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/store/memory_store.h"

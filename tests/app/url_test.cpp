@@ -1,6 +1,6 @@
 #include "app/game_app.h"
-#include "app/scenario_runner.h"
-#include "app/scenario_script.h"
+#include "harness/scenario_runner.h"
+#include "harness/scenario_script.h"
 #include "platform/store/memory_store.h"
 #include "platform/system/url_system.h"
 #include "support/test_world.h"

@@ -1,7 +1,7 @@
 // Scenario scripts: any text either parses into commands or names one faulty line, the parse of a
 // whole script is the parse of its lines one by one, and every command read writes back as a line
 // that reads as the same command.
-#include "app/scenario_script.h"
+#include "harness/scenario_script.h"
 
 #include "fuzz_check.h"
 

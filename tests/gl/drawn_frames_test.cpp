@@ -2,8 +2,8 @@
 // garage and a fight level, each checked for what must be on screen where it belongs.
 #include "app/drawn_game.h"
 #include "app/game_app.h"
-#include "app/scenario_runner.h"
-#include "app/scenario_script.h"
+#include "harness/scenario_runner.h"
+#include "harness/scenario_script.h"
 #include "platform/backends/gl/gl_renderer.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/store/memory_store.h"

@@ -4,10 +4,10 @@
 
 #include "app/game_app.h"
 #include "table_support.h"
-#include "app/scenario_runner.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/race_tracker.h"
 #include "game_flow/timer.h"
+#include "harness/scenario_runner.h"
 #include "platform/engine/world.h"
 #include "platform/store/memory_store.h"
 

@@ -1,7 +1,7 @@
 // roadbrawl_soak: plays the game headless for a long time at random and stops at the first frame
 // after which something that must always hold does not.
 
-#include "app/replay_player.h"
+#include "harness/replay_player.h"
 #include "soak_run.h"
 
 #include <charconv>

@@ -2,10 +2,10 @@
 
 #include "advert_desk.h"
 #include "app/game_app.h"
-#include "app/replay_recorder.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/ui_manager.h"
 #include "game_observer.h"
+#include "harness/replay_recorder.h"
 #include "heap_probe.h"
 #include "platform/store/memory_store.h"
 #include "random_player.h"

@@ -1,7 +1,7 @@
 #include "table_support.h"
 
-#include "app/scenario_runner.h"
-#include "app/scenario_script.h"
+#include "harness/scenario_runner.h"
+#include "harness/scenario_script.h"
 
 #include <charconv>
 #include <sstream>

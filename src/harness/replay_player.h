@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/game_app.h"
-#include "app/replay_file.h"
+#include "harness/replay_file.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/game_app.h"
-#include "app/scenario_script.h"
-#include "app/state_view.h"
+#include "harness/scenario_script.h"
+#include "harness/state_view.h"
 
 #include <ostream>
 

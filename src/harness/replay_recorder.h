@@ -2,7 +2,7 @@
 
 #include "app/game_app.h"
 #include "app/output_file.h"
-#include "app/replay_file.h"
+#include "harness/replay_file.h"
 
 #include <filesystem>
 #include <fstream>

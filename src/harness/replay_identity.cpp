@@ -1,6 +1,6 @@
-#include "app/replay_identity.h"
+#include "harness/replay_identity.h"
 
-#include "app/replay_hash.h"
+#include "harness/replay_hash.h"
 
 #include <elf.h>
 #include <link.h>

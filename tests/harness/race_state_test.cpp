@@ -1,9 +1,9 @@
 // The race's state paths through the real game: present in a race, absent in every other mode and
 // in the menus.
 #include "app/game_app.h"
-#include "app/scenario_runner.h"
-#include "app/scenario_script.h"
-#include "app/state_view.h"
+#include "harness/scenario_runner.h"
+#include "harness/scenario_script.h"
+#include "harness/state_view.h"
 #include "platform/store/memory_store.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "app/replay_recorder.h"
+#include "harness/replay_recorder.h"
 
-#include "app/replay_hash.h"
-#include "app/replay_identity.h"
+#include "harness/replay_hash.h"
+#include "harness/replay_identity.h"
 #include "platform/resources/resource_system.h"
 #include "platform/ui/ui_system.h"
 

@@ -1,8 +1,8 @@
-#include "app/demo.h"
+#include "harness/demo.h"
 
-#include "app/scenario_runner.h"
-#include "app/scenario_script.h"
-#include "app/state_view.h"
+#include "harness/scenario_runner.h"
+#include "harness/scenario_script.h"
+#include "harness/state_view.h"
 
 #include <sstream>
 

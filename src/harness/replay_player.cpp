@@ -1,8 +1,8 @@
-#include "app/replay_player.h"
+#include "harness/replay_player.h"
 
-#include "app/replay_hash.h"
-#include "app/replay_identity.h"
-#include "app/state_view.h"
+#include "harness/replay_hash.h"
+#include "harness/replay_identity.h"
+#include "harness/state_view.h"
 #include "platform/gui/gui_system.h"
 #include "platform/gui/recording_gui.h"
 #include "platform/resources/resource_system.h"

@@ -1,4 +1,4 @@
-#include "app/replay_hash.h"
+#include "harness/replay_hash.h"
 
 #include "game_flow/game_manager.h"
 #include "platform/engine/world.h"

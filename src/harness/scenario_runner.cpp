@@ -1,4 +1,4 @@
-#include "app/scenario_runner.h"
+#include "harness/scenario_runner.h"
 
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
