@@ -2,6 +2,7 @@
 // whole script is the parse of its lines one by one, and every command read writes back as a line
 // that reads as the same command.
 #include "harness/scenario_script.h"
+#include "harness/state_paths.h"
 
 #include "fuzz_check.h"
 
