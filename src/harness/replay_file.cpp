@@ -11,7 +11,9 @@
 #include <set>
 #include <type_traits>
 
-namespace rb::app {
+namespace rb::harness {
+
+using app::OutsideAction;
 
 namespace {
 
@@ -625,4 +627,4 @@ void ReplayWriter::end(std::uint64_t frames, std::uint64_t hash) {
 
 std::variant<Replay, ReplayError> parseReplay(std::string_view text) { return Parser(text).run(); }
 
-} // namespace rb::app
+} // namespace rb::harness

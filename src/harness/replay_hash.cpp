@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-namespace rb::app {
+namespace rb::harness {
 
 namespace {
 
@@ -62,4 +62,4 @@ std::string hashText(std::uint64_t hash) {
   return buf;
 }
 
-} // namespace rb::app
+} // namespace rb::harness

@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-namespace rb::app {
+namespace rb::harness {
 
 namespace {
 
@@ -113,4 +113,4 @@ const std::string& buildIdentity() {
   return id;
 }
 
-} // namespace rb::app
+} // namespace rb::harness

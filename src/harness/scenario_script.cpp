@@ -8,7 +8,7 @@
 #include <cmath>
 #include <sstream>
 
-namespace rb::app {
+namespace rb::harness {
 
 namespace {
 
@@ -205,4 +205,4 @@ std::variant<Script, ScriptError> parseScript(const std::string& file, const std
   return script;
 }
 
-} // namespace rb::app
+} // namespace rb::harness

@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-namespace rb::app {
+namespace rb::harness {
 
 enum class CommandKind {
   Frames,
@@ -59,4 +59,4 @@ struct ScriptError {
 // Reads a whole script before anything runs, so a malformed line stops the run before any frame.
 std::variant<Script, ScriptError> parseScript(const std::string& file, const std::string& text);
 
-} // namespace rb::app
+} // namespace rb::harness

@@ -23,7 +23,7 @@
 #include <cassert>
 #include <cstdio>
 
-namespace rb::app {
+namespace rb::harness {
 
 namespace {
 
@@ -322,4 +322,4 @@ const StatePath* findStatePath(std::string_view path) {
 
 bool isKnownStatePath(std::string_view path) { return findStatePath(path) != nullptr; }
 
-} // namespace rb::app
+} // namespace rb::harness

@@ -12,7 +12,7 @@ namespace rb::engine {
 class World;
 }
 
-namespace rb::app {
+namespace rb::harness {
 
 // One path of the observed game state, with what computes it. The one list of paths: scripts are
 // checked against it and the state view reads and dumps through it.
@@ -39,4 +39,4 @@ const StatePath* findStatePath(std::string_view path);
 // Whether `path` names something of the observed state.
 bool isKnownStatePath(std::string_view path);
 
-} // namespace rb::app
+} // namespace rb::harness

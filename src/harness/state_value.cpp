@@ -3,7 +3,7 @@
 #include <cmath>
 #include <sstream>
 
-namespace rb::app {
+namespace rb::harness {
 
 std::string toString(CompareOp op) {
   switch (op) {
@@ -49,4 +49,4 @@ bool compareValues(const StateValue& actual, CompareOp op, const StateValue& exp
   return false;
 }
 
-} // namespace rb::app
+} // namespace rb::harness

@@ -3,7 +3,7 @@
 #include <string>
 #include <variant>
 
-namespace rb::app {
+namespace rb::harness {
 
 // A value of the observed game state, or one written in an expectation.
 using StateValue = std::variant<double, bool, std::string>;
@@ -16,4 +16,4 @@ std::string formatValue(const StateValue& v);
 // Numbers within 1e-6 of each other are equal; a value of one type never equals one of another.
 bool compareValues(const StateValue& actual, CompareOp op, const StateValue& expected);
 
-} // namespace rb::app
+} // namespace rb::harness

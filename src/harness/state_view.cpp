@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-namespace rb::app {
+namespace rb::harness {
 
 namespace {
 
@@ -73,4 +73,4 @@ std::string StateView::dumpJson() const {
   return out + "}";
 }
 
-} // namespace rb::app
+} // namespace rb::harness

@@ -10,7 +10,7 @@ namespace rb::engine {
 class World;
 }
 
-namespace rb::app {
+namespace rb::harness {
 
 // Reads the observable state of a running game by dotted path, for expectations and dumps. The
 // paths are those of statePaths(); a path with no value at the moment reads as missing.
@@ -26,4 +26,4 @@ private:
   engine::World& world_;
 };
 
-} // namespace rb::app
+} // namespace rb::harness

@@ -1,6 +1,6 @@
 #include "harness/word_reader.h"
 
-namespace rb::app {
+namespace rb::harness {
 
 namespace {
 
@@ -107,4 +107,4 @@ std::optional<WordFault> splitWords(std::string_view line, const WordSyntax& syn
   return LineReader(line, syntax).read(words);
 }
 
-} // namespace rb::app
+} // namespace rb::harness

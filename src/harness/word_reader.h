@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace rb::app {
+namespace rb::harness {
 
 // One word of a line: bare, or written in double quotes (and then free to hold spaces).
 struct Word {
@@ -43,4 +43,4 @@ enum class WordFault {
 // Splits `line` into `words` (cleared first); a fault leaves them partly read.
 std::optional<WordFault> splitWords(std::string_view line, const WordSyntax& syntax, std::vector<Word>& words);
 
-} // namespace rb::app
+} // namespace rb::harness

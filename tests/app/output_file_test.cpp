@@ -14,6 +14,11 @@
 namespace rb::app {
 namespace {
 
+using harness::parseScript;
+using harness::ReplayRecorder;
+using harness::ScenarioRunner;
+using harness::Script;
+
 namespace fs = std::filesystem;
 
 std::string contents(const fs::path& p) {

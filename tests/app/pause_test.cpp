@@ -16,6 +16,12 @@
 namespace rb::app {
 namespace {
 
+using harness::formatValue;
+using harness::parseScript;
+using harness::ScenarioRunner;
+using harness::Script;
+using harness::ScriptError;
+
 // What of a level the pause must leave as it was.
 const char* const kLevelPaths[] = {
     "gameTime",      "timer",         "text.TimerText", "player.x",     "player.y",     "player.z",

@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace rb::app;
+using namespace rb::harness;
 using rb::fuzz::fail;
 using rb::fuzz::require;
 

@@ -68,11 +68,11 @@ protected:
   void TearDown() override { game.reset(); }
 
   void play(const std::string& text) {
-    auto parsed = app::parseScript("drawn", text);
-    ASSERT_TRUE(std::holds_alternative<app::Script>(parsed)) << std::get<app::ScriptError>(parsed).what;
+    auto parsed = harness::parseScript("drawn", text);
+    ASSERT_TRUE(std::holds_alternative<harness::Script>(parsed)) << std::get<harness::ScriptError>(parsed).what;
     std::ostringstream out, err;
-    app::ScenarioRunner runner(*game, out, err);
-    ASSERT_EQ(runner.run(std::get<app::Script>(parsed)), 0) << err.str();
+    harness::ScenarioRunner runner(*game, out, err);
+    ASSERT_EQ(runner.run(std::get<harness::Script>(parsed)), 0) << err.str();
   }
   gl::FrameImage frame() { return game->world().system<gl::GlRenderer>()->readFrame(); }
   engine::Rect rectOf(const char* name) {

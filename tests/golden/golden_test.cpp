@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-namespace rb::app {
+namespace rb::harness {
 namespace {
 
 constexpr std::uint64_t kSeed = 1;
@@ -107,7 +107,7 @@ Script parsed(const std::string& name, const std::string& text) {
 
 std::vector<Checkpoint> play(const GoldenRun& run) {
   std::vector<Checkpoint> out;
-  GameApp app(std::make_unique<engine::MemoryStore>(), kSeed, 1280, 720);
+  app::GameApp app(std::make_unique<engine::MemoryStore>(), kSeed, 1280, 720);
   std::string error;
   if (!app.start("game", error)) {
     ADD_FAILURE() << run.name << ": " << error;
@@ -250,4 +250,4 @@ TEST(Golden, TheSimulationGivesThePinnedHashes) {
 }
 
 } // namespace
-} // namespace rb::app
+} // namespace rb::harness

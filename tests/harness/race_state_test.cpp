@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-namespace rb::app {
+namespace rb::harness {
 namespace {
 
 const char* const kRacePaths[] = {"race.lap", "race.laps", "race.position", "race.gap"};
@@ -24,7 +24,7 @@ TEST(RaceState, PresentInARaceAndAbsentOutsideOne) {
   const Case cases[] = {{nullptr, false}, {"Fight", false}, {"Free Play", false}, {"Race", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode ? c.mode : "main menu");
-    GameApp app(std::make_unique<engine::MemoryStore>(), 1, 1280, 720);
+    app::GameApp app(std::make_unique<engine::MemoryStore>(), 1, 1280, 720);
     std::string error;
     ASSERT_TRUE(app.start("game", error)) << error;
     std::ostringstream out, err;
@@ -46,4 +46,4 @@ TEST(RaceState, PresentInARaceAndAbsentOutsideOne) {
 }
 
 } // namespace
-} // namespace rb::app
+} // namespace rb::harness

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace rb::app {
+namespace rb::harness {
 namespace {
 
 TEST(ScenarioScript, WellFormedLinesParse) {
@@ -124,4 +124,4 @@ TEST(StateValues, ComparisonsByType) {
 }
 
 } // namespace
-} // namespace rb::app
+} // namespace rb::harness

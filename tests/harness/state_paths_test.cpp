@@ -15,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-namespace rb::app {
+namespace rb::harness {
 namespace {
 
 // A path of each entry as a script would write it: a family's with a name after its prefix.
@@ -125,7 +125,7 @@ private:
     EXPECT_TRUE(dump.contains("prefs"));
   }
 
-  GameApp app_;
+  app::GameApp app_;
   std::ostringstream out_, err_;
   ScenarioRunner runner_;
   bool started_ = false;
@@ -143,4 +143,4 @@ TEST(StatePaths, TheViewComputesEveryPathOfTheTable) {
 }
 
 } // namespace
-} // namespace rb::app
+} // namespace rb::harness

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace rb::app {
+namespace rb::harness {
 namespace {
 
 constexpr WordSyntax kLoose{WordSyntax::Spacing::Loose, WordSyntax::Escapes::Kept};
@@ -78,4 +78,4 @@ TEST(WordReader, SplitsEachSpellingAsItsReaderDid) {
 }
 
 } // namespace
-} // namespace rb::app
+} // namespace rb::harness

@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   }
   if (replay) {
     if (args.size() != 2) return fail("--replay takes nothing else: the file holds the session");
-    return rb::app::runReplayFile(*replay, false, std::cout, std::cerr);
+    return rb::harness::runReplayFile(*replay, false, std::cout, std::cerr);
   }
   if (!limited) o.levels = 40;
   rb::soak::SoakRun run(o, std::cout, std::cerr);
