@@ -18,9 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -154,7 +157,8 @@ Pinned readPinned(const std::filesystem::path& file) {
   std::string line;
   for (int lineNo = 1; std::getline(in, line); ++lineNo) {
     if (line.starts_with("renewed:")) {
-      pinned.renewed = line.substr(8);
+      const std::size_t why = line.find_first_not_of(' ', 8);
+      pinned.renewed = why == std::string::npos ? "" : line.substr(why);
       continue;
     }
     std::vector<Word> words;
@@ -199,6 +203,24 @@ void writePinned(const std::filesystem::path& file, const std::vector<Checkpoint
   if (!out.flush()) ADD_FAILURE() << file << ": could not be written";
 }
 
+// What a renewal writes is what the check reads, header, reason and all.
+TEST(Golden, ARenewedFileReadsBackAsWritten) {
+  const std::filesystem::path file =
+      std::filesystem::path(::testing::TempDir()) / ("roadbrawl_golden." + std::to_string(::getpid()) + ".hashes");
+  const std::vector<Checkpoint> written = {{"fight", 168, 0x0123456789abcdefull}, {"race", 6, 0xfedcba9876543210ull},
+                                           {"race", 66, 0}};
+  writePinned(file, written, "a reason with \"quotes\" and # signs");
+  const Pinned read = readPinned(file);
+  std::filesystem::remove(file);
+  EXPECT_EQ(read.renewed, "a reason with \"quotes\" and # signs");
+  ASSERT_EQ(read.checkpoints.size(), written.size());
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    EXPECT_EQ(read.checkpoints[i].run, written[i].run);
+    EXPECT_EQ(read.checkpoints[i].frame, written[i].frame);
+    EXPECT_EQ(read.checkpoints[i].hash, written[i].hash);
+  }
+}
+
 TEST(Golden, TheSimulationGivesThePinnedHashes) {
   std::vector<Checkpoint> got;
   for (const GoldenRun& run : kRuns) {
@@ -241,7 +263,7 @@ TEST(Golden, TheSimulationGivesThePinnedHashes) {
     if (!what.str().empty()) {
       ADD_FAILURE() << "the " << run.name << " differs from " << pinnedFile() << " first at " << what.str()
                     << ".\nIf the simulation is meant to compute otherwise now, renew the hashes with\n  "
-                    << renewCommand() << "\n(last renewed:" << pinned.renewed << ")";
+                    << renewCommand() << "\n(last renewed: " << pinned.renewed << ")";
     }
   }
   for (const auto& [name, checkpoints] : pinnedByRun) {
