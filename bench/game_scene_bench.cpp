@@ -47,7 +47,7 @@ void FightLevelStart(benchmark::State& state) {
   rb::harness::ScenarioRunner runner(*app, out, err);
   const std::string level = std::to_string(state.range(0));
   auto script = rb::harness::parseScript("bench", "pref LEVEL 10\ntap \"Play\"\ntap \"Fight\"\ntap \"Select\"\ntap \"" +
-                                                  level + "\"\nframes 2\nexpect status == GAME_PLAY\n");
+                                                      level + "\"\nframes 2\nexpect status == GAME_PLAY\n");
   if (runner.run(std::get<rb::harness::Script>(script)) != 0) throw std::runtime_error(err.str());
   for (auto _ : state) {
     app->world().reloadScene();

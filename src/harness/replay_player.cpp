@@ -88,8 +88,8 @@ ReplayOutcome Playback::run() {
   if (h.build != buildIdentity()) {
     return refused(settings_.file + " was recorded by build " + h.build + "; this is build " + buildIdentity());
   }
-  app::GameApp app(storeWith(h), h.seed, static_cast<int>(std::lround(h.screen.x)), static_cast<int>(std::lround(h.screen.y)),
-              h.debugKeys);
+  app::GameApp app(storeWith(h), h.seed, static_cast<int>(std::lround(h.screen.x)),
+                   static_cast<int>(std::lround(h.screen.y)), h.debugKeys);
   engine::World& world = app.world();
   world.log().setEcho(settings_.echoLog);
   auto* resources = world.system<engine::ResourceSystem>();

@@ -128,7 +128,8 @@ std::vector<StatePath> makeTable() {
   fixed("gameTime", [](World& w) -> std::optional<StateValue> { return w.gameTime(); });
   fixed("timeScale", [](World& w) -> std::optional<StateValue> { return w.timeScale(); });
   fixed("targetFrameRate", [](World& w) -> std::optional<StateValue> { return double(w.targetFrameRate()); });
-  fixed("audioPaused", [](World& w) -> std::optional<StateValue> { return w.ensureSystem<engine::AudioSystem>().paused(); });
+  fixed("audioPaused",
+        [](World& w) -> std::optional<StateValue> { return w.ensureSystem<engine::AudioSystem>().paused(); });
   fixed("effectsMuted",
         [](World& w) -> std::optional<StateValue> { return w.ensureSystem<engine::AudioSystem>().effectsMuted(); });
 

@@ -19,7 +19,7 @@ std::vector<std::uint64_t> driveAndRecord(float steer) {
   std::ostringstream out, err;
   harness::ScenarioRunner runner(game, out, err);
   auto script = harness::parseScript("menu", "frames 2\ntap \"Play\"\ntap \"Fight\"\ntap \"Select\"\ntap \"1\"\n"
-                                         "frames 1\nwait-game 2.2\ntap \"Got it\"\n");
+                                             "frames 1\nwait-game 2.2\ntap \"Got it\"\n");
   EXPECT_EQ(runner.run(std::get<harness::Script>(script)), 0) << err.str();
   auto& input = game.world().input();
   input.setAxis("Accelerate", 1);
