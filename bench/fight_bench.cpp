@@ -1,5 +1,5 @@
 #include "app/game_app.h"
-#include "app/scenario_runner.h"
+#include "harness/scenario_runner.h"
 #include "platform/store/memory_store.h"
 
 #include <benchmark/benchmark.h>
@@ -15,10 +15,10 @@ std::unique_ptr<rb::app::GameApp> fightUnderWay() {
   std::string error;
   if (!app->start("game", error)) throw std::runtime_error(error);
   std::ostringstream out, err;
-  rb::app::ScenarioRunner runner(*app, out, err);
-  auto script = rb::app::parseScript("bench", "frames 2\ntap \"Play\"\ntap \"Fight\"\ntap \"Select\"\ntap \"1\"\n"
-                                              "frames 1\nwait-game 2.2\ntap \"Got it\"\naxis Accelerate 0.6\ntilt 0.2 0 0\n");
-  if (runner.run(std::get<rb::app::Script>(script)) != 0) throw std::runtime_error(err.str());
+  rb::harness::ScenarioRunner runner(*app, out, err);
+  auto script = rb::harness::parseScript("bench", "frames 2\ntap \"Play\"\ntap \"Fight\"\ntap \"Select\"\ntap \"1\"\n"
+                                                  "frames 1\nwait-game 2.2\ntap \"Got it\"\naxis Accelerate 0.6\ntilt 0.2 0 0\n");
+  if (runner.run(std::get<rb::harness::Script>(script)) != 0) throw std::runtime_error(err.str());
   return app;
 }
 

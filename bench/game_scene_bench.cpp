@@ -1,6 +1,6 @@
 #include "app/game_app.h"
-#include "app/scenario_runner.h"
 #include "game_base/stored_total_text.h"
+#include "harness/scenario_runner.h"
 #include "platform/store/memory_store.h"
 
 #include <benchmark/benchmark.h>
@@ -44,11 +44,11 @@ BENCHMARK(GameSceneReload)->Unit(benchmark::kMillisecond);
 void FightLevelStart(benchmark::State& state) {
   auto app = startedGame();
   std::ostringstream out, err;
-  rb::app::ScenarioRunner runner(*app, out, err);
+  rb::harness::ScenarioRunner runner(*app, out, err);
   const std::string level = std::to_string(state.range(0));
-  auto script = rb::app::parseScript("bench", "pref LEVEL 10\ntap \"Play\"\ntap \"Fight\"\ntap \"Select\"\ntap \"" +
-                                                  level + "\"\nframes 2\nexpect status == GAME_PLAY\n");
-  if (runner.run(std::get<rb::app::Script>(script)) != 0) throw std::runtime_error(err.str());
+  auto script = rb::harness::parseScript("bench", "pref LEVEL 10\ntap \"Play\"\ntap \"Fight\"\ntap \"Select\"\ntap \"" +
+                                                      level + "\"\nframes 2\nexpect status == GAME_PLAY\n");
+  if (runner.run(std::get<rb::harness::Script>(script)) != 0) throw std::runtime_error(err.str());
   for (auto _ : state) {
     app->world().reloadScene();
     app->frame();
@@ -63,9 +63,9 @@ BENCHMARK(FightLevelStart)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 void ShownTotalsRefresh(benchmark::State& state) {
   auto app = startedGame();
   std::ostringstream out, err;
-  rb::app::ScenarioRunner runner(*app, out, err);
-  auto script = rb::app::parseScript("bench", "tap \"Play\"\ntap \"Race\"\nexpect screen == SELECTION_MENU\n");
-  if (runner.run(std::get<rb::app::Script>(script)) != 0) throw std::runtime_error(err.str());
+  rb::harness::ScenarioRunner runner(*app, out, err);
+  auto script = rb::harness::parseScript("bench", "tap \"Play\"\ntap \"Race\"\nexpect screen == SELECTION_MENU\n");
+  if (runner.run(std::get<rb::harness::Script>(script)) != 0) throw std::runtime_error(err.str());
   for (auto _ : state) rb::StoredTotalText::refreshShown(app->world());
   state.SetItemsProcessed(state.iterations());
 }

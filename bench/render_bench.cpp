@@ -3,7 +3,7 @@
 // for the drawing to finish, so the figure is what a player would see, less the swap.
 #include "app/drawn_game.h"
 #include "app/game_app.h"
-#include "app/scenario_runner.h"
+#include "harness/scenario_runner.h"
 #include "platform/backends/gl/gl_renderer.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/store/memory_store.h"
@@ -30,9 +30,9 @@ struct DrawnFight {
     app = std::make_unique<rb::app::GameApp>(std::make_unique<rb::engine::MemoryStore>(), 1, 1280, 720);
     if (!rb::app::attachRenderer(*app, *window, error) || !app->start("game", error)) throw std::runtime_error(error);
     std::ostringstream out, err;
-    rb::app::ScenarioRunner runner(*app, out, err);
-    auto parsed = rb::app::parseScript("bench", script);
-    if (runner.run(std::get<rb::app::Script>(parsed)) != 0) throw std::runtime_error(err.str());
+    rb::harness::ScenarioRunner runner(*app, out, err);
+    auto parsed = rb::harness::parseScript("bench", script);
+    if (runner.run(std::get<rb::harness::Script>(parsed)) != 0) throw std::runtime_error(err.str());
   }
   ~DrawnFight() { app.reset(); }
 };
@@ -68,13 +68,13 @@ void DrawnLevelRestart(benchmark::State& state) {
   DrawnFight f("frames 2\ntap \"Play\"\ntap \"Fight\"\ntap \"Select\"\ntap \"1\"\nframes 1\nwait-game 2.2\n"
                "tap \"Got it\"\nwait-game 1\n");
   auto* renderer = f.app->world().system<rb::gl::GlRenderer>();
-  auto restart = rb::app::parseScript("bench", "tap \"Pause\"\ntap \"Restart\"\n");
+  auto restart = rb::harness::parseScript("bench", "tap \"Pause\"\ntap \"Restart\"\n");
   renderer->finish();
   double worst = 0;
   for (auto _ : state) {
     std::ostringstream out, err;
-    rb::app::ScenarioRunner runner(*f.app, out, err);
-    runner.run(std::get<rb::app::Script>(restart));
+    rb::harness::ScenarioRunner runner(*f.app, out, err);
+    runner.run(std::get<rb::harness::Script>(restart));
     renderer->finish();
     for (int i = 0; i < 180; ++i) {
       auto start = std::chrono::steady_clock::now();

@@ -1,12 +1,12 @@
 #include "app/command_line.h"
-#include "app/demo.h"
 #include "app/drawn_game.h"
 #include "app/game_app.h"
 #include "app/output_file.h"
-#include "app/replay_player.h"
-#include "app/replay_recorder.h"
-#include "app/scenario_runner.h"
-#include "app/scenario_script.h"
+#include "harness/demo.h"
+#include "harness/replay_player.h"
+#include "harness/replay_recorder.h"
+#include "harness/scenario_runner.h"
+#include "harness/scenario_script.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/backends/sqlite/data_dir.h"
 #include "platform/backends/sqlite/data_dir_lock.h"
@@ -41,7 +41,7 @@ bool outputsAllowed(const Options& o, const std::filesystem::path& db) {
 }
 
 // Reads and checks the --script file before anything is opened or removed; 0, or the exit code.
-int loadScript(const Options& o, const std::filesystem::path& db, std::optional<rb::app::Script>& script) {
+int loadScript(const Options& o, const std::filesystem::path& db, std::optional<rb::harness::Script>& script) {
   if (!o.script) return 0;
   std::error_code ec;
   if (std::filesystem::is_directory(*o.script, ec)) {
@@ -55,14 +55,14 @@ int loadScript(const Options& o, const std::filesystem::path& db, std::optional<
   }
   std::stringstream text;
   text << in.rdbuf();
-  auto parsed = rb::app::parseScript(o.script->string(), text.str());
-  if (auto* err = std::get_if<rb::app::ScriptError>(&parsed)) {
+  auto parsed = rb::harness::parseScript(o.script->string(), text.str());
+  if (auto* err = std::get_if<rb::harness::ScriptError>(&parsed)) {
     std::cerr << o.script->string() << ":" << err->line << ": " << err->what << "\n";
     return 2;
   }
-  script = std::get<rb::app::Script>(std::move(parsed));
+  script = std::get<rb::harness::Script>(std::move(parsed));
   for (const auto& c : script->commands) {
-    if (c.kind != rb::app::CommandKind::Screenshot) continue;
+    if (c.kind != rb::harness::CommandKind::Screenshot) continue;
     if (auto why = rb::app::refusedOutput(c.text, db)) {
       std::cerr << o.script->string() << ":" << c.line << ": screenshot: " << *why << "\n";
       return 2;
@@ -71,7 +71,7 @@ int loadScript(const Options& o, const std::filesystem::path& db, std::optional<
   return 0;
 }
 
-int runGame(const Options& o, const std::optional<rb::app::Script>& script,
+int runGame(const Options& o, const std::optional<rb::harness::Script>& script,
             std::unique_ptr<rb::engine::KeyValueStore> store, rb::engine::Log& storeLog,
             const std::filesystem::path& db) {
   // The window and its context outlive the game, whose renderer draws through them.
@@ -114,9 +114,9 @@ int runGame(const Options& o, const std::optional<rb::app::Script>& script,
     return 1;
   }
   // The recording takes the store as it is before the scene starts, which may write to it.
-  std::unique_ptr<rb::app::ReplayRecorder> recorder;
+  std::unique_ptr<rb::harness::ReplayRecorder> recorder;
   if (o.record) {
-    recorder = rb::app::ReplayRecorder::open(app, *o.record, {o.seed, o.scene, o.debugKeys}, error);
+    recorder = rb::harness::ReplayRecorder::open(app, *o.record, {o.seed, o.scene, o.debugKeys}, error);
     if (!recorder) {
       std::cerr << "roadbrawl: --record: " << error << "\n";
       return 2;
@@ -128,12 +128,12 @@ int runGame(const Options& o, const std::optional<rb::app::Script>& script,
   }
   int code = 0;
   if (script) {
-    rb::app::ScenarioRunner runner(app, std::cout, std::cerr);
+    rb::harness::ScenarioRunner runner(app, std::cout, std::cerr);
     code = runner.run(*script);
   } else if (!o.headless || o.screenshot) {
     code = rb::app::playInWindow(app, *window, o);
   } else {
-    code = rb::app::runDemo(app, std::cout);
+    code = rb::harness::runDemo(app, std::cout);
   }
   // The last chance for what failed to save; what still cannot be saved is said before the end.
   world.store().retrySaving();
@@ -166,14 +166,14 @@ int main(int argc, char** argv) {
   }
   if (o.replay) {
     // A replay runs on a store of its own, loaded from the file: the player's progress is never read.
-    return rb::app::runReplayFile(*o.replay, !o.quiet, std::cout, std::cerr);
+    return rb::harness::runReplayFile(*o.replay, !o.quiet, std::cout, std::cerr);
   }
   std::filesystem::path dir = o.dataDir ? *o.dataDir : rb::engine::defaultDataDir();
   std::filesystem::path db = dir / rb::engine::kStoreFileName;
   // Even a run that does not open the store must not write over it; and a refused run leaves the
   // store as it was, so these come before --fresh.
   if (!outputsAllowed(o, db)) return 2;
-  std::optional<rb::app::Script> script;
+  std::optional<rb::harness::Script> script;
   if (int code = loadScript(o, db, script); code != 0) return code;
   if (o.headless && !o.script) {
     // The demo plays on a store of its own, so that it never touches the player's progress.

@@ -1,8 +1,8 @@
 #include "app/game_app.h"
 #include "app/output_file.h"
-#include "app/replay_recorder.h"
-#include "app/scenario_runner.h"
-#include "app/scenario_script.h"
+#include "harness/replay_recorder.h"
+#include "harness/scenario_runner.h"
+#include "harness/scenario_script.h"
 #include "platform/store/memory_store.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,11 @@
 
 namespace rb::app {
 namespace {
+
+using harness::parseScript;
+using harness::ReplayRecorder;
+using harness::ScenarioRunner;
+using harness::Script;
 
 namespace fs = std::filesystem;
 

@@ -1,9 +1,9 @@
 // The pause through the real game: a level paused for a while and resumed goes on exactly as the
 // same level played without the pause, and nothing of it moves under the pause screen.
 #include "app/game_app.h"
-#include "app/scenario_runner.h"
-#include "app/scenario_script.h"
-#include "app/state_view.h"
+#include "harness/scenario_runner.h"
+#include "harness/scenario_script.h"
+#include "harness/state_view.h"
 #include "platform/store/memory_store.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,12 @@
 
 namespace rb::app {
 namespace {
+
+using harness::formatValue;
+using harness::parseScript;
+using harness::ScenarioRunner;
+using harness::Script;
+using harness::ScriptError;
 
 // What of a level the pause must leave as it was.
 const char* const kLevelPaths[] = {

@@ -1,6 +1,6 @@
 #include "app/game_app.h"
-#include "app/scenario_runner.h"
-#include "app/scenario_script.h"
+#include "harness/scenario_runner.h"
+#include "harness/scenario_script.h"
 #include "platform/store/memory_store.h"
 #include "platform/system/url_system.h"
 #include "support/test_world.h"
@@ -189,10 +189,10 @@ TEST(StoreLinks, ALinkThatDoesNotOpenIsShownToThePlayer) {
     ASSERT_TRUE(game.start("game", error)) << error;
     game.useSystemOpener(fake.program);
     std::ostringstream out, err;
-    app::ScenarioRunner runner(game, out, err);
-    auto script = app::parseScript("links.scn", "frames 2\ntap \"Rate Us\"\n");
-    ASSERT_TRUE(std::holds_alternative<app::Script>(script));
-    ASSERT_EQ(runner.run(std::get<app::Script>(script)), 0) << err.str();
+    harness::ScenarioRunner runner(game, out, err);
+    auto script = harness::parseScript("links.scn", "frames 2\ntap \"Rate Us\"\n");
+    ASSERT_TRUE(std::holds_alternative<harness::Script>(script));
+    ASSERT_EQ(runner.run(std::get<harness::Script>(script)), 0) << err.str();
     auto& urls = game.world().ensureSystem<engine::UrlSystem>();
     for (int i = 0; i < 1000 && urls.opener()->running() > 0; ++i) {
       game.frame();
@@ -203,9 +203,9 @@ TEST(StoreLinks, ALinkThatDoesNotOpenIsShownToThePlayer) {
     auto plate = runner.state().read("active.NoticePlate");
     auto text = runner.state().read("text.NoticeText");
     ASSERT_TRUE(plate && text);
-    EXPECT_EQ(app::formatValue(*plate), c.shown ? "true" : "false") << "exit " << c.exitCode;
+    EXPECT_EQ(harness::formatValue(*plate), c.shown ? "true" : "false") << "exit " << c.exitCode;
     if (c.shown) {
-      EXPECT_EQ(app::formatValue(*text), "The page could not be opened: the opener ended with exit code 1.");
+      EXPECT_EQ(harness::formatValue(*text), "The page could not be opened: the opener ended with exit code 1.");
     }
   }
 }

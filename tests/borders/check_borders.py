@@ -9,7 +9,9 @@ link, fields split by tabs) and every '#include "..."' in each library's files. 
   - a PUBLIC link whose library no header of the linking library includes (it should be PRIVATE);
   - a link to one of our libraries that no file uses;
   - a cycle among the libraries;
-  - an include of one of our files that belongs to no library, or that cannot be found.
+  - an include of one of our files that belongs to no library, or that cannot be found;
+  - a link to a name of ours (rb_...) that is no library in the list: gone, misspelt, or made
+    without roadbrawl_library, so that its borders go unchecked.
 
 A library sees what it links, PUBLIC or PRIVATE, and what those libraries link PUBLIC in turn, as
 CMake hands usage requirements down. Links to targets that are not listed (system libraries) are
@@ -26,6 +28,7 @@ import re
 import sys
 from collections import defaultdict
 
+OUR_PREFIX = 'rb_'
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 HEADER_SUFFIXES = ('.h', '.hpp')
 SOURCE_SUFFIXES = ('.cpp', '.cc')
@@ -37,6 +40,7 @@ class Library:
         self.files = []
         self.public = []
         self.private = []
+        self.strangers = []  # links to names of ours that are no listed library
 
 
 def read_libraries(path):
@@ -64,6 +68,8 @@ def read_libraries(path):
             else:
                 library.private.append(fields[2])
     for library in libraries.values():
+        library.strangers = sorted({d for d in library.public + library.private
+                                    if d.startswith(OUR_PREFIX) and d not in libraries})
         library.public = [d for d in library.public if d in libraries]
         library.private = [d for d in library.private if d in libraries]
     return libraries
@@ -209,6 +215,9 @@ def check(libraries, roots, show=lambda path: path):
 
     for name in sorted(libraries):
         library = libraries[name]
+        for dep in library.strangers:
+            errors.append(f'{name} links {dep}, which is no library of the list (gone, misspelt, '
+                          f'or not made with roadbrawl_library)')
         for dep in sorted(set(library.public)):
             if dep not in header_uses[name]:
                 if dep in uses[name]:

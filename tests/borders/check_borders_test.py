@@ -91,6 +91,11 @@ class BorderTest(unittest.TestCase):
         tree = two_libraries(high_files={'high/high.cpp': '#include "high/high.h"\n'}, private=['rb_low'])
         self.assertEqual(self.check(tree), ['rb_high links rb_low but no file of it includes rb_low'])
 
+    def test_a_link_to_a_library_of_ours_that_is_not_listed_fails(self):
+        self.assertEqual(self.check(two_libraries(private=['rb_low', 'rb_gone'])),
+                         ['rb_high links rb_gone, which is no library of the list (gone, misspelt, '
+                          'or not made with roadbrawl_library)'])
+
     def test_links_to_targets_that_are_not_ours_are_left_alone(self):
         self.assertEqual(self.check(two_libraries(private=['rb_low', 'SDL2::SDL2'])), [])
 

@@ -1,5 +1,5 @@
 #include "app/game_app.h"
-#include "app/scenario_runner.h"
+#include "harness/scenario_runner.h"
 #include "platform/physics/physics_system.h"
 #include "platform/store/memory_store.h"
 
@@ -17,10 +17,10 @@ std::vector<std::uint64_t> driveAndRecord(float steer) {
   std::string error;
   EXPECT_TRUE(game.start("game", error)) << error;
   std::ostringstream out, err;
-  app::ScenarioRunner runner(game, out, err);
-  auto script = app::parseScript("menu", "frames 2\ntap \"Play\"\ntap \"Fight\"\ntap \"Select\"\ntap \"1\"\n"
-                                         "frames 1\nwait-game 2.2\ntap \"Got it\"\n");
-  EXPECT_EQ(runner.run(std::get<app::Script>(script)), 0) << err.str();
+  harness::ScenarioRunner runner(game, out, err);
+  auto script = harness::parseScript("menu", "frames 2\ntap \"Play\"\ntap \"Fight\"\ntap \"Select\"\ntap \"1\"\n"
+                                             "frames 1\nwait-game 2.2\ntap \"Got it\"\n");
+  EXPECT_EQ(runner.run(std::get<harness::Script>(script)), 0) << err.str();
   auto& input = game.world().input();
   input.setAxis("Accelerate", 1);
   std::vector<std::uint64_t> hashes;

@@ -1,7 +1,8 @@
 // Scenario scripts: any text either parses into commands or names one faulty line, the parse of a
 // whole script is the parse of its lines one by one, and every command read writes back as a line
 // that reads as the same command.
-#include "app/scenario_script.h"
+#include "harness/scenario_script.h"
+#include "harness/state_paths.h"
 
 #include "fuzz_check.h"
 
@@ -17,7 +18,7 @@
 
 namespace {
 
-using namespace rb::app;
+using namespace rb::harness;
 using rb::fuzz::fail;
 using rb::fuzz::require;
 

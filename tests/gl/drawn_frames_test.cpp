@@ -2,8 +2,8 @@
 // garage and a fight level, each checked for what must be on screen where it belongs.
 #include "app/drawn_game.h"
 #include "app/game_app.h"
-#include "app/scenario_runner.h"
-#include "app/scenario_script.h"
+#include "harness/scenario_runner.h"
+#include "harness/scenario_script.h"
 #include "platform/backends/gl/gl_renderer.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/store/memory_store.h"
@@ -68,11 +68,11 @@ protected:
   void TearDown() override { game.reset(); }
 
   void play(const std::string& text) {
-    auto parsed = app::parseScript("drawn", text);
-    ASSERT_TRUE(std::holds_alternative<app::Script>(parsed)) << std::get<app::ScriptError>(parsed).what;
+    auto parsed = harness::parseScript("drawn", text);
+    ASSERT_TRUE(std::holds_alternative<harness::Script>(parsed)) << std::get<harness::ScriptError>(parsed).what;
     std::ostringstream out, err;
-    app::ScenarioRunner runner(*game, out, err);
-    ASSERT_EQ(runner.run(std::get<app::Script>(parsed)), 0) << err.str();
+    harness::ScenarioRunner runner(*game, out, err);
+    ASSERT_EQ(runner.run(std::get<harness::Script>(parsed)), 0) << err.str();
   }
   gl::FrameImage frame() { return game->world().system<gl::GlRenderer>()->readFrame(); }
   engine::Rect rectOf(const char* name) {

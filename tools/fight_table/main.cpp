@@ -4,13 +4,13 @@
 
 #include "app/game_app.h"
 #include "table_support.h"
-#include "app/scenario_runner.h"
 #include "driving/car_placement.h"
 #include "driving/driver_difficulty.h"
 #include "game_flow/car_root.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/player.h"
 #include "game_flow/timer.h"
+#include "harness/scenario_runner.h"
 #include "platform/engine/world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/store/memory_store.h"
@@ -135,7 +135,7 @@ bool playFight(int level, int difficulty, int car, bool autopilot, Result& r, st
   rb::app::GameApp app(std::make_unique<rb::engine::MemoryStore>(), 1, 1280, 720);
   if (!app.start("game", error)) return false;
   std::ostringstream out, err;
-  rb::app::ScenarioRunner runner(app, out, err);
+  rb::harness::ScenarioRunner runner(app, out, err);
   std::string text = "pref IS_FIRST_TIME 1\npref LEVEL 10\n";
   for (int c = 1; c <= car; ++c) text += "pref IS_LOCKED_CAR" + std::to_string(c) + " 1\n";
   text += "frames 2\ntap \"Play\"\ntap \"Fight\"\n";

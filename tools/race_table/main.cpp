@@ -4,10 +4,10 @@
 
 #include "app/game_app.h"
 #include "table_support.h"
-#include "app/scenario_runner.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/race_tracker.h"
 #include "game_flow/timer.h"
+#include "harness/scenario_runner.h"
 #include "platform/engine/world.h"
 #include "platform/store/memory_store.h"
 
@@ -42,7 +42,7 @@ bool play(int level, int difficulty, bool autopilot, Result& r, std::string& err
   rb::app::GameApp app(std::make_unique<rb::engine::MemoryStore>(), 1, 1280, 720);
   if (!app.start("game", error)) return false;
   std::ostringstream out, err;
-  rb::app::ScenarioRunner runner(app, out, err);
+  rb::harness::ScenarioRunner runner(app, out, err);
   rb::GameManager* gm = rb::GameManager::Instance(app.world());
   if (!gm) {
     error = "no game state";

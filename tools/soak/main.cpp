@@ -1,7 +1,7 @@
 // roadbrawl_soak: plays the game headless for a long time at random and stops at the first frame
 // after which something that must always hold does not.
 
-#include "app/replay_player.h"
+#include "harness/replay_player.h"
 #include "soak_run.h"
 
 #include <charconv>
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   }
   if (replay) {
     if (args.size() != 2) return fail("--replay takes nothing else: the file holds the session");
-    return rb::app::runReplayFile(*replay, false, std::cout, std::cerr);
+    return rb::harness::runReplayFile(*replay, false, std::cout, std::cerr);
   }
   if (!limited) o.levels = 40;
   rb::soak::SoakRun run(o, std::cout, std::cerr);

@@ -2,10 +2,10 @@
 
 #include "advert_desk.h"
 #include "app/game_app.h"
-#include "app/replay_recorder.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/ui_manager.h"
 #include "game_observer.h"
+#include "harness/replay_recorder.h"
 #include "heap_probe.h"
 #include "platform/store/memory_store.h"
 #include "random_player.h"
@@ -110,9 +110,9 @@ SoakRun::Outcome SoakRun::session(int index) {
   app.world().log().setEcho(false);
   std::string error;
   // Before the start, which writes to the store and which the recording must see.
-  std::unique_ptr<app::ReplayRecorder> recorder;
+  std::unique_ptr<harness::ReplayRecorder> recorder;
   if (options_.record) {
-    recorder = app::ReplayRecorder::open(app, *options_.record, {gameSeed, "splash", false}, error);
+    recorder = harness::ReplayRecorder::open(app, *options_.record, {gameSeed, "splash", false}, error);
     if (!recorder) {
       err_ << "roadbrawl_soak: --record: " << error << "\n";
       return Outcome::Failed;

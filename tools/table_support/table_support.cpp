@@ -1,7 +1,7 @@
 #include "table_support.h"
 
-#include "app/scenario_runner.h"
-#include "app/scenario_script.h"
+#include "harness/scenario_runner.h"
+#include "harness/scenario_script.h"
 
 #include <charconv>
 #include <sstream>
@@ -20,14 +20,14 @@ bool parseRange(const std::string& text, int& lo, int& hi) {
   return whole(a, lo) && whole(b, hi) && lo <= hi;
 }
 
-bool playScript(app::ScenarioRunner& runner, const std::string& name, const std::string& text,
+bool playScript(harness::ScenarioRunner& runner, const std::string& name, const std::string& text,
                 const std::ostringstream& messages, std::string& error) {
-  auto script = app::parseScript(name, text);
-  if (const auto* fault = std::get_if<app::ScriptError>(&script)) {
+  auto script = harness::parseScript(name, text);
+  if (const auto* fault = std::get_if<harness::ScriptError>(&script)) {
     error = name + ":" + std::to_string(fault->line) + ": " + fault->what;
     return false;
   }
-  if (runner.run(std::get<app::Script>(script)) != 0) {
+  if (runner.run(std::get<harness::Script>(script)) != 0) {
     error = messages.str();
     return false;
   }

@@ -3,7 +3,7 @@
 #include <iosfwd>
 #include <string>
 
-namespace rb::app {
+namespace rb::harness {
 class ScenarioRunner;
 }
 
@@ -14,7 +14,7 @@ bool parseRange(const std::string& text, int& lo, int& hi);
 
 // Plays `text` as a scenario script on `runner`; false, with what went wrong in `error` (the
 // runner's own messages, gathered from `messages`), when it does not parse or an expectation fails.
-bool playScript(app::ScenarioRunner& runner, const std::string& name, const std::string& text,
+bool playScript(harness::ScenarioRunner& runner, const std::string& name, const std::string& text,
                 const std::ostringstream& messages, std::string& error);
 
 } // namespace rb::tables

@@ -1,6 +1,6 @@
-#include "app/replay_identity.h"
+#include "harness/replay_identity.h"
 
-#include "app/replay_hash.h"
+#include "harness/replay_hash.h"
 
 #include <elf.h>
 #include <link.h>
@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-namespace rb::app {
+namespace rb::harness {
 
 namespace {
 
@@ -113,4 +113,4 @@ const std::string& buildIdentity() {
   return id;
 }
 
-} // namespace rb::app
+} // namespace rb::harness

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/game_app.h"
-#include "app/replay_file.h"
+#include "harness/replay_file.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -11,7 +11,7 @@
 #include <string>
 #include <variant>
 
-namespace rb::app {
+namespace rb::harness {
 
 struct ReplayOutcome {
   enum class Kind { Matches, Differs, Refused };
@@ -33,7 +33,7 @@ struct ReplaySettings {
   std::string file; // named in the messages
   bool echoLog = false;
   // Called with the game once every frame has run, when the hashes matched; tests read its state.
-  std::function<void(GameApp&)> onFinished;
+  std::function<void(app::GameApp&)> onFinished;
 };
 
 // Plays `replay` headless as fast as it can, on a store of its own loaded with the recorded
@@ -46,4 +46,4 @@ ReplayOutcome playReplay(const Replay& replay, const ReplaySettings& settings);
 // Returns the exit code: 0 all matched, 1 the replay differs, 2 the file cannot be replayed.
 int runReplayFile(const std::filesystem::path& file, bool echoLog, std::ostream& out, std::ostream& err);
 
-} // namespace rb::app
+} // namespace rb::harness

@@ -1,9 +1,9 @@
 // The race's state paths through the real game: present in a race, absent in every other mode and
 // in the menus.
 #include "app/game_app.h"
-#include "app/scenario_runner.h"
-#include "app/scenario_script.h"
-#include "app/state_view.h"
+#include "harness/scenario_runner.h"
+#include "harness/scenario_script.h"
+#include "harness/state_view.h"
 #include "platform/store/memory_store.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-namespace rb::app {
+namespace rb::harness {
 namespace {
 
 const char* const kRacePaths[] = {"race.lap", "race.laps", "race.position", "race.gap"};
@@ -24,7 +24,7 @@ TEST(RaceState, PresentInARaceAndAbsentOutsideOne) {
   const Case cases[] = {{nullptr, false}, {"Fight", false}, {"Free Play", false}, {"Race", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode ? c.mode : "main menu");
-    GameApp app(std::make_unique<engine::MemoryStore>(), 1, 1280, 720);
+    app::GameApp app(std::make_unique<engine::MemoryStore>(), 1, 1280, 720);
     std::string error;
     ASSERT_TRUE(app.start("game", error)) << error;
     std::ostringstream out, err;
@@ -46,4 +46,4 @@ TEST(RaceState, PresentInARaceAndAbsentOutsideOne) {
 }
 
 } // namespace
-} // namespace rb::app
+} // namespace rb::harness

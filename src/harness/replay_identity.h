@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-namespace rb::app {
+namespace rb::harness {
 
 // What tells this build of the program apart from every other: "gnu:" and the GNU build id of
 // the running executable in hex; without one, "exe:" and a hash of the executable's file; "unknown"
@@ -14,4 +14,4 @@ const std::string& buildIdentity();
 // the root and its bytes, in path order. "none" when the folder cannot be read.
 std::string dataIdentity(const std::filesystem::path& assetRoot);
 
-} // namespace rb::app
+} // namespace rb::harness

@@ -1,16 +1,12 @@
 #pragma once
 
-#include <optional>
+#include "harness/state_value.h"
+
 #include <string>
 #include <variant>
 #include <vector>
 
-namespace rb::app {
-
-// A value of the observed game state, or one written in an expectation.
-using StateValue = std::variant<double, bool, std::string>;
-
-enum class CompareOp { Eq, Ne, Lt, Le, Gt, Ge };
+namespace rb::harness {
 
 enum class CommandKind {
   Frames,
@@ -63,9 +59,4 @@ struct ScriptError {
 // Reads a whole script before anything runs, so a malformed line stops the run before any frame.
 std::variant<Script, ScriptError> parseScript(const std::string& file, const std::string& text);
 
-// Whether `path` names something of the observed state (a fixed path or a family such as text.NAME).
-bool isKnownStatePath(const std::string& path);
-
-std::string toString(CompareOp op);
-
-} // namespace rb::app
+} // namespace rb::harness

@@ -1,4 +1,4 @@
-#include "app/replay_hash.h"
+#include "harness/replay_hash.h"
 
 #include "game_flow/game_manager.h"
 #include "platform/engine/world.h"
@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-namespace rb::app {
+namespace rb::harness {
 
 namespace {
 
@@ -62,4 +62,4 @@ std::string hashText(std::uint64_t hash) {
   return buf;
 }
 
-} // namespace rb::app
+} // namespace rb::harness

@@ -10,7 +10,7 @@ namespace rb::engine {
 class World;
 }
 
-namespace rb::app {
+namespace rb::harness {
 
 using engine::StateHasher;
 
@@ -21,4 +21,4 @@ std::uint64_t stateHash(engine::World& world);
 
 std::string hashText(std::uint64_t hash); // 16 hex digits
 
-} // namespace rb::app
+} // namespace rb::harness

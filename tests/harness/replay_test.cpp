@@ -1,14 +1,14 @@
 // Replays through the real game: runs recorded in-process and played back, changed and foreign
 // recordings, and files that are damaged or edited by hand.
 #include "app/game_app.h"
-#include "app/replay_file.h"
-#include "app/replay_identity.h"
-#include "app/replay_player.h"
-#include "app/replay_recorder.h"
-#include "app/scenario_runner.h"
-#include "app/scenario_script.h"
-#include "app/state_view.h"
 #include "effects/gui.h"
+#include "harness/replay_file.h"
+#include "harness/replay_identity.h"
+#include "harness/replay_player.h"
+#include "harness/replay_recorder.h"
+#include "harness/scenario_runner.h"
+#include "harness/scenario_script.h"
+#include "harness/state_view.h"
 #include "platform/gui/recording_gui.h"
 #include "platform/resources/resource_system.h"
 #include "platform/store/memory_store.h"
@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-namespace rb::app {
+namespace rb::harness {
 namespace {
 
 // One folder for the test program, gone when it ends; ctest runs tests side by side, and other
@@ -117,7 +117,7 @@ public:
     EXPECT_TRUE(app_.start(scene, error)) << error;
   }
 
-  GameApp& app() { return app_; }
+  app::GameApp& app() { return app_; }
   engine::World& world() { return app_.world(); }
 
   // Scenario commands, as --script plays them; the exit code.
@@ -142,12 +142,12 @@ public:
   }
 
 private:
-  GameApp app_;
+  app::GameApp app_;
   std::filesystem::path file_;
   std::unique_ptr<ReplayRecorder> recorder_;
 };
 
-ReplayOutcome replay(const std::string& text, std::function<void(GameApp&)> onFinished = {}) {
+ReplayOutcome replay(const std::string& text, std::function<void(app::GameApp&)> onFinished = {}) {
   auto parsed = parseReplay(text);
   if (auto* e = std::get_if<ReplayError>(&parsed)) {
     ADD_FAILURE() << "the recording does not read back: line " << e->line << ": " << e->what;
@@ -203,7 +203,7 @@ TEST(Replay, ARecordedScriptedWinReplaysToTheSameWinWithEveryHashMatched) {
   ASSERT_GT(hashLines(text), 60u) << "a fight of more than a minute";
 
   std::string replayed;
-  ReplayOutcome o = replay(text, [&](GameApp& app) { replayed = StateView(app.world()).dumpJson(); });
+  ReplayOutcome o = replay(text, [&](app::GameApp& app) { replayed = StateView(app.world()).dumpJson(); });
   EXPECT_EQ(o.kind, ReplayOutcome::Kind::Matches) << o.message;
   EXPECT_EQ(o.exitCode(), 0);
   EXPECT_EQ(o.frame, frames);
@@ -320,7 +320,7 @@ TEST(Replay, AWindowedRunWithUnevenFrameTimesReplaysTheSame) {
   ASSERT_GE(hashLines(text), 10u);
 
   std::string replayed;
-  ReplayOutcome o = replay(text, [&](GameApp& app) { replayed = StateView(app.world()).dumpJson(); });
+  ReplayOutcome o = replay(text, [&](app::GameApp& app) { replayed = StateView(app.world()).dumpJson(); });
   EXPECT_EQ(o.kind, ReplayOutcome::Kind::Matches) << o.message;
   EXPECT_EQ(o.frame, frames);
   EXPECT_EQ(o.hashesCompared, hashLines(text) + 1);
@@ -344,7 +344,7 @@ std::string recordSkyPicking() {
 
 std::int32_t skyAfterReplay(const std::string& text) {
   std::int32_t sky = -1;
-  ReplayOutcome o = replay(text, [&](GameApp& app) { sky = app.world().findComponent<Gui>()->sky(); });
+  ReplayOutcome o = replay(text, [&](app::GameApp& app) { sky = app.world().findComponent<Gui>()->sky(); });
   EXPECT_EQ(o.kind, ReplayOutcome::Kind::Matches) << o.message;
   return sky;
 }
@@ -527,4 +527,4 @@ TEST(ReplayFile, EveryCutOfAWholeFileIsRefused) {
 }
 
 } // namespace
-} // namespace rb::app
+} // namespace rb::harness

@@ -4,9 +4,9 @@
 
 #include <ostream>
 
-namespace rb::app {
+namespace rb::harness {
 
 // A short unattended run of the game that says what happened, for a first look without a window.
-int runDemo(GameApp& app, std::ostream& out);
+int runDemo(app::GameApp& app, std::ostream& out);
 
-} // namespace rb::app
+} // namespace rb::harness

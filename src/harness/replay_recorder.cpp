@@ -1,13 +1,13 @@
-#include "app/replay_recorder.h"
+#include "harness/replay_recorder.h"
 
-#include "app/replay_hash.h"
-#include "app/replay_identity.h"
+#include "harness/replay_hash.h"
+#include "harness/replay_identity.h"
 #include "platform/resources/resource_system.h"
 #include "platform/ui/ui_system.h"
 
-namespace rb::app {
+namespace rb::harness {
 
-std::unique_ptr<ReplayRecorder> ReplayRecorder::open(GameApp& app, const std::filesystem::path& file,
+std::unique_ptr<ReplayRecorder> ReplayRecorder::open(app::GameApp& app, const std::filesystem::path& file,
                                                      Settings settings, std::string& error) {
   if (auto why = app.refusedOutput(file)) {
     error = *why;
@@ -31,7 +31,7 @@ std::unique_ptr<ReplayRecorder> ReplayRecorder::open(GameApp& app, const std::fi
   return r;
 }
 
-ReplayRecorder::ReplayRecorder(Key, GameApp& app, std::filesystem::path file, ReplayHeader header)
+ReplayRecorder::ReplayRecorder(Key, app::GameApp& app, std::filesystem::path file, ReplayHeader header)
     : app_(app), path_(std::move(file)), out_(path_), file_(out_.temporary(), std::ios::binary | std::ios::trunc),
       header_(std::move(header)) {
   if (!file_) return;
@@ -67,7 +67,7 @@ void ReplayRecorder::latched(engine::InputState& input, double realDelta) {
   ++frames_;
 }
 
-void ReplayRecorder::actionPerformed(const OutsideAction& action) { writer_.action(action); }
+void ReplayRecorder::actionPerformed(const app::OutsideAction& action) { writer_.action(action); }
 
 void ReplayRecorder::guiClicked(const std::string& control) { writer_.guiClick(control); }
 
@@ -102,4 +102,4 @@ bool ReplayRecorder::finish(std::string& error) {
   return out_.commit(error);
 }
 
-} // namespace rb::app
+} // namespace rb::harness

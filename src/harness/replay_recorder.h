@@ -2,7 +2,7 @@
 
 #include "app/game_app.h"
 #include "app/output_file.h"
-#include "app/replay_file.h"
+#include "harness/replay_file.h"
 
 #include <filesystem>
 #include <fstream>
@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-namespace rb::app {
+namespace rb::harness {
 
 // Records a run into a replay file. Made before the scene is started, it takes the store's entries
 // then; from then on it hears every frame's real time step and latched input (through the world's
@@ -18,7 +18,7 @@ namespace rb::app {
 // it hashes the state each time the run's real time passes a whole second. What it has is written
 // out once a second and by finish(), into a file beside the target that replaces it only when
 // finish() adds the end: a crash leaves the recording so far in FILE.partial.
-class ReplayRecorder final : public RunObserver {
+class ReplayRecorder final : public app::RunObserver {
 public:
   struct Settings {
     std::uint64_t seed = 1;
@@ -27,15 +27,15 @@ public:
   };
 
   // Null, with `error` set, when the file cannot be written or is one the run must not write over.
-  static std::unique_ptr<ReplayRecorder> open(GameApp& app, const std::filesystem::path& file, Settings settings,
-                                              std::string& error);
+  static std::unique_ptr<ReplayRecorder> open(app::GameApp& app, const std::filesystem::path& file,
+                                              Settings settings, std::string& error);
 
   // Only open() can make the key, so recorders are made by open() alone.
   class Key {
     friend ReplayRecorder;
     Key() = default;
   };
-  ReplayRecorder(Key, GameApp& app, std::filesystem::path file, ReplayHeader header);
+  ReplayRecorder(Key, app::GameApp& app, std::filesystem::path file, ReplayHeader header);
   // Stops listening; without finish() the target keeps what it held and the recording is dropped.
   ~ReplayRecorder() override;
   ReplayRecorder(const ReplayRecorder&) = delete;
@@ -45,7 +45,7 @@ public:
   // `error` set, when it could not be written. Recording stops here.
   bool finish(std::string& error);
 
-  void actionPerformed(const OutsideAction& action) override;
+  void actionPerformed(const app::OutsideAction& action) override;
   void frameEnded() override;
   void guiClicked(const std::string& control) override;
 
@@ -55,9 +55,9 @@ private:
   void flush();
   void detach();
 
-  GameApp& app_;
+  app::GameApp& app_;
   std::filesystem::path path_;
-  ReplacingFile out_;
+  app::ReplacingFile out_;
   std::ofstream file_;
   ReplayHeader header_;
   bool runKindKnown_ = false;
@@ -71,4 +71,4 @@ private:
   std::uint64_t frames_ = 0;
 };
 
-} // namespace rb::app
+} // namespace rb::harness

@@ -1,4 +1,4 @@
-#include "app/scenario_runner.h"
+#include "harness/scenario_runner.h"
 
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
@@ -6,13 +6,13 @@
 
 #include <cmath>
 
-namespace rb::app {
+namespace rb::harness {
 
 namespace {
 constexpr int kWaitGameFrameLimit = 100000;
 } // namespace
 
-ScenarioRunner::ScenarioRunner(GameApp& app, std::ostream& out, std::ostream& err)
+ScenarioRunner::ScenarioRunner(app::GameApp& app, std::ostream& out, std::ostream& err)
     : app_(app), state_(app.world()), out_(out), err_(err) {}
 
 int ScenarioRunner::run(const Script& script) {
@@ -57,7 +57,7 @@ bool ScenarioRunner::execute(const Command& c) {
     for (int i = 0; i < static_cast<int>(c.number); ++i) app_.frame();
     return true;
   case CommandKind::Wait: {
-    int n = static_cast<int>(std::ceil(c.number / GameApp::kHeadlessFrame - 1e-6));
+    int n = static_cast<int>(std::ceil(c.number / app::GameApp::kHeadlessFrame - 1e-6));
     for (int i = 0; i < n; ++i) app_.frame();
     return true;
   }
@@ -163,4 +163,4 @@ bool ScenarioRunner::execute(const Command& c) {
   return true;
 }
 
-} // namespace rb::app
+} // namespace rb::harness

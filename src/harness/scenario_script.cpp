@@ -1,59 +1,30 @@
-#include "app/scenario_script.h"
+#include "harness/scenario_script.h"
 
-#include <array>
+#include "harness/state_paths.h"
+#include "harness/word_reader.h"
+
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <sstream>
 
-namespace rb::app {
+namespace rb::harness {
 
 namespace {
 
-struct Token {
-  std::string text;
-  bool quoted = false;
-};
+constexpr WordSyntax kScriptWords{WordSyntax::Spacing::Loose, WordSyntax::Escapes::Kept};
 
-// Splits a line into words; a word in double quotes may hold spaces, and \" or \\ inside it.
-std::optional<std::string> tokenize(const std::string& line, std::vector<Token>& out) {
-  std::size_t i = 0;
-  while (i < line.size()) {
-    char c = line[i];
-    if (c == ' ' || c == '\t' || c == '\r') {
-      ++i;
-    } else if (c == '#') {
-      break;
-    } else if (c == '"') {
-      Token t;
-      t.quoted = true;
-      ++i;
-      bool closed = false;
-      while (i < line.size()) {
-        char d = line[i++];
-        if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
-          t.text += line[i++];
-        } else if (d == '"') {
-          closed = true;
-          break;
-        } else {
-          t.text += d;
-        }
-      }
-      if (!closed) return "unterminated quoted text";
-      if (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
-        return "a quoted text must be followed by a space";
-      }
-      out.push_back(std::move(t));
-    } else {
-      Token t;
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
-        if (line[i] == '"') return "a quote inside a word";
-        t.text += line[i++];
-      }
-      out.push_back(std::move(t));
-    }
+std::string describe(WordFault fault) {
+  switch (fault) {
+  case WordFault::UnterminatedQuote: return "unterminated quoted text";
+  case WordFault::QuoteRunsOn: return "a quoted text must be followed by a space";
+  case WordFault::QuoteInWord: return "a quote inside a word";
+  case WordFault::UnknownEscape:
+  case WordFault::CharacterInWord:
+  case WordFault::Spacing: break;
   }
-  return std::nullopt;
+  assert(false && "a fault that loose spacing with kept escapes never gives");
+  return "unreadable line";
 }
 
 bool parseNumber(const std::string& s, double& out) {
@@ -94,41 +65,7 @@ bool isKey(const std::string& s) {
   return s.size() == 1 && ((s[0] >= 'a' && s[0] <= 'z') || (s[0] >= '0' && s[0] <= '9'));
 }
 
-const std::array<const char*, 50> kFixedPaths = {
-    "scene", "frame", "gameTime", "timeScale", "status", "mode", "level", "vehicle", "isSound", "controlsType",
-    "difficulty", "levelStars", "levelScore", "enemy1", "enemy2", "enemy3", "enemy4", "gameManagers", "screen",
-    "lastScreen", "timer", "urls", "player.health", "player.speed", "player.forwardSpeed", "player.x", "player.y",
-    "player.z", "player.grounded", "enemy.health", "enemy.speed", "enemy.distance", "enemy.x", "enemy.y", "enemy.z",
-    "buttonClicks", "audioPaused", "targetFrameRate", "adRequests", "rewardedRequests", "physicsHash", "effectsMuted",
-    "sceneSounds.playing", "sceneSounds.held", "levelName", "player.paint", "race.lap", "race.laps", "race.position",
-    "race.gap"};
-
-const std::array<const char*, 6> kFamilies = {"active.", "text.", "prefs.", "ads.shown.", "interactable.", "sound."};
-
 } // namespace
-
-bool isKnownStatePath(const std::string& path) {
-  for (const char* p : kFixedPaths) {
-    if (path == p) return true;
-  }
-  for (const char* f : kFamilies) {
-    std::string_view fam(f);
-    if (path.size() > fam.size() && path.compare(0, fam.size(), fam) == 0) return true;
-  }
-  return false;
-}
-
-std::string toString(CompareOp op) {
-  switch (op) {
-  case CompareOp::Eq: return "==";
-  case CompareOp::Ne: return "!=";
-  case CompareOp::Lt: return "<";
-  case CompareOp::Le: return "<=";
-  case CompareOp::Gt: return ">";
-  case CompareOp::Ge: return ">=";
-  }
-  return "?";
-}
 
 std::variant<Script, ScriptError> parseScript(const std::string& file, const std::string& text) {
   Script script;
@@ -140,8 +77,8 @@ std::variant<Script, ScriptError> parseScript(const std::string& file, const std
   int lineNo = 0;
   while (std::getline(in, line)) {
     ++lineNo;
-    std::vector<Token> t;
-    if (auto err = tokenize(line, t)) return ScriptError{lineNo, *err};
+    std::vector<Word> t;
+    if (auto fault = splitWords(line, kScriptWords, t)) return ScriptError{lineNo, describe(*fault)};
     if (t.empty()) continue;
     if (t[0].quoted) return ScriptError{lineNo, "a command cannot be quoted"};
     const std::string& verb = t[0].text;
@@ -268,4 +205,4 @@ std::variant<Script, ScriptError> parseScript(const std::string& file, const std
   return script;
 }
 
-} // namespace rb::app
+} // namespace rb::harness

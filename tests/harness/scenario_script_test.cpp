@@ -1,10 +1,9 @@
-#include "app/command_line.h"
-#include "app/scenario_script.h"
-#include "app/state_view.h"
+#include "harness/scenario_script.h"
+#include "harness/state_value.h"
 
 #include <gtest/gtest.h>
 
-namespace rb::app {
+namespace rb::harness {
 namespace {
 
 TEST(ScenarioScript, WellFormedLinesParse) {
@@ -124,54 +123,5 @@ TEST(StateValues, ComparisonsByType) {
   EXPECT_EQ(formatValue(0.25), "0.25");
 }
 
-TEST(CommandLine, OptionsAndErrors) {
-  auto ok = parseCommandLine({"--headless", "--seed", "7", "--size", "1920x1080", "--fresh", "--quiet"});
-  ASSERT_EQ(ok.error, "");
-  EXPECT_EQ(ok.options.seed, 7u);
-  EXPECT_EQ(ok.options.width, 1920);
-  EXPECT_TRUE(ok.options.fresh);
-  auto largest = parseCommandLine({"--size", "8192x8192"});
-  EXPECT_EQ(largest.error, "");
-  EXPECT_EQ(largest.options.height, 8192);
-  EXPECT_NE(parseCommandLine({"--size", "8193x16"}).error.find("16 to 8192"), std::string::npos);
-  for (auto args : std::vector<std::vector<std::string>>{
-           {"--bogus"}, {"--seed"}, {"--seed", "-1"}, {"--size", "10x10"}, {"--size", "axb"}, {"--size", "8193x720"},
-           {"--size", "1280x8193"}, {"--size", "16384x16384"}, {"--script", "x.scn"},
-           {"--data-dir", ""}}) {
-    EXPECT_NE(parseCommandLine(args).error, "") << args[0];
-  }
-}
-
-TEST(CommandLine, RecordAndReplay) {
-  struct Case {
-    std::vector<std::string> args;
-    const char* record;
-    const char* replay;
-    const char* error; // a part of it; empty: none
-  };
-  const Case cases[] = {
-      {{"--headless", "--script", "a.scn", "--record", "a.rbr"}, "a.rbr", nullptr, ""},
-      {{"--record", "w.rbr"}, "w.rbr", nullptr, ""},
-      {{"--replay", "a.rbr"}, nullptr, "a.rbr", ""},
-      {{"--headless", "--replay", "a.rbr", "--quiet"}, nullptr, "a.rbr", ""},
-      {{"--record"}, nullptr, nullptr, "--record needs a file"},
-      {{"--replay", ""}, nullptr, nullptr, "--replay needs a file"},
-      {{"--replay", "a.rbr", "--seed", "3"}, nullptr, nullptr, "--seed cannot be given with it"},
-      {{"--scene", "game", "--replay", "a.rbr"}, nullptr, nullptr, "--scene cannot be given with it"},
-      {{"--replay", "a.rbr", "--record", "b.rbr"}, nullptr, nullptr, "--record cannot be given with it"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
-    ParseResult r = parseCommandLine(c.args);
-    if (*c.error) {
-      EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
-      continue;
-    }
-    EXPECT_EQ(r.error, "");
-    EXPECT_EQ(r.options.record, c.record ? std::optional<std::filesystem::path>(c.record) : std::nullopt);
-    EXPECT_EQ(r.options.replay, c.replay ? std::optional<std::filesystem::path>(c.replay) : std::nullopt);
-  }
-}
-
 } // namespace
-} // namespace rb::app
+} // namespace rb::harness

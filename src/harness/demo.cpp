@@ -1,12 +1,12 @@
-#include "app/demo.h"
+#include "harness/demo.h"
 
-#include "app/scenario_runner.h"
-#include "app/scenario_script.h"
-#include "app/state_view.h"
+#include "harness/scenario_runner.h"
+#include "harness/scenario_script.h"
+#include "harness/state_view.h"
 
 #include <sstream>
 
-namespace rb::app {
+namespace rb::harness {
 
 namespace {
 
@@ -43,7 +43,7 @@ std::string describe(const StateView& state, double gameTime) {
 
 } // namespace
 
-int runDemo(GameApp& app, std::ostream& out) {
+int runDemo(app::GameApp& app, std::ostream& out) {
   std::ostringstream quiet;
   ScenarioRunner runner(app, quiet, out);
   out << "Road Brawl headless demo\n";
@@ -60,4 +60,4 @@ int runDemo(GameApp& app, std::ostream& out) {
   return 0;
 }
 
-} // namespace rb::app
+} // namespace rb::harness

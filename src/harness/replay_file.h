@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-namespace rb::app {
+namespace rb::harness {
 
 // The text form of a replay. One record a line, words separated by one space; names are quoted
 // ("..." with \" \\ and \xHH escapes), numbers are written so that they read back to the same bits.
@@ -49,7 +49,7 @@ struct ReplayHeader {
   engine::Vec2 screen{}; // the UI's screen size at the start (pixels)
   bool debugKeys = false;
   bool drawn = false;               // frames were drawn (a window or --offscreen): the GUI pass ran
-  bool windowed = false;            // GameApp::useWindowedPlay
+  bool windowed = false;            // app::GameApp::useWindowedPlay
   bool deviceAccelerometer = false; // its flag
   std::vector<engine::KeyValueStore::Entry> store;
 };
@@ -90,7 +90,7 @@ public:
   explicit ReplayWriter(std::ostream& out) : out_(out) {}
 
   void header(const ReplayHeader& h);
-  void action(const OutsideAction& a);
+  void action(const app::OutsideAction& a);
   void frame(double realDelta, const InputChange& change);
   // A GUI click of the frame last given to frame(), heard while it runs.
   void guiClick(const std::string& control);
@@ -108,7 +108,7 @@ private:
 
 // A frame with what came before it, and the frames after it that bring nothing new.
 struct ReplayStep {
-  std::vector<OutsideAction> actions;
+  std::vector<app::OutsideAction> actions;
   double realDelta = 0;
   InputChange input;
   std::vector<std::string> guiClicks; // answered in the first frame's GUI pass
@@ -125,7 +125,7 @@ struct Replay {
   ReplayHeader header;
   std::vector<ReplayStep> steps;
   std::vector<ReplayCheck> checks;
-  std::vector<OutsideAction> finalActions; // after the last frame
+  std::vector<app::OutsideAction> finalActions; // after the last frame
   std::uint64_t frames = 0;
   std::uint64_t endHash = 0;
 };
@@ -144,4 +144,4 @@ std::variant<Replay, ReplayError> parseReplay(std::string_view text);
 std::string numberText(double v);
 std::string numberText(float v);
 
-} // namespace rb::app
+} // namespace rb::harness

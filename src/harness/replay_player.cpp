@@ -1,8 +1,8 @@
-#include "app/replay_player.h"
+#include "harness/replay_player.h"
 
-#include "app/replay_hash.h"
-#include "app/replay_identity.h"
-#include "app/state_view.h"
+#include "harness/replay_hash.h"
+#include "harness/replay_identity.h"
+#include "harness/state_view.h"
 #include "platform/gui/gui_system.h"
 #include "platform/gui/recording_gui.h"
 #include "platform/resources/resource_system.h"
@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace rb::app {
+namespace rb::harness {
 
 namespace {
 
@@ -34,7 +34,7 @@ std::unique_ptr<engine::KeyValueStore> storeWith(const ReplayHeader& h) {
 }
 
 // How the run ended, as a player sees it.
-std::string finalState(GameApp& app) {
+std::string finalState(app::GameApp& app) {
   StateView state(app.world());
   std::string out = "scene " + app.world().currentSceneName();
   for (const char* path : {"status", "level", "levelStars", "levelScore"}) {
@@ -51,7 +51,7 @@ public:
 
 private:
   ReplayOutcome differs(std::optional<std::uint64_t> second, const std::string& why);
-  bool checkDue(GameApp& app, ReplayOutcome& out);
+  bool checkDue(app::GameApp& app, ReplayOutcome& out);
 
   const Replay& replay_;
   const ReplaySettings& settings_;
@@ -72,7 +72,7 @@ ReplayOutcome Playback::differs(std::optional<std::uint64_t> second, const std::
   return o;
 }
 
-bool Playback::checkDue(GameApp& app, ReplayOutcome& out) {
+bool Playback::checkDue(app::GameApp& app, ReplayOutcome& out) {
   if (nextCheck_ >= replay_.checks.size() || replay_.checks[nextCheck_].frame != frame_) return true;
   const ReplayCheck& c = replay_.checks[nextCheck_];
   if (stateHash(app.world()) != c.hash) {
@@ -88,8 +88,8 @@ ReplayOutcome Playback::run() {
   if (h.build != buildIdentity()) {
     return refused(settings_.file + " was recorded by build " + h.build + "; this is build " + buildIdentity());
   }
-  GameApp app(storeWith(h), h.seed, static_cast<int>(std::lround(h.screen.x)), static_cast<int>(std::lround(h.screen.y)),
-              h.debugKeys);
+  app::GameApp app(storeWith(h), h.seed, static_cast<int>(std::lround(h.screen.x)),
+                   static_cast<int>(std::lround(h.screen.y)), h.debugKeys);
   engine::World& world = app.world();
   world.log().setEcho(settings_.echoLog);
   auto* resources = world.system<engine::ResourceSystem>();
@@ -108,13 +108,13 @@ ReplayOutcome Playback::run() {
   engine::LatchedInput input;
   world.setInputLatchHook([&input](engine::InputState& in, double) { in.restoreLatched(input); });
   ReplayOutcome out;
-  auto perform = [&](const OutsideAction& a) {
+  auto perform = [&](const app::OutsideAction& a) {
     if (app.perform(a, error)) return true;
     out = differs(std::nullopt, "before frame " + std::to_string(frame_ + 1) + ": " + error);
     return false;
   };
   for (const ReplayStep& step : replay_.steps) {
-    for (const OutsideAction& a : step.actions) {
+    for (const app::OutsideAction& a : step.actions) {
       if (!perform(a)) return out;
     }
     applyChange(input, step.input);
@@ -129,7 +129,7 @@ ReplayOutcome Playback::run() {
       if (!checkDue(app, out)) return out;
     }
   }
-  for (const OutsideAction& a : replay_.finalActions) {
+  for (const app::OutsideAction& a : replay_.finalActions) {
     if (!perform(a)) return out;
   }
   if (stateHash(world) != replay_.endHash) return differs(std::nullopt, "at its end (frame " + std::to_string(frame_) + ")");
@@ -184,4 +184,4 @@ int runReplayFile(const std::filesystem::path& file, bool echoLog, std::ostream&
   return o.exitCode();
 }
 
-} // namespace rb::app
+} // namespace rb::harness

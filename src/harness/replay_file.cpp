@@ -1,6 +1,7 @@
-#include "app/replay_file.h"
+#include "harness/replay_file.h"
 
-#include "app/replay_hash.h"
+#include "harness/replay_hash.h"
+#include "harness/word_reader.h"
 #include "platform/ads/advertising_service.h"
 
 #include <bit>
@@ -10,7 +11,9 @@
 #include <set>
 #include <type_traits>
 
-namespace rb::app {
+namespace rb::harness {
+
+using app::OutsideAction;
 
 namespace {
 
@@ -75,61 +78,18 @@ bool sameTouches(const std::vector<engine::Touch>& a, const std::vector<engine::
 
 // ---------------------------------------------------------------- reading
 
-struct Token {
-  std::string text;
-  bool quoted = false;
-};
+constexpr WordSyntax kReplayWords{WordSyntax::Spacing::Exact, WordSyntax::Escapes::Checked};
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// Empty on success, else what is wrong.
-std::string tokenize(std::string_view line, std::vector<Token>& out) {
-  out.clear();
-  std::size_t i = 0;
-  while (i < line.size()) {
-    Token t;
-    if (line[i] == '"') {
-      t.quoted = true;
-      ++i;
-      for (;;) {
-        if (i >= line.size()) return "unterminated quoted name";
-        char c = line[i++];
-        if (c == '"') break;
-        if (c != '\\') {
-          t.text += c;
-          continue;
-        }
-        if (i >= line.size()) return "unterminated quoted name";
-        char e = line[i++];
-        if (e == '"' || e == '\\') {
-          t.text += e;
-        } else if (e == 'x' && i + 2 <= line.size() && hexDigit(line[i]) >= 0 && hexDigit(line[i + 1]) >= 0) {
-          t.text += static_cast<char>(hexDigit(line[i]) * 16 + hexDigit(line[i + 1]));
-          i += 2;
-        } else {
-          return "unknown escape in a quoted name";
-        }
-      }
-    } else {
-      while (i < line.size() && line[i] != ' ') {
-        unsigned char c = static_cast<unsigned char>(line[i]);
-        if (c < 0x21 || c > 0x7e || c == '"') return "unexpected character in a word";
-        t.text += line[i++];
-      }
-    }
-    out.push_back(std::move(t));
-    if (i < line.size()) {
-      if (line[i] != ' ') return "words must be separated by one space";
-      ++i;
-      if (i == line.size() || line[i] == ' ') return "words must be separated by one space";
-    }
+std::string describe(WordFault fault) {
+  switch (fault) {
+  case WordFault::UnterminatedQuote: return "unterminated quoted name";
+  case WordFault::UnknownEscape: return "unknown escape in a quoted name";
+  case WordFault::QuoteInWord:
+  case WordFault::CharacterInWord: return "unexpected character in a word";
+  case WordFault::QuoteRunsOn:
+  case WordFault::Spacing: return "words must be separated by one space";
   }
-  return {};
+  return "unreadable line";
 }
 
 class Parser {
@@ -177,7 +137,7 @@ private:
   std::string_view text_;
   std::size_t pos_ = 0;
   std::size_t lineNo_ = 0;
-  std::vector<Token> tokens_;
+  std::vector<Word> tokens_;
 };
 
 bool Parser::next() {
@@ -189,8 +149,7 @@ bool Parser::next() {
   std::string_view line = text_.substr(pos_, eol - pos_);
   pos_ = eol + 1;
   if (line.empty()) fail("empty line");
-  std::string error = tokenize(line, tokens_);
-  if (!error.empty()) fail(error);
+  if (auto fault = splitWords(line, kReplayWords, tokens_)) fail(describe(*fault));
   if (tokens_.front().quoted) fail("a line starts with its record's name");
   return true;
 }
@@ -668,4 +627,4 @@ void ReplayWriter::end(std::uint64_t frames, std::uint64_t hash) {
 
 std::variant<Replay, ReplayError> parseReplay(std::string_view text) { return Parser(text).run(); }
 
-} // namespace rb::app
+} // namespace rb::harness

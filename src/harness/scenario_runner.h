@@ -1,19 +1,19 @@
 #pragma once
 
 #include "app/game_app.h"
-#include "app/scenario_script.h"
-#include "app/state_view.h"
+#include "harness/scenario_script.h"
+#include "harness/state_view.h"
 
 #include <ostream>
 
-namespace rb::app {
+namespace rb::harness {
 
 // Plays a parsed script against a game. Returns 0 when every expectation held, 1 when one failed
 // or a command could not be carried out, 2 when a screenshot would have gone over the progress
 // store; later lines are then not run.
 class ScenarioRunner {
 public:
-  ScenarioRunner(GameApp& app, std::ostream& out, std::ostream& err);
+  ScenarioRunner(app::GameApp& app, std::ostream& out, std::ostream& err);
 
   int run(const Script& script);
   StateView& state() { return state_; }
@@ -23,7 +23,7 @@ private:
   bool tap(const Command& c, engine::SceneObject* buttonObject);
   bool fail(const Command& c, const std::string& what);
 
-  GameApp& app_;
+  app::GameApp& app_;
   StateView state_;
   std::ostream& out_;
   std::ostream& err_;
@@ -31,4 +31,4 @@ private:
   int failCode_ = 1;
 };
 
-} // namespace rb::app
+} // namespace rb::harness
