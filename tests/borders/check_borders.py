@@ -18,8 +18,8 @@ CMake hands usage requirements down. Links to targets that are not listed (syste
 left alone. Every header counts as public: a header a library keeps to itself includes no more
 than its .cpp files could.
 
-A header belongs to the library that builds the .cpp of the same name beside it, else to the
-library listing it under HEADERS, else to the one library with files in its folder.
+A header belongs to the library listing it under HEADERS, else to the one that builds the .cpp
+of the same name beside it, else to the one library with files in its folder.
 """
 
 import argparse
