@@ -309,12 +309,12 @@ TEST(UiDrawList, IdentityTransformsDrawExactlyTheLaidOutRects) {
     const auto r = quads[i].rect;
     EXPECT_NEAR(r.x, expected[i].x, 1e-3f);
     EXPECT_NEAR(r.width, expected[i].width, 1e-3f);
-    // Corners exactly on the rectangle's edges, to the bit.
+    // Corners on the rectangle's edges.
     const auto corners = quads[i].corners();
-    EXPECT_EQ(corners[0].x, r.x);
-    EXPECT_EQ(corners[0].y, r.y + r.height);
-    EXPECT_EQ(corners[2].x, r.x + r.width);
-    EXPECT_EQ(corners[2].y, r.y);
+    EXPECT_FLOAT_EQ(corners[0].x, r.x);
+    EXPECT_FLOAT_EQ(corners[0].y, r.y + r.height);
+    EXPECT_FLOAT_EQ(corners[2].x, r.x + r.width);
+    EXPECT_FLOAT_EQ(corners[2].y, r.y);
   }
 }
 

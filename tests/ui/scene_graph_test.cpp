@@ -144,11 +144,13 @@ TEST_F(UiTest, AHeldButtonIsDrawnSqueezedThenEasesBackWithoutMovingItsHits) {
   t.frames(10);
   const Affine2 held = ui.drawnAffineOf(rt);
   EXPECT_LT(held.a, 0.97f);
-  EXPECT_NEAR(held.a, held.d, 1e-6f); // evenly
+  EXPECT_NEAR(held.a, held.d, 1e-6f); // evenly, about its centre (its pivot is a corner)
+  const Vec2 centre = held.apply({200, 150});
+  EXPECT_NEAR(centre.x, 200, 1e-3f);
+  EXPECT_NEAR(centre.y, 150, 1e-3f);
   EXPECT_EQ(ui.drawnAffineOf(label), held); // its label shrinks with it
   EXPECT_TRUE(ui.screenAffineOf(rt).isIdentity()); // the pointer still meets the laid-out box
-  // Released by the far corner, inside the laid-out box but outside the squeezed one (which shrinks
-  // towards its pivot, the lower-left corner): still a click.
+  // Released by a corner, inside the laid-out box but outside the squeezed one: still a click.
   release({299, 199});
   t.frames(1);
   EXPECT_EQ(clicks, (std::vector<std::string>{"Held"}));

@@ -35,13 +35,13 @@ Rect RectTransform::rectIn(const Rect& parent) const {
   return {pivotAt.x - size.x * pivot.x, pivotAt.y - size.y * pivot.y, size.x, size.y};
 }
 
-Affine2 RectTransform::localAffine(float squeeze) const {
+Affine2 RectTransform::localAffine() const {
   if (const Canvas* c = object().getComponent<Canvas>(); c && c->isRootCanvas()) return {};
   const Transform& t = transform();
   const Vec3 p = t.localPosition(), s = t.localScale();
   const Quat q = t.localRotation();
   const bool turned = !(q == Quat::identity());
-  if (p.x == 0 && p.y == 0 && s.x == 1 && s.y == 1 && !turned && squeeze == 1) return {};
+  if (p.x == 0 && p.y == 0 && s.x == 1 && s.y == 1 && !turned) return {};
   // The turn about z is read off the turned x axis, which holds for any turn kept in the plane.
   float degrees = 0;
   if (turned) {
@@ -51,7 +51,7 @@ Affine2 RectTransform::localAffine(float squeeze) const {
   const Rect r = rectInCanvas();
   const Vec2 pivotAt{r.x + r.width * pivot.x, r.y + r.height * pivot.y};
   return Affine2::translation(pivotAt + Vec2{p.x, p.y}) * Affine2::rotation(degrees) *
-         Affine2::scaling({s.x * squeeze, s.y * squeeze}) * Affine2::translation(pivotAt * -1.0f);
+         Affine2::scaling({s.x, s.y}) * Affine2::translation(pivotAt * -1.0f);
 }
 
 Affine2 RectTransform::canvasAffine() const {

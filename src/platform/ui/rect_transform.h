@@ -45,8 +45,8 @@ public:
   // box's matching corner or edge from the parent's.
   void place(Vec2 anchor, Vec2 position, Vec2 boxSize);
 
-  // The object's own part of its map; `squeeze` scales it further about the pivot.
-  Affine2 localAffine(float squeeze = 1) const;
+  // The object's own part of its map.
+  Affine2 localAffine() const;
   // From this box's layout space to the canvas: the maps of the boxes over it, then its own.
   Affine2 canvasAffine() const;
   // The nearest RectTransform on an ancestor, or null.

@@ -90,7 +90,13 @@ Affine2 UiSystem::screenAffineOf(const RectTransform& rect) const {
 Affine2 UiSystem::drawnAffineOf(const RectTransform& rect) const {
   const RectTransform* parent = rect.parentRectTransform();
   const Selectable* control = rect.object().getComponent<Selectable>();
-  const Affine2 own = inPixels(rect.localAffine(control ? pressScaleOf(*control) : 1), scaleFactor());
+  Affine2 local = rect.localAffine();
+  if (const float k = control ? pressScaleOf(*control) : 1; k != 1) {
+    // About the box's centre, whatever its pivot: a button anchored to a side still sinks in evenly.
+    const Vec2 c = rect.rectInCanvas().center();
+    local = local * Affine2::translation(c) * Affine2::scaling({k, k}) * Affine2::translation(c * -1.0f);
+  }
+  const Affine2 own = inPixels(local, scaleFactor());
   return parent ? drawnAffineOf(*parent) * own : own;
 }
 

@@ -25,7 +25,7 @@ class Selectable;
 // ancestors; a control that is not interactable swallows it. A release over the pressed control,
 // still interactable, is a click. Presses are tested against each graphic's quad as its
 // RectTransform's map (see there) places it, so a moved, turned or scaled control takes the pointer
-// where it is drawn. A held button is drawn squeezed a little about its pivot, and eases back once
+// where it is drawn. A held button is drawn squeezed a little about its centre, and eases back once
 // let go; that look is drawn only, so it never moves where a release lands.
 class UiSystem : public System {
 public:

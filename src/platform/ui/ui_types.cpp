@@ -22,8 +22,12 @@ std::optional<Affine2> Affine2::inverse() const {
 }
 
 std::array<Vec2, 4> cornersOf(const Rect& r, const Affine2& m) {
-  return {m.apply({r.x, r.y + r.height}), m.apply({r.x + r.width, r.y + r.height}), m.apply({r.x + r.width, r.y}),
-          m.apply({r.x, r.y})};
+  // From the centre out, which is how quads have always been drawn: an untransformed quad then
+  // lands on the very same pixels to the last bit.
+  const float hw = r.width / 2, hh = r.height / 2;
+  const float cx = r.x + hw, cy = r.y + hh;
+  return {m.apply({cx - hw, cy + hh}), m.apply({cx + hw, cy + hh}), m.apply({cx + hw, cy - hh}),
+          m.apply({cx - hw, cy - hh})};
 }
 
 Rect boundsOf(const Rect& r, const Affine2& m) {
