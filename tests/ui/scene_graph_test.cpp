@@ -159,6 +159,24 @@ TEST_F(UiTest, AHeldButtonIsDrawnSqueezedThenEasesBackWithoutMovingItsHits) {
   EXPECT_TRUE(ui.drawnAffineOf(rt).isIdentity());
 }
 
+// A slider reads the pointer on its laid-out box, taken back through the transforms over it.
+TEST_F(UiTest, ASliderInAScaledPanelReadsThePointerWhereItIsDrawn) {
+  SceneObject& panel = box(canvas("Canvas"), "Panel", {0, 0, 1280, 720});
+  SceneObject& o = box(panel, "Volume", {100, 100, 200, 20});
+  o.addComponent<Image>();
+  auto& slider = o.addComponent<engine::Slider>();
+  slider.maxValue = 100;
+  panel.transform().setLocalScale({2, 2, 1}); // drawn from x 200 to 600, y 200 to 240
+  press({500, 220});
+  t.frames(1);
+  EXPECT_FLOAT_EQ(slider.value(), 75);
+  t.world.input().movePointer({300, 230});
+  t.frames(1);
+  EXPECT_FLOAT_EQ(slider.value(), 25);
+  release({300, 230});
+  t.frames(1);
+}
+
 struct CountCase {
   const char* name;
   bool fromZero;

@@ -22,7 +22,7 @@ void UiSystem::onInput(World& world) {
   Vec2 pointer = world.input().pointerPosition();
   bool moved = !(pointer == lastPointer_);
   lastPointer_ = pointer;
-  if (Selectable* s = pressed_.get(); moved && s && s->isInteractable()) s->onPointerDrag(screenToCanvas(pointer));
+  if (Selectable* s = pressed_.get(); moved && s && s->isInteractable()) s->onPointerDrag(layoutPointOf(*s, pointer));
 }
 
 namespace {
@@ -31,10 +31,19 @@ constexpr double kSqueezeTime = 0.08; // (s) to the pressed size
 constexpr double kReleaseTime = 0.15; // (s) back to the full size
 } // namespace
 
+Vec2 UiSystem::layoutPointOf(const Selectable& control, Vec2 screenPx) const {
+  const Vec2 p = screenToCanvas(screenPx);
+  const RectTransform* rt = control.rectTransform();
+  const auto inverse = rt ? rt->canvasAffine().inverse() : std::nullopt;
+  return inverse ? inverse->apply(p) : p;
+}
+
 void UiSystem::letGo() {
   if (Selectable* s = pressed_.get()) {
     released_ = s;
     releasedAt_ = world_ ? world_->realTime() : 0;
+    // A tap within one frame still shows; a press let go early eases back from where it got to.
+    releasedDepth_ = releasedAt_ == pressedAt_ ? 1 : std::min(1.0, (releasedAt_ - pressedAt_) / kSqueezeTime);
   }
   pressed_ = nullptr;
 }
@@ -44,7 +53,7 @@ float UiSystem::pressScaleOf(const Selectable& control) const {
   const double now = world_->realTime();
   double depth = 0;
   if (pressed_.get() == &control) depth = std::min(1.0, (now - pressedAt_) / kSqueezeTime);
-  else if (released_.get() == &control) depth = std::max(0.0, 1 - (now - releasedAt_) / kReleaseTime);
+  else if (released_.get() == &control) depth = releasedDepth_ * std::max(0.0, 1 - (now - releasedAt_) / kReleaseTime);
   return static_cast<float>(1 - (1 - kPressedScale) * depth);
 }
 
@@ -56,7 +65,7 @@ void UiSystem::press(World& world, Vec2 screenPx) {
   if (!s || !s->isInteractable()) return;
   pressed_ = s;
   pressedAt_ = world.realTime();
-  s->onPointerDown(screenToCanvas(screenPx));
+  s->onPointerDown(layoutPointOf(*s, screenPx));
 }
 
 void UiSystem::release(World& world, Vec2 screenPx) {

@@ -65,11 +65,14 @@ private:
   void release(World& world, Vec2 screenPx);
 
   void letGo();
+  // A pointer position as a canvas point on the control's laid-out box, back through its transforms.
+  Vec2 layoutPointOf(const Selectable& control, Vec2 screenPx) const;
 
   World* world_ = nullptr;
   Ref<Selectable> pressed_;
   Ref<Selectable> released_;
   double pressedAt_ = 0, releasedAt_ = 0; // real time of the world (s)
+  double releasedDepth_ = 0;              // how far the released control had sunk in, 0 to 1
   Vec2 lastPointer_{};
 };
 
