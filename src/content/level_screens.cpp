@@ -94,7 +94,8 @@ void addTouchButton(World& world, SceneObject& hud, const std::string& name, con
 // bottom left; the tilt scheme's brake takes that corner instead.
 void buildTouchControls(World& world, SceneObject& h, GamePlayUI& hud) {
   SceneObject& steer = makeLayer(world, h, "Steer");
-  SceneObject& wheel = makeImage(world, steer, "Wheel", {anchor::bottomLeft, {50, 40}, {240, 240}}, kTouchTint, "wheel").object();
+  SceneObject& wheel =
+      makeImage(world, steer, "Wheel", {anchor::bottomLeft, {50, 40}, {240, 240}}, kTouchTint, "wheel").object();
   // It turns about its centre: the same box, with the pivot moved there.
   auto& wheelBox = *wheel.getComponent<engine::RectTransform>();
   wheelBox.pivot = anchor::center;

@@ -27,7 +27,8 @@ bool colorDiffers(const Vector4& a, const Vector4& b) { return a.x != b.x || a.y
 // The tween system moves in the parent's space; the target is a screen point (world space outside
 // a canvas), converted once, when the tween is made.
 TweenHandle moveWorld(engine::SceneObject& object, Vec3 worldTarget, float time) {
-  return TweenSystem::of(object.world()).moveLocal(object, engine::localPositionForScreenPoint(object, worldTarget), time);
+  const Vec3 local = engine::localPositionForScreenPoint(object, worldTarget);
+  return TweenSystem::of(object.world()).moveLocal(object, local, time);
 }
 
 void placeAt(engine::SceneObject& object, Vec3 worldPoint) {

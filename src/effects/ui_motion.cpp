@@ -37,14 +37,16 @@ void UiMotion::onLateFrame() {
 
 void SlideIn::keepRest() {
   rest_.clear();
-  for (std::size_t i = 0; i < object().childCount(); ++i) rest_.push_back(object().child(i).transform().localPosition());
+  for (std::size_t i = 0; i < object().childCount(); ++i)
+    rest_.push_back(object().child(i).transform().localPosition());
 }
 
 void SlideIn::pose(float t) {
   const float left = 1 - engine::ease(engine::Ease::OutCubic, t);
   for (std::size_t i = 0; i < object().childCount() && i < rest_.size(); ++i) {
     const engine::Vec3 r = rest_[i];
-    object().child(i).transform().setLocalPosition(t >= 1 ? r : engine::Vec3{r.x + from.x * left, r.y + from.y * left, r.z});
+    const engine::Vec3 at = t >= 1 ? r : engine::Vec3{r.x + from.x * left, r.y + from.y * left, r.z};
+    object().child(i).transform().setLocalPosition(at);
   }
 }
 

@@ -57,7 +57,9 @@ struct MotionCase {
   bool startsAway; // a shake starts from its rest pose, swinging out
 };
 
-bool near(Vec3 p, Vec3 q) { return std::abs(p.x - q.x) < 1e-4f && std::abs(p.y - q.y) < 1e-4f && std::abs(p.z - q.z) < 1e-4f; }
+bool near(Vec3 p, Vec3 q) {
+  return std::abs(p.x - q.x) < 1e-4f && std::abs(p.y - q.y) < 1e-4f && std::abs(p.z - q.z) < 1e-4f;
+}
 
 const MotionCase kMotions[] = {
     {"slide in", [](MotionScene& s) -> engine::Component& { return s.panel.addComponent<SlideIn>(); },

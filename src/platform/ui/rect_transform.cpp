@@ -88,7 +88,8 @@ Vec2 RectTransform::offsetMax() const {
 Vec3 localPositionForScreenPoint(const SceneObject& object, Vec3 screenPoint) {
   const auto* rt = object.getComponent<RectTransform>();
   const SceneObject* parent = object.parent();
-  if (!rt || !rootCanvasOf(object)) return parent ? parent->transform().inverseTransformPoint(screenPoint) : screenPoint;
+  if (!rt || !rootCanvasOf(object))
+    return parent ? parent->transform().inverseTransformPoint(screenPoint) : screenPoint;
   const float perUnit = canvasScaleFor(screenSizeOf(object.world()));
   Vec2 p{screenPoint.x / perUnit, screenPoint.y / perUnit};
   if (const RectTransform* over = rt->parentRectTransform()) {

@@ -109,7 +109,9 @@ Affine2 UiSystem::drawnAffineOf(const RectTransform& rect) const {
   return parent ? drawnAffineOf(*parent) * own : own;
 }
 
-Rect UiSystem::screenRectOf(const RectTransform& rect) const { return boundsOf(layoutRectOf(rect), screenAffineOf(rect)); }
+Rect UiSystem::screenRectOf(const RectTransform& rect) const {
+  return boundsOf(layoutRectOf(rect), screenAffineOf(rect));
+}
 
 bool UiSystem::covers(const RectTransform& rect, Vec2 screenPx) const {
   const Affine2 m = screenAffineOf(rect);

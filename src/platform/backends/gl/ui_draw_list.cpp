@@ -66,7 +66,8 @@ void addImage(std::vector<UiQuad>& out, const engine::Image& image, Rect r, cons
     float inset = std::min(2.0f, r.height * 0.2f);
     Rect bar{r.x + inset, r.y + inset, (r.width - 2 * inset) * std::clamp(slider->normalizedValue(), 0.0f, 1.0f),
              r.height - 2 * inset};
-    if (bar.width > 0) addSprite(out, bar, sprites.solid(), withAlpha({0.98f, 0.76f, 0.2f, 1}, engine::CanvasGroup::alphaAt(o)), m);
+    if (bar.width > 0)
+      addSprite(out, bar, sprites.solid(), withAlpha({0.98f, 0.76f, 0.2f, 1}, engine::CanvasGroup::alphaAt(o)), m);
   }
 }
 
