@@ -13,7 +13,6 @@
 #include "platform/render/renderer.h"
 #include "platform/resources/resource_system.h"
 #include "platform/tween/tween_system.h"
-#include "platform/ui/ui_system.h"
 
 #include <memory>
 #include <string>
@@ -27,10 +26,8 @@ using engine::Vec3;
 constexpr Vec2 kCoinSize{36, 36};
 constexpr float kScoreFromTop = 45; // (canvas units) the centre of the score line
 
-// A coin is a UI disc, which the UI lays out by its box; its flight moves its transform, whose
-// world position is in screen pixels. This keeps the box on the flight, and ends the coin when the
-// flight ends.
-class CoinFlight : public engine::Component {
+// Ends a coin when its flight ends.
+class CoinLanding : public engine::Component {
 public:
   std::unique_ptr<engine::Component> clone() const override { return cloneAs(*this); }
 
@@ -40,13 +37,6 @@ protected:
     auto* actor = object().getComponent<Quorvo::Actor::Actor>();
     auto* destroy = object().getComponent<DestroyMe>();
     if (actor && destroy) actor->OnStop.add(*destroy, &DestroyMe::ItsDestroyTime);
-  }
-  void onLateFrame() override {
-    auto* rect = object().getComponent<engine::RectTransform>();
-    auto* ui = world().system<engine::UiSystem>();
-    if (!rect || !ui) return;
-    Vec3 p = transform().position();
-    rect->anchoredPosition = ui->screenToCanvas({p.x, p.y});
   }
 };
 
@@ -132,7 +122,7 @@ void buildOverlay(World& world) {
 
   engine::Text& score = makeText(world, canvas, "Score", "{5}", {anchor::top, {0, -20}, {300, 50}}, 34);
   score.color = palette::gold;
-  // Coins fly in screen pixels: their layer fills the canvas and sits at the origin.
+  // The coins' layer: they fly over everything else on the canvas.
   SceneObject& coins = world.createObject("Coins", &canvas);
   coins.addComponent<engine::RectTransform>().stretchFull();
   auto& launcher = coins.addComponent<GenerateCoin>();
@@ -164,7 +154,7 @@ void registerCoin(World& world) {
     disc.color = palette::gold;
     disc.raycastTarget = false;
     coin.addComponent<DestroyMe>();
-    coin.addComponent<CoinFlight>();
+    coin.addComponent<CoinLanding>();
     return coin;
   });
 }

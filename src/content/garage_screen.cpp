@@ -1,5 +1,6 @@
 #include "content/game_data.h"
 #include "content/game_scene_parts.h"
+#include "effects/ui_motion.h"
 #include "front_end/car_paint.h"
 #include "front_end/car_table.h"
 #include "front_end/color_manager.h"
@@ -130,7 +131,7 @@ void buildGarageScreen(World& world, GameSceneParts& parts) {
   addScreen(parts, garage);
 
   makeTotalText(world, g, "GarageStars", true, {anchor::topLeft, {40, -30}, {220, 50}}, 32);
-  makeTotalText(world, g, "GarageScore", false, {anchor::topRight, {-40, -30}, {260, 50}}, 32);
+  countsUp(makeTotalText(world, g, "GarageScore", false, {anchor::topRight, {-40, -30}, {260, 50}}, 32));
 
   makeButton(world, g, "PreviousButton", "Previous", {anchor::left, {30, 0}, {180, 90}}, palette::buttonDark)
       .onClick.add(garage, &SelectionMenu::OnNavigatePreviousButton);
@@ -174,7 +175,9 @@ void buildGarageScreen(World& world, GameSceneParts& parts) {
                                   .object();
   notAvailable.setActive(false);
   garage.NotAvailale = notAvailable;
-  garage.NotEnoughtCoins = makeMessage(world, g, "NotEnoughtCoins", "Not enough score");
+  SceneObject& notEnough = makeMessage(world, g, "NotEnoughtCoins", "Not enough score");
+  notEnough.addComponent<Shake>();
+  garage.NotEnoughtCoins = notEnough;
   garage.PurchasedSucceed = makeMessage(world, g, "PurchasedSucceed", "Car bought!");
 
   // Over the garage when it first opens after a load and whenever the main menu opens it; choosing a

@@ -94,9 +94,13 @@ void addTouchButton(World& world, SceneObject& hud, const std::string& name, con
 // bottom left; the tilt scheme's brake takes that corner instead.
 void buildTouchControls(World& world, SceneObject& h, GamePlayUI& hud) {
   SceneObject& steer = makeLayer(world, h, "Steer");
-  makeImage(world, steer, "Wheel", {anchor::bottomLeft, {50, 40}, {240, 240}}, kTouchTint, "wheel")
-      .object()
-      .addComponent<engine::TouchSteeringWheel>();
+  SceneObject& wheel =
+      makeImage(world, steer, "Wheel", {anchor::bottomLeft, {50, 40}, {240, 240}}, kTouchTint, "wheel").object();
+  // It turns about its centre: the same box, with the pivot moved there.
+  auto& wheelBox = *wheel.getComponent<engine::RectTransform>();
+  wheelBox.pivot = anchor::center;
+  wheelBox.anchoredPosition = wheelBox.anchoredPosition + wheelBox.sizeDelta * 0.5f;
+  wheel.addComponent<engine::TouchSteeringWheel>();
   addPedals(world, steer, "Steer");
 
   SceneObject& arrow = makeLayer(world, h, "Arrow");
@@ -265,6 +269,7 @@ GamePlayUI& buildHud(World& world, GameSceneParts& parts, SceneObject& raceCanva
 GamePause& buildOutcomeScreens(World& world, GameSceneParts& parts) {
   auto& pause = makeScreen<GamePause>(world, *parts.menuCanvas, "GamePause", static_cast<int>(SCREEN_NAME::PAUSE));
   addScreen(parts, pause);
+  slidesIn(pause.object());
   makeText(world, pause.object(), "PauseTitle", "PAUSED", {anchor::center, {0, 110}, {600, 100}}, 72);
   addLevelButtons(world, pause, true, false);
 
@@ -274,6 +279,7 @@ GamePause& buildOutcomeScreens(World& world, GameSceneParts& parts) {
   auto& over = makeScreen<GameOver>(world, *parts.menuCanvas, "GameOver", static_cast<int>(SCREEN_NAME::GAME_OVER));
   addScreen(parts, over);
   SceneObject& g = over.object();
+  slidesIn(g);
   over.levelNameText = makeText(world, g, "GameOverName", "", {anchor::center, {0, 230}, {900, 50}}, 34);
   makeText(world, g, "GameOverTitle", "GAME OVER", {anchor::center, {0, 150}, {800, 100}}, 72).color = palette::danger;
   over.causeText = makeText(world, g, "GameOverCause", "", {anchor::center, {0, 40}, {620, 110}}, 42);
@@ -284,6 +290,7 @@ GamePause& buildOutcomeScreens(World& world, GameSceneParts& parts) {
                                              static_cast<int>(SCREEN_NAME::LEVEL_COMPLETE));
   addScreen(parts, complete);
   SceneObject& c = complete.object();
+  slidesIn(c);
   complete.levelNameText = makeText(world, c, "LevelCompleteName", "", {anchor::center, {0, 250}, {900, 50}}, 34);
   makeText(world, c, "LevelCompleteTitle", "LEVEL COMPLETE", {anchor::center, {0, 185}, {800, 90}}, 64)
       .color = palette::gold;
@@ -292,12 +299,14 @@ GamePause& buildOutcomeScreens(World& world, GameSceneParts& parts) {
     const Place at{anchor::center, {-140.0f + 140.0f * static_cast<float>(k - 1), 70}, {110, 110}};
     makeImage(world, c, "StarSlot" + std::to_string(k), at, {1, 1, 1, 0.18f}, "star");
     auto& star = makeImage(world, c, "Star" + std::to_string(k), at, palette::gold, "star");
+    popsIn(star.object());
     star.object().setActive(false);
     complete.stars.emplace_back(star.object());
   }
   complete.timeText = makeText(world, c, "LevelCompleteTime", "", {anchor::center, {0, -8}, {600, 46}}, 34);
   complete.scoreText = makeText(world, c, "LevelCompleteScore", "", {anchor::center, {0, -58}, {300, 50}}, 42);
   complete.scoreText->color = palette::gold;
+  countsUp(*complete.scoreText, true);
   complete.levels = levels;
   addLevelButtons(world, complete, false, true);
 
@@ -305,6 +314,7 @@ GamePause& buildOutcomeScreens(World& world, GameSceneParts& parts) {
                                          static_cast<int>(SCREEN_NAME::ALL_LEVELS_DONE));
   addScreen(parts, done);
   SceneObject& d = done.object();
+  slidesIn(d);
   makeText(world, d, "AllLevelsDoneTitle", "ALL LEVELS DONE", {anchor::center, {0, 150}, {640, 90}}, 56)
       .color = palette::gold;
   makeText(world, d, "AllLevelsDoneBody", "You have driven every level. Pick one to play again.",

@@ -18,11 +18,12 @@ void buildMainMenu(World& world, GameSceneParts& parts) {
   SceneObject& m = menu.object();
   addScreen(parts, menu);
   parts.mainMenu = &menu;
+  slidesIn(m);
   makeText(world, m, "MainMenuTitle", "ROAD BRAWL", {anchor::top, {0, -50}, {900, 130}}, 88).color = palette::button;
   makeText(world, m, "StarsCaption", "STARS", {anchor::topLeft, {40, -20}, {220, 30}}, 20);
   makeTotalText(world, m, "MainMenuStars", true, {anchor::topLeft, {40, -50}, {220, 50}}, 36);
   makeText(world, m, "ScoreCaption", "SCORE", {anchor::topRight, {-40, -20}, {260, 30}}, 20);
-  makeTotalText(world, m, "MainMenuScore", false, {anchor::topRight, {-40, -50}, {260, 50}}, 36);
+  countsUp(makeTotalText(world, m, "MainMenuScore", false, {anchor::topRight, {-40, -50}, {260, 50}}, 36));
   makeButton(world, m, "PlayButton", "Play", {anchor::center, {0, 40}, {340, 84}})
       .onClick.add(menu, &MainMenu::OnPlayButton);
   makeButton(world, m, "SettingsButton", "Settings", {anchor::center, {0, -60}, {340, 72}}, palette::buttonDark)
@@ -62,9 +63,10 @@ void buildLevelSelection(World& world, GameSceneParts& parts) {
                                             static_cast<int>(SCREEN_NAME::LEVEL_SELECTION));
   SceneObject& s = levels.object();
   addScreen(parts, levels);
+  slidesIn(s);
   makeText(world, s, "LevelSelectTitle", "CHOOSE A LEVEL", {anchor::top, {0, -40}, {800, 90}}, 56);
   makeTotalText(world, s, "LevelSelectStars", true, {anchor::topLeft, {40, -40}, {220, 50}}, 32);
-  makeTotalText(world, s, "LevelSelectScore", false, {anchor::topRight, {-40, -40}, {260, 50}}, 32);
+  countsUp(makeTotalText(world, s, "LevelSelectScore", false, {anchor::topRight, {-40, -40}, {260, 50}}, 32));
   for (int n = 1; n <= 10; ++n) {
     int column = (n - 1) % 5;
     int row = (n - 1) / 5;
@@ -123,6 +125,7 @@ void buildSettings(World& world, GameSceneParts& parts) {
                                             static_cast<int>(SCREEN_NAME::SETTINGS));
   addScreen(parts, settings);
   SceneObject& s = settings.object();
+  slidesIn(s);
   makeText(world, s, "SettingsTitle", "SETTINGS", {anchor::top, {0, -40}, {600, 90}}, 56);
   makeSettingButton(world, s, "Sound", "SoundText", 170, settings.soundText)
       .onClick.add(settings, &SettingsMenu::OnSoundButton);

@@ -1,5 +1,8 @@
 #include "content/ui_builder.h"
 
+#include "effects/ui_motion.h"
+#include "platform/ui/text_counter.h"
+
 namespace rb::content {
 
 SceneObject& makeCanvas(World& world, const std::string& name, int sortOrder, SceneObject* parent) {
@@ -49,6 +52,16 @@ engine::Button& makeButton(World& world, SceneObject& parent, const std::string&
   auto& button = o.addComponent<engine::Button>();
   makeText(world, o, "Label", label, {anchor::center, {}, place.size}, 26);
   return button;
+}
+
+void slidesIn(SceneObject& screen) { screen.addComponent<SlideIn>(); }
+
+void popsIn(SceneObject& box) { box.addComponent<PopIn>(); }
+
+void countsUp(engine::Text& text, bool fromZero) {
+  auto& counter = text.object().addComponent<engine::TextCounter>();
+  counter.countFirstValue = fromZero;
+  counter.seconds = fromZero ? 0.5 : 0.4;
 }
 
 } // namespace rb::content

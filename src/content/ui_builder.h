@@ -57,4 +57,11 @@ engine::Text& makeText(World& world, SceneObject& parent, const std::string& nam
 engine::Button& makeButton(World& world, SceneObject& parent, const std::string& name, const std::string& label,
                            Place place, Color color = palette::button);
 
+// Motion: a screen's contents slide up into place whenever it opens, over its still backdrop; a
+// box pops in whenever it is shown; a text's number counts up whenever it grows (`fromZero`: its
+// first number too).
+void slidesIn(SceneObject& screen);
+void popsIn(SceneObject& box);
+void countsUp(engine::Text& text, bool fromZero = false);
+
 } // namespace rb::content

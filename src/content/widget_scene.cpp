@@ -14,7 +14,6 @@
 #include "widget/widget_manager.h"
 #include "widget/widget_tween.h"
 
-#include <algorithm>
 #include <string>
 
 namespace rb::content {
@@ -36,54 +35,24 @@ constexpr Color toggleOff{0.36f, 0.38f, 0.44f, 1};
 constexpr Color hint{0.7f, 0.74f, 0.8f, 1};
 } // namespace colors
 
-// The UI lays a box out from its anchors alone, so the widget tweens, which move and scale the
-// transform, would not be seen without this: it sizes the box of its object by the local scale,
-// puts it where the world position says (screen pixels) when it follows the position, and fades
-// it while it is smaller than its full size, since the texts in it keep their size.
-class TransformToBox : public engine::Component {
-public:
-  Vec2 size{}; // full size (canvas units)
-  bool followPosition = false;
-
-  std::unique_ptr<engine::Component> clone() const override { return cloneAs(*this); }
-
-  void apply() {
-    auto* rect = object().getComponent<engine::RectTransform>();
-    if (!rect) return;
-    const Vec3 s = transform().localScale();
-    rect->sizeDelta = {size.x * s.x, size.y * s.y};
-    if (followPosition) {
-      const Vec3 p = transform().position();
-      const float k = engine::canvasScaleFor(engine::screenSizeOf(world()));
-      rect->anchorMin = rect->anchorMax = {0, 0};
-      rect->anchoredPosition = {p.x / k, p.y / k};
-    }
-    if (auto* group = object().getComponent<engine::CanvasGroup>()) group->alpha = std::clamp(std::min(s.x, s.y), 0.0f, 1.0f);
-  }
-
-protected:
-  void onFirstFrame() override { apply(); }
-  void onLateFrame() override { apply(); }
-};
-
-Vec3 screenPoint(Vec3 fraction) {
-  return {engine::kCanvasReferenceSize.x * fraction.x, engine::kCanvasReferenceSize.y * fraction.y, fraction.z};
-}
-
 // A widget's root: a panel of `size` whose centre is `offset` from the canvas's centre, with its
-// widget, tween settings and the box that follows them. The template starts where the show tweens
-// start, so that the frame before the copy's first late step already shows that.
+// widget and tween settings. The template starts where the show tweens start, so that the frame
+// before the copy's first tween step already shows that.
 template <class WidgetClass>
 struct Root {
   SceneObject& object;
   WidgetClass& widget;
   W::Tweens& tweens;
-  TransformToBox& box;
+  Vec2 offset;
 
   void startAtShowValues() {
-    if (tweens.IsPosition) object.transform().setPosition(screenPoint(tweens.sPosition.From));
+    if (tweens.IsPosition) {
+      // Screen fractions on the reference canvas, as an offset from where the layout puts the panel.
+      const Vec3 f = tweens.sPosition.From;
+      const Vec2 size = engine::kCanvasReferenceSize;
+      object.transform().setLocalPosition({(f.x - 0.5f) * size.x - offset.x, (f.y - 0.5f) * size.y - offset.y, f.z});
+    }
     if (tweens.IsScale) object.transform().setLocalScale(tweens.sScale.From);
-    box.apply();
   }
 };
 
@@ -95,9 +64,7 @@ Root<WidgetClass> makeRoot(World& world, SceneObject& holder, const std::string&
   o.addComponent<engine::Image>().color = color;
   auto& widget = W::addWidget<WidgetClass>(o);
   auto& tweens = *o.addComponent<W::WidgetTween>().TweenData;
-  auto& box = o.addComponent<TransformToBox>();
-  box.size = size;
-  return {o, widget, tweens, box};
+  return {o, widget, tweens, offset};
 }
 
 // Sub-widgets grow out of the one under them.
@@ -138,7 +105,6 @@ SceneObject& buildMainMenu(World& world, SceneObject& holder) {
   t.sPosition = {0.6f, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
   t.ePosition = {0.5f, -0.5f, 0};
   t.TweenType = engine::Ease::OutCubic;
-  root.box.followPosition = true;
   root.startAtShowValues();
   return root.object;
 }

@@ -6,6 +6,7 @@
 #include "platform/tween/tween_system.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 
 #include <algorithm>
 #include <utility>
@@ -23,12 +24,15 @@ engine::Color toColor(const Vector4& v) { return {v.x, v.y, v.z, v.w}; }
 
 bool colorDiffers(const Vector4& a, const Vector4& b) { return a.x != b.x || a.y != b.y || a.z != b.z; }
 
-// The tween system moves in the parent's space; the target is given in world space and converted
-// once, when the tween is made.
+// The tween system moves in the parent's space; the target is a screen point (world space outside
+// a canvas), converted once, when the tween is made.
 TweenHandle moveWorld(engine::SceneObject& object, Vec3 worldTarget, float time) {
-  engine::SceneObject* parent = object.parent();
-  Vec3 local = parent ? parent->transform().inverseTransformPoint(worldTarget) : worldTarget;
+  const Vec3 local = engine::localPositionForScreenPoint(object, worldTarget);
   return TweenSystem::of(object.world()).moveLocal(object, local, time);
+}
+
+void placeAt(engine::SceneObject& object, Vec3 worldPoint) {
+  object.transform().setLocalPosition(engine::localPositionForScreenPoint(object, worldPoint));
 }
 
 // Tween actions outlive no actor: they do nothing once it is gone.
@@ -78,7 +82,7 @@ void Actor::PerformReverseActing() {
 }
 
 void Actor::DoPositionTween(Vec3 from, Vec3 to, float time, float delay, engine::Ease ease) {
-  transform().setPosition(from);
+  placeAt(object(), from);
   moveWorld(object(), to, time)
       .setDelay(delay)
       .setEase(ease)
@@ -153,7 +157,7 @@ void Actor::forwardPosition() {
   const auto& d = ActorData;
   const Vec3 start = screenPoint(d.From);
   const Vec3 end = screenPoint(d.To);
-  transform().setPosition(start);
+  placeAt(object(), start);
   _pos = start;
   TweenHandle h = moveWorld(object(), end, d.Time);
   h.setDelay(d.DelayTime).setEase(d.TweenType);

@@ -43,8 +43,9 @@ struct ActorData {
 
 class ActorEvent : public engine::UiEvent {};
 
-// Animates the scale, rotation, world position or colour of its UI object between two configured
-// values through the tween system.
+// Animates the scale, rotation, position or colour of its UI object between two configured values
+// through the tween system. Positions are screen points: in a canvas they place the pivot of the
+// object's box there, through the maps of the boxes over it; elsewhere they are world points.
 class Actor : public engine::Component {
 public:
   ActingType Type = ActingType::Scale;

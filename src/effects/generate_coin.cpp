@@ -44,10 +44,11 @@ void GenerateCoin::launchCoin() {
   if (!coinTemplate) return;
 
   engine::SceneObject& coin = w.instantiate(*coinTemplate);
+  // Parented first: a UI coin's flight is aimed through the boxes it flies in.
+  coin.setParent(&object(), false);
   const engine::Vec2 pointer = w.input().pointerPosition();
   coin.addComponent<Quorvo::Actor::Actor>().DoPositionTween({pointer.x, pointer.y, 0}, target->transform().position(),
                                                             kFlight, 0, engine::Ease::InExpo);
-  coin.setParent(&object(), false);
 }
 
 void GenerateCoin::UpdateScore() {

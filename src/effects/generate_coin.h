@@ -10,8 +10,9 @@
 namespace rb {
 
 // A tap anywhere launches a copy of the resource "coin" from the touch point to Target and counts
-// the Score up by one. The coins fly in this object's space, so it should sit at the origin
-// without a turn or scale; what a coin does once it has arrived is up to the coin.
+// the Score up by one. The touch point and the target's position are screen points; a coin that is
+// a UI object flies its box's pivot between them. What a coin does once it has arrived is up to
+// the coin.
 class GenerateCoin : public engine::Component {
 public:
   engine::Ref<engine::SceneObject> Target;

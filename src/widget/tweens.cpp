@@ -4,6 +4,7 @@
 #include "platform/engine/world.h"
 #include "platform/tween/tween_system.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 
 namespace rb::Quorvo::Widget {
 namespace {
@@ -20,12 +21,10 @@ Vec3 screenPoint(const SceneObject& obj, Vec3 fraction) {
   return {screen.x * fraction.x, screen.y * fraction.y, fraction.z};
 }
 
-// The tween system animates in the parent's space; a world target is converted once, when the
+// The tween system animates in the parent's space; a screen target is converted once, when the
 // tween is made, which holds while the parent stays where it is.
 TweenHandle moveWorld(SceneObject& obj, Vec3 worldTarget, float time) {
-  const SceneObject* parent = obj.parent();
-  Vec3 local = parent ? parent->transform().inverseTransformPoint(worldTarget) : worldTarget;
-  return TweenSystem::of(obj.world()).moveLocal(obj, local, time);
+  return TweenSystem::of(obj.world()).moveLocal(obj, engine::localPositionForScreenPoint(obj, worldTarget), time);
 }
 
 TweenHandle rotateWorld(SceneObject& obj, Vec3 worldEuler, float time) {
@@ -55,7 +54,7 @@ Tweens& Tweens::operator=(const Tweens& o) {
 
 void Tweens::DoPositionTween(SceneObject& obj, Action OnTweenEnd, Action) {
   if (!IsPosition) return;
-  obj.transform().setPosition(screenPoint(obj, sPosition.From));
+  obj.transform().setLocalPosition(engine::localPositionForScreenPoint(obj, screenPoint(obj, sPosition.From)));
   moveWorld(obj, screenPoint(obj, sPosition.To), sPosition.Time).setEase(TweenType).setOnComplete(std::move(OnTweenEnd));
 }
 

@@ -20,7 +20,8 @@ struct Vec3Tween {
 };
 
 // The show and hide animation of a widget. Positions are screen fractions (x of the width, y of
-// the height, z as is) of world space, in which a canvas lays itself out in screen pixels;
+// the height, z as is) where the pivot of the widget's box goes in a canvas, or of world space
+// outside one;
 // rotations are Euler angles in degrees of world space; scales are factors of the local scale.
 // Every tween runs once, with `TweenType` easing, except the hide scaling, which always backs in.
 class Tweens {

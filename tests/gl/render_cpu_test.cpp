@@ -13,9 +13,11 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
 #include "support/test_world.h"
+#include "text_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace rb::test {
@@ -155,6 +157,10 @@ TEST(SceneView, TakesTheLightAndFogOfTheActiveEnvironmentAndCarriesParentScale) 
   EXPECT_FLOAT_EQ(view.items[0].model.at(2, 3), 10); // and its scaled offset
 }
 
+struct Vec2Expect {
+  float x, y;
+};
+
 struct UiScene {
   TestWorld t;
   engine::UiSystem& ui = t.world.addSystem(std::make_unique<engine::UiSystem>());
@@ -228,7 +234,88 @@ TEST(UiDrawList, SpritesUseTheirCellAndTurnWithTheirObject) {
   auto uv = s.sprites.uv("wheel");
   EXPECT_FLOAT_EQ(quads[0].u0, uv->x);
   EXPECT_FLOAT_EQ(quads[0].u1, uv->x + uv->width);
-  EXPECT_NEAR(quads[0].rotation, 30, 1e-3);
+  // Turned about its pivot, the bottom-left corner: the bottom-right corner goes up by half the side.
+  auto corner = quads[0].corners()[2];
+  EXPECT_NEAR(corner.x, 100 * std::cos(30 * engine::kDegToRad), 1e-3);
+  EXPECT_NEAR(corner.y, 50, 1e-3);
+}
+
+struct GlyphCase {
+  const char* name;
+  float parentTurn; // (deg)
+  float parentScale;
+  float textTurn;
+  // Where the first glyph's top edge goes on the screen, as a multiple of its laid-out width.
+  Vec2Expect topEdge;
+};
+
+// A label in a box under a parent box; whatever turns or scales them, its glyphs are the ones laid
+// out at rest, each taken by the label's transform: same rectangles and texture, turned and scaled.
+TEST(UiDrawList, TextGlyphsTurnAndScaleWithTheirBox) {
+  const GlyphCase cases[] = {
+      {"at rest", 0, 1, 0, {1, 0}},
+      {"parent doubled", 0, 2, 0, {2, 0}},
+      {"parent turned a quarter", 90, 1, 0, {0, 1}},
+      {"text turned half round inside a halved parent", 0, 0.5f, 180, {-0.5f, 0}},
+      {"both turned 45: a quarter in all", 45, 1, 45, {0, 1}},
+  };
+  const auto& font = engine::test::gameFont();
+  ASSERT_TRUE(font.atlas.has_value()) << font.error;
+  UiScene s;
+  SceneObject& c = s.canvas("Canvas", 0);
+  SceneObject& parent = s.image(c, "Parent", {100, 100, 600, 300}, {0, 0, 0, 1}).object();
+  SceneObject& label = s.t.world.createObject("Label", &parent);
+  engine::ensureRectTransform(label).stretchFull();
+  auto& text = label.addComponent<engine::Text>("Brawl");
+  text.fontSize = 40;
+  auto glyphs = [&] {
+    std::vector<gl::UiQuad> out;
+    for (const auto& q : gl::collectUi(s.t.world, s.ui, s.sprites, &*font.atlas))
+      if (q.texture == gl::UiTexture::Font) out.push_back(q);
+    return out;
+  };
+  const auto rest = glyphs();
+  ASSERT_EQ(rest.size(), 5u);
+  for (const GlyphCase& k : cases) {
+    parent.transform().setLocalEulerAngles({0, 0, k.parentTurn});
+    parent.transform().setLocalScale({k.parentScale, k.parentScale, 1});
+    label.transform().setLocalEulerAngles({0, 0, k.textTurn});
+    const auto now = glyphs();
+    ASSERT_EQ(now.size(), rest.size()) << k.name;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      EXPECT_EQ(now[i].rect, rest[i].rect) << k.name; // not laid out again
+      EXPECT_EQ(now[i].u0, rest[i].u0) << k.name;
+      const auto corners = now[i].corners();
+      const float w = rest[i].rect.width;
+      EXPECT_NEAR(corners[1].x - corners[0].x, k.topEdge.x * w, 1e-2f) << k.name << " glyph " << i;
+      EXPECT_NEAR(corners[1].y - corners[0].y, k.topEdge.y * w, 1e-2f) << k.name << " glyph " << i;
+    }
+  }
+}
+
+TEST(UiDrawList, IdentityTransformsDrawExactlyTheLaidOutRects) {
+  UiScene s;
+  s.ui.screenSize = {1080, 2400};
+  SceneObject& c = s.canvas("Canvas", 0);
+  auto& outer = s.image(c, "Outer", {12.7f, 33.1f, 401.3f, 207.9f}, {1, 0, 0, 1});
+  s.image(outer.object(), "Inner", {5.3f, 7.9f, 88.1f, 41.7f}, {0, 1, 0, 1});
+  const auto quads = gl::collectUi(s.t.world, s.ui, s.sprites, nullptr);
+  ASSERT_EQ(quads.size(), 2u);
+  const float k = s.ui.scaleFactor();
+  const engine::Rect expected[] = {engine::Rect{12.7f, 33.1f, 401.3f, 207.9f}.scaled(k),
+                                   engine::Rect{12.7f + 5.3f, 33.1f + 7.9f, 88.1f, 41.7f}.scaled(k)};
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_TRUE(quads[i].transform.isIdentity());
+    const auto r = quads[i].rect;
+    EXPECT_NEAR(r.x, expected[i].x, 1e-3f);
+    EXPECT_NEAR(r.width, expected[i].width, 1e-3f);
+    // Corners on the rectangle's edges.
+    const auto corners = quads[i].corners();
+    EXPECT_FLOAT_EQ(corners[0].x, r.x);
+    EXPECT_FLOAT_EQ(corners[0].y, r.y + r.height);
+    EXPECT_FLOAT_EQ(corners[2].x, r.x + r.width);
+    EXPECT_FLOAT_EQ(corners[2].y, r.y);
+  }
 }
 
 } // namespace

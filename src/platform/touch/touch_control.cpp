@@ -14,7 +14,8 @@ std::optional<Rect> TouchControl::screenRect(const UiSystem& ui, const SceneObje
   if (!object || object->isDestroyed() || !object->activeInHierarchy()) return std::nullopt;
   const auto* rect = object->getComponent<RectTransform>();
   if (!rect) return std::nullopt;
-  return ui.screenRectOf(*rect);
+  // The laid-out box: the steering wheel turns its own object, which must not grow its reach.
+  return ui.layoutRectOf(*rect);
 }
 
 bool TouchControl::covers(const UiSystem& ui, Vec2 screenPx) const {

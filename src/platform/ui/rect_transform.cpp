@@ -1,7 +1,10 @@
 #include "platform/ui/rect_transform.h"
 
 #include "platform/engine/scene_object.h"
+#include "platform/engine/world.h"
 #include "platform/ui/canvas.h"
+
+#include <cmath>
 
 namespace rb::engine {
 
@@ -10,10 +13,15 @@ Rect RectTransform::rectInCanvas() const {
   return rectIn(parentRect());
 }
 
-Rect RectTransform::parentRect() const {
+const RectTransform* RectTransform::parentRectTransform() const {
   for (const SceneObject* o = object().parent(); o; o = o->parent()) {
-    if (const auto* rt = o->getComponent<RectTransform>()) return rt->rectInCanvas();
+    if (const auto* rt = o->getComponent<RectTransform>()) return rt;
   }
+  return nullptr;
+}
+
+Rect RectTransform::parentRect() const {
+  if (const RectTransform* rt = parentRectTransform()) return rt->rectInCanvas();
   if (const Canvas* c = rootCanvasOf(object())) return c->rect();
   return canvasRectOf(world());
 }
@@ -25,6 +33,31 @@ Rect RectTransform::rectIn(const Rect& parent) const {
   Vec2 anchorPoint{lo.x + (hi.x - lo.x) * pivot.x, lo.y + (hi.y - lo.y) * pivot.y};
   Vec2 pivotAt = anchorPoint + anchoredPosition;
   return {pivotAt.x - size.x * pivot.x, pivotAt.y - size.y * pivot.y, size.x, size.y};
+}
+
+Affine2 RectTransform::localAffine() const {
+  if (const Canvas* c = object().getComponent<Canvas>(); c && c->isRootCanvas()) return {};
+  const Transform& t = transform();
+  const Vec3 p = t.localPosition(), s = t.localScale();
+  const Quat q = t.localRotation();
+  const bool turned = !(q == Quat::identity());
+  if (p.x == 0 && p.y == 0 && s.x == 1 && s.y == 1 && !turned) return {};
+  // The turn about z is read off the turned x axis, which holds for any turn kept in the plane.
+  float degrees = 0;
+  if (turned) {
+    const Vec3 x = q * Vec3::right();
+    degrees = std::atan2(x.y, x.x) * kRadToDeg;
+  }
+  const Rect r = rectInCanvas();
+  const Vec2 pivotAt{r.x + r.width * pivot.x, r.y + r.height * pivot.y};
+  return Affine2::translation(pivotAt + Vec2{p.x, p.y}) * Affine2::rotation(degrees) *
+         Affine2::scaling({s.x, s.y}) * Affine2::translation(pivotAt * -1.0f);
+}
+
+Affine2 RectTransform::canvasAffine() const {
+  const RectTransform* parent = parentRectTransform();
+  const Affine2 own = localAffine();
+  return parent ? parent->canvasAffine() * own : own;
 }
 
 void RectTransform::stretchFull() { stretch({0, 0}, {1, 1}); }
@@ -50,6 +83,22 @@ Vec2 RectTransform::offsetMin() const {
 
 Vec2 RectTransform::offsetMax() const {
   return {anchoredPosition.x + sizeDelta.x * (1 - pivot.x), anchoredPosition.y + sizeDelta.y * (1 - pivot.y)};
+}
+
+Vec3 localPositionForScreenPoint(const SceneObject& object, Vec3 screenPoint) {
+  const auto* rt = object.getComponent<RectTransform>();
+  const SceneObject* parent = object.parent();
+  if (!rt || !rootCanvasOf(object))
+    return parent ? parent->transform().inverseTransformPoint(screenPoint) : screenPoint;
+  const float perUnit = canvasScaleFor(screenSizeOf(object.world()));
+  Vec2 p{screenPoint.x / perUnit, screenPoint.y / perUnit};
+  if (const RectTransform* over = rt->parentRectTransform()) {
+    // A parent scaled to nothing leaves every point where it is: any position will do.
+    if (auto inverse = over->canvasAffine().inverse()) p = inverse->apply(p);
+  }
+  const Rect r = rt->rectInCanvas();
+  const Vec2 pivotAt{r.x + r.width * rt->pivot.x, r.y + r.height * rt->pivot.y};
+  return {p.x - pivotAt.x, p.y - pivotAt.y, screenPoint.z};
 }
 
 RectTransform& ensureRectTransform(SceneObject& object) {

@@ -15,6 +15,14 @@ class SceneObject;
 // is a fraction of this box. sizeDelta is what the box adds to the span between the anchors, and
 // anchoredPosition places the pivot relative to the anchors' point under the pivot. The box of a
 // root canvas's own object always is the canvas.
+//
+// Boxes are laid out without regard to any Transform: each box's rect comes from its RectTransform
+// in the parent's untransformed layout space. The object's Transform then moves, turns and scales
+// the box and everything under it, about the pivot of its laid-out rect: its map to the canvas is
+// parent's map * translate(pivot) * translate(local x, y in canvas units) * rotate(local z turn)
+// * scale(local x, y) * translate(-pivot). Objects without a RectTransform in between add nothing,
+// and a root canvas's own map is the identity. Identity Transforms leave every box where its
+// layout puts it.
 class RectTransform : public Component {
 public:
   Vec2 anchorMin{0.5f, 0.5f};
@@ -37,6 +45,13 @@ public:
   // box's matching corner or edge from the parent's.
   void place(Vec2 anchor, Vec2 position, Vec2 boxSize);
 
+  // The object's own part of its map.
+  Affine2 localAffine() const;
+  // From this box's layout space to the canvas: the maps of the boxes over it, then its own.
+  Affine2 canvasAffine() const;
+  // The nearest RectTransform on an ancestor, or null.
+  const RectTransform* parentRectTransform() const;
+
   // Distances of the lower-left and upper-right edges from their anchors.
   Vec2 offsetMin() const;
   Vec2 offsetMax() const;
@@ -44,6 +59,12 @@ public:
 private:
   Rect parentRect() const;
 };
+
+// The local position that brings the object to a point given in screen pixels (z as given): for an
+// object laid out in a canvas, the one that puts its box's pivot there under the maps over it; for
+// anything else, the point taken into its parent's space. Tweens of UI objects that aim at screen
+// points go through this, once, when they are made.
+Vec3 localPositionForScreenPoint(const SceneObject& object, Vec3 screenPoint);
 
 // The object's RectTransform, added if it has none.
 RectTransform& ensureRectTransform(SceneObject& object);

@@ -27,7 +27,8 @@ protected:
   Selectable() = default;
   Selectable(const Selectable&) = default;
 
-  // Called by the UiSystem, only while interactable; points are in canvas units.
+  // Called by the UiSystem, only while interactable; points are in canvas units, taken back through
+  // the control's transforms onto its laid-out box.
   virtual void onPointerDown(Vec2 /*canvasPoint*/) {}
   virtual void onPointerDrag(Vec2 /*canvasPoint*/) {}
   // Pressed and released over this control.

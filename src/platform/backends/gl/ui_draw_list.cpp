@@ -7,6 +7,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/text_counter.h"
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@ namespace rb::gl {
 
 namespace {
 
+using engine::Affine2;
 using engine::Color;
 using engine::Rect;
 
@@ -27,13 +29,8 @@ struct Pending {
 
 Color withAlpha(Color c, float alpha) { return {c.r, c.g, c.b, alpha}; }
 
-float zRotation(const engine::SceneObject& o) {
-  float z = o.transform().eulerAngles().z;
-  return z > 180 ? z - 360 : z;
-}
-
-void addSprite(std::vector<UiQuad>& out, Rect r, Rect uv, Color c, float rotation) {
-  out.push_back({r, uv.x, uv.y, uv.x + uv.width, uv.y + uv.height, c, UiTexture::Sprites, rotation});
+void addSprite(std::vector<UiQuad>& out, Rect r, Rect uv, Color c, const Affine2& m) {
+  out.push_back({r, uv.x, uv.y, uv.x + uv.width, uv.y + uv.height, c, UiTexture::Sprites, m});
 }
 
 // The part of the box and of its sprite that a filled image shows.
@@ -51,8 +48,8 @@ void fill(const engine::Image& image, Rect& r, Rect& uv) {
   }
 }
 
-void addImage(std::vector<UiQuad>& out, const engine::Image& image, Rect r, const engine::UiSystem& ui,
-              const SpriteAtlas& sprites) {
+void addImage(std::vector<UiQuad>& out, const engine::Image& image, Rect r, const Affine2& m,
+              const engine::UiSystem& ui, const SpriteAtlas& sprites) {
   Color c = withAlpha(image.color, image.effectiveAlpha());
   const engine::SceneObject& o = image.object();
   if (auto* s = o.getComponent<engine::Selectable>(); s && !dynamic_cast<const engine::Slider*>(s)) {
@@ -63,24 +60,28 @@ void addImage(std::vector<UiQuad>& out, const engine::Image& image, Rect r, cons
   Rect uv = spriteUv ? *spriteUv : sprites.solid();
   if (image.type == engine::ImageType::Filled) fill(image, r, uv);
   if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
-  addSprite(out, r, uv, c, zRotation(o));
+  addSprite(out, r, uv, c, m);
 
   if (auto* slider = o.getComponent<engine::Slider>()) {
     float inset = std::min(2.0f, r.height * 0.2f);
     Rect bar{r.x + inset, r.y + inset, (r.width - 2 * inset) * std::clamp(slider->normalizedValue(), 0.0f, 1.0f),
              r.height - 2 * inset};
-    if (bar.width > 0) addSprite(out, bar, sprites.solid(), withAlpha({0.98f, 0.76f, 0.2f, 1}, engine::CanvasGroup::alphaAt(o)), 0);
+    if (bar.width > 0)
+      addSprite(out, bar, sprites.solid(), withAlpha({0.98f, 0.76f, 0.2f, 1}, engine::CanvasGroup::alphaAt(o)), m);
   }
 }
 
-void addText(std::vector<UiQuad>& out, const engine::Text& text, Rect r, float scale, const engine::FontAtlas& font) {
-  if (text.text.empty()) return;
+void addText(std::vector<UiQuad>& out, const engine::Text& text, Rect r, const Affine2& m, float scale,
+             const engine::FontAtlas& font) {
+  const auto* counter = text.object().getComponent<engine::TextCounter>();
+  const std::string shown = counter ? counter->shownText(text) : text.text;
+  if (shown.empty()) return;
   Color c = withAlpha(text.color, text.effectiveAlpha());
   if (c.a <= 0) return;
   engine::TextLayout layout =
-      engine::layoutText(font, text.text, static_cast<float>(text.fontSize) * scale, r, text.alignment);
+      engine::layoutText(font, shown, static_cast<float>(text.fontSize) * scale, r, text.alignment);
   for (const auto& g : layout.quads)
-    out.push_back({g.rect, g.u0, g.v0, g.u1, g.v1, c, UiTexture::Font, 0});
+    out.push_back({g.rect, g.u0, g.v0, g.u1, g.v1, c, UiTexture::Font, m});
 }
 
 } // namespace
@@ -105,9 +106,13 @@ std::vector<UiQuad> collectUi(const engine::World& world, const engine::UiSystem
   for (const Pending& p : pending) {
     const engine::RectTransform* rt = p.graphic->rectTransform();
     if (!rt) continue;
-    Rect r = ui.screenRectOf(*rt);
-    if (auto* image = dynamic_cast<const engine::Image*>(p.graphic)) addImage(out, *image, r, ui, sprites);
-    else if (auto* text = dynamic_cast<const engine::Text*>(p.graphic); text && font) addText(out, *text, r, scale, *font);
+    Rect r = ui.layoutRectOf(*rt);
+    Affine2 m = ui.drawnAffineOf(*rt);
+    // A box scaled to nothing shows nothing, and its glyphs would only be specks.
+    if (m.determinant() == 0) continue;
+    if (auto* image = dynamic_cast<const engine::Image*>(p.graphic)) addImage(out, *image, r, m, ui, sprites);
+    else if (auto* text = dynamic_cast<const engine::Text*>(p.graphic); text && font)
+      addText(out, *text, r, m, scale, *font);
   }
   return out;
 }

@@ -114,15 +114,12 @@ void UiRenderer::draw(const std::vector<UiQuad>& quads, int width, int height) {
   for (const UiQuad& q : quads) {
     if (q.texture == UiTexture::Font && !fontTexture_) continue;
     const float font = q.texture == UiTexture::Font ? 1.0f : 0.0f;
-    float cx = q.rect.x + q.rect.width / 2, cy = q.rect.y + q.rect.height / 2;
-    float hw = q.rect.width / 2, hh = q.rect.height / 2;
-    float a = q.rotation * 3.14159265f / 180, cs = std::cos(a), sn = std::sin(a);
+    const auto at = q.corners();
     // Corners: top-left, top-right, bottom-right, bottom-left; the top rows of the atlases come first.
-    const float corner[4][4] = {{-hw, hh, q.u0, q.v0}, {hw, hh, q.u1, q.v0}, {hw, -hh, q.u1, q.v1}, {-hw, -hh, q.u0, q.v1}};
+    const float uv[4][2] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
     for (int i : {0, 1, 2, 0, 2, 3}) {
-      float x = corner[i][0], y = corner[i][1];
-      vertices_.insert(vertices_.end(), {cx + x * cs - y * sn, cy + x * sn + y * cs, corner[i][2], corner[i][3],
-                                         q.color.r, q.color.g, q.color.b, q.color.a, font});
+      vertices_.insert(vertices_.end(), {at[i].x, at[i].y, uv[i][0], uv[i][1], q.color.r, q.color.g, q.color.b,
+                                         q.color.a, font});
     }
   }
   glViewport(0, 0, width, height);
