@@ -1,5 +1,7 @@
 #include "platform/engine/world.h"
 
+#include "platform/engine/world_statics.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
@@ -23,7 +25,7 @@ namespace {
 constexpr double kTimeSlack = 1e-6;
 } // namespace
 
-World::World(KeyValueStore& store, std::uint64_t seed) : random_(seed), store_(&store) {}
+World::World(KeyValueStore& store, std::uint64_t seed) : random_(seed), store_(&store) { WorldStatics::resetAll(); }
 
 World::~World() {
   // Everything goes, keep-alive objects too, with their deactivation and destruction steps.
@@ -32,6 +34,7 @@ World::~World() {
   for (auto& e : routines_) {
     if (e && e->handle) e->handle.destroy();
   }
+  WorldStatics::resetAll();
 }
 
 // ---------------------------------------------------------------- scenes
@@ -246,6 +249,13 @@ void World::deliverTriggerEnter(SceneObject& trigger, Collider& entering) {
   }
 }
 
+Ref<Component>& World::singletonSlot(std::type_index kind) {
+  for (auto& [k, instance] : singletons_) {
+    if (k == kind) return instance;
+  }
+  return singletons_.emplace_back(kind, Ref<Component>()).second;
+}
+
 // ---------------------------------------------------------------- lifecycle walks
 
 void World::goLive(SceneObject& object) {
@@ -257,32 +267,64 @@ void World::goLive(SceneObject& object) {
   if (!object.destroyed_ && object.activeInHierarchy()) propagateActivation(object);
 }
 
-// Parents before children, components in the order they were added.
+namespace {
+// The children as they are when a walk reaches them: a step may move, add or destroy objects, and
+// the walk must neither skip a child nor follow one that has moved elsewhere.
+std::vector<Ref<SceneObject>> snapshotChildren(const std::vector<std::unique_ptr<SceneObject>>& children) {
+  std::vector<Ref<SceneObject>> out;
+  out.reserve(children.size());
+  for (const auto& ch : children) out.emplace_back(ch.get());
+  return out;
+}
+} // namespace
+
+// Parents before children, components in the order they were added. Every step re-checks that the
+// object is still due, since a step may deactivate, move or destroy it.
 void World::propagateActivation(SceneObject& object) {
-  ++object.propagating_;
-  for (std::size_t i = 0; i < object.components_.size() && !object.destroyed_; ++i) {
+  ++object.activating_;
+  ++walking_;
+  auto due = [&object] { return !object.destroyed_ && object.activeInHierarchy(); };
+  for (std::size_t i = 0; i < object.components_.size() && due(); ++i) {
     Component& c = *object.components_[i];
     if (!c.active_) activateComponent(c);
   }
-  for (std::size_t i = 0; i < object.children_.size() && !object.destroyed_; ++i) {
-    SceneObject& ch = *object.children_[i];
-    if (ch.activeSelf_ && !ch.destroyed_ && object.activeInHierarchy()) propagateActivation(ch);
+  if (!object.children_.empty()) {
+    for (const auto& ref : snapshotChildren(object.children_)) {
+      if (!due()) break;
+      SceneObject* ch = ref.get();
+      if (ch && ch->parent_ == &object && ch->activeSelf_ && !ch->destroyed_) propagateActivation(*ch);
+    }
   }
-  --object.propagating_;
+  --walking_;
+  --object.activating_;
 }
 
 // The reverse of activation: children before their parent.
 void World::propagateDeactivation(SceneObject& object) {
-  ++object.propagating_;
-  for (std::size_t i = object.children_.size(); i-- > 0;) {
-    if (i >= object.children_.size()) continue;
-    SceneObject& ch = *object.children_[i];
-    if (ch.activeSelf_) propagateDeactivation(ch);
+  ++object.deactivating_;
+  ++walking_;
+  auto due = [&object] { return !object.activeInHierarchy(); };
+  if (!object.children_.empty()) {
+    auto children = snapshotChildren(object.children_);
+    for (std::size_t i = children.size(); i-- > 0 && due();) {
+      SceneObject* ch = children[i].get();
+      if (ch && ch->parent_ == &object && ch->activeSelf_) propagateDeactivation(*ch);
+    }
   }
-  for (std::size_t i = object.components_.size(); i-- > 0;) {
-    if (i < object.components_.size()) deactivateComponent(*object.components_[i]);
+  for (std::size_t i = object.components_.size(); i-- > 0 && due();) {
+    deactivateComponent(*object.components_[i]);
   }
-  --object.propagating_;
+  --walking_;
+  --object.deactivating_;
+}
+
+void World::catchUp(SceneObject& object) {
+  if (!object.live_ || object.destroyed_) return;
+  if (object.activeInHierarchy()) {
+    if (object.activating_ == 0) propagateActivation(object);
+  } else if (object.deactivating_ == 0) {
+    propagateDeactivation(object);
+  }
 }
 
 void World::activateComponent(Component& c) {

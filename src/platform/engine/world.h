@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace rb::engine {
@@ -150,6 +151,10 @@ public:
   // Runs the trigger-entry steps of the components on `trigger`'s object.
   void deliverTriggerEnter(SceneObject& trigger, Collider& entering);
 
+  // Where the instance of each kind of scene singleton is recorded: with the world, so that a new
+  // world starts with none.
+  Ref<Component>& singletonSlot(std::type_index kind);
+
 private:
   friend class SceneObject;
   friend class Component;
@@ -166,6 +171,9 @@ private:
   void goLive(SceneObject& object);
   void propagateActivation(SceneObject& object);
   void propagateDeactivation(SceneObject& object);
+  // Runs whichever walk brings the subtree's components to the object's state in the hierarchy,
+  // unless a walk of that kind is already under way on the object itself.
+  void catchUp(SceneObject& object);
   void activateComponent(Component& c);
   void deactivateComponent(Component& c);
   void addToRunning(Component& c);
@@ -194,6 +202,7 @@ private:
   int currentScene_ = -1;
   int pendingScene_ = -1;
   bool building_ = false;
+  int walking_ = 0; // activation or deactivation walks under way
 
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Ref<SceneObject>> destroyQueue_;
@@ -203,6 +212,7 @@ private:
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   bool routinesHaveGaps_ = false;
   std::vector<SystemSlot> systems_;
+  std::vector<std::pair<std::type_index, Ref<Component>>> singletons_;
 
   FrameClock clock_;
   double frameDelta_ = 0;
