@@ -90,7 +90,7 @@ double healthOf(const CarRoot& c) {
 // whole scene.
 template <class Counts>
 int countSceneSounds(engine::World& w, Counts counts) {
-  const auto& audio = w.ensureSystem<engine::AudioSystem>();
+  const auto& audio = w.require<engine::AudioSystem>();
   int n = 0;
   w.visitAll([&](engine::SceneObject& o) {
     for (const auto& c : o.components()) {
@@ -160,9 +160,9 @@ StateView::StateView(engine::World& world) : world_(world) {
   addPath("gameTime", [](World& w) -> std::optional<StateValue> { return w.gameTime(); });
   addPath("timeScale", [](World& w) -> std::optional<StateValue> { return w.timeScale(); });
   addPath("targetFrameRate", [](World& w) -> std::optional<StateValue> { return double(w.targetFrameRate()); });
-  addPath("audioPaused", [](World& w) -> std::optional<StateValue> { return w.ensureSystem<engine::AudioSystem>().paused(); });
+  addPath("audioPaused", [](World& w) -> std::optional<StateValue> { return w.require<engine::AudioSystem>().paused(); });
   addPath("effectsMuted",
-          [](World& w) -> std::optional<StateValue> { return w.ensureSystem<engine::AudioSystem>().effectsMuted(); });
+          [](World& w) -> std::optional<StateValue> { return w.require<engine::AudioSystem>().effectsMuted(); });
 
   addPath("sceneSounds.playing", [](World& w) -> std::optional<StateValue> {
     return double(countSceneSounds(w, [](const engine::AudioSystem& a, const engine::AudioSource& s) {
@@ -248,7 +248,7 @@ StateView::StateView(engine::World& world) : world_(world) {
 
   addPath("urls", [](World& w) -> std::optional<StateValue> {
     std::string all;
-    for (const auto& u : w.ensureSystem<engine::UrlSystem>().opened()) all += (all.empty() ? "" : ", ") + u;
+    for (const auto& u : w.require<engine::UrlSystem>().opened()) all += (all.empty() ? "" : ", ") + u;
     return all;
   });
   addPath("physicsHash", [](World& w) -> std::optional<StateValue> {
@@ -315,10 +315,10 @@ StateView::StateView(engine::World& world) : world_(world) {
     engine::SceneObject* o = w.findByNameIncludingInactive(name);
     auto* s = o ? o->getComponent<engine::AudioSource>() : nullptr;
     if (!s) return std::nullopt;
-    return hearing(w.ensureSystem<engine::AudioSystem>(), *s);
+    return hearing(w.require<engine::AudioSystem>(), *s);
   });
   addFamily("ads.shown.", [](World& w, const std::string& placement) -> std::optional<StateValue> {
-    auto* scripted = dynamic_cast<engine::ScriptedAdvertising*>(&w.ensureSystem<engine::AdsSystem>().service());
+    auto* scripted = dynamic_cast<engine::ScriptedAdvertising*>(&w.require<engine::AdsSystem>().service());
     if (!scripted) return std::nullopt;
     return double(scripted->shown(placement));
   });

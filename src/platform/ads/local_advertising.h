@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ads/advertising_service.h"
+#include "platform/engine/world.h"
 
 #include <functional>
 #include <memory>
@@ -11,7 +12,6 @@
 namespace rb::engine {
 
 class LocalAdvertRunner;
-class World;
 
 struct LocalAdvertSettings {
   double loadSeconds = 2;          // from initialisation to ready, and again after each show (real s)
@@ -37,7 +37,7 @@ struct LocalAdvertSettings {
 // shown from may be gone by then). Results still owed when the service is destroyed are dropped.
 class LocalAdvertising final : public AdvertisingService {
 public:
-  // Adds to `world` the system that runs the adverts, so make it outside a frame. It must not
+  // Its adverts run on the world's LocalAdvertTicker, which the world must have. It must not
   // outlive `world`.
   explicit LocalAdvertising(World& world, LocalAdvertSettings settings = {});
   ~LocalAdvertising() override;
@@ -54,6 +54,18 @@ public:
 
 private:
   std::shared_ptr<LocalAdvertRunner> runner_;
+};
+
+// Moves the desktop's adverts on once a frame in real time, and takes them away with the scene.
+// It holds each service's adverts weakly, so that a replaced service's adverts simply stop.
+class LocalAdvertTicker final : public System {
+public:
+  void onRealTime(World& world) override;
+  void onSceneUnloaded(World& world) override;
+
+private:
+  friend class LocalAdvertising;
+  std::vector<std::weak_ptr<LocalAdvertRunner>> runners_;
 };
 
 } // namespace rb::engine

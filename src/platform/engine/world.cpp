@@ -3,7 +3,10 @@
 #include "platform/engine/world_statics.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
 #include <exception>
 #include <typeinfo>
 
@@ -78,7 +81,7 @@ void World::unloadScene() {
   for (SceneObject* o : leaving) markDestroyed(*o);
   for (SceneObject* o : leaving) removeObject(*o);
   flushDestroyed();
-  for (auto& s : systems_) s.system->onSceneUnloaded(*this);
+  forEachSystem([this](System& s) { s.onSceneUnloaded(*this); });
 }
 
 void World::buildScene(int index) {
@@ -234,6 +237,38 @@ SceneObject* World::findByName(std::string_view name) const {
 
 SceneObject* World::findByNameIncludingInactive(std::string_view name) const {
   return firstNamed(name, [this](const std::function<bool(SceneObject&)>& f) { visitAll(f); });
+}
+
+World::SystemSlot* World::slotOf(const std::type_info& type) {
+  for (auto& s : systems_) {
+    if (s.type == std::type_index(type)) return &s;
+  }
+  return nullptr;
+}
+
+const World::SystemSlot* World::slotOf(const std::type_info& type) const {
+  return const_cast<World*>(this)->slotOf(type);
+}
+
+namespace {
+std::string readableName(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+} // namespace
+
+// A missing system is a fault of the set-up, never of the player's files: there is no way on.
+void World::missingSystem(const std::type_info& type) const {
+  std::fprintf(stderr, "roadbrawl: the world has no %s system; every system the game uses is installed in app/game_systems.cpp, and a test must add the ones it needs\n",
+               readableName(type).c_str());
+  std::fflush(stderr);
+  std::abort();
+}
+
+void World::duplicateSystem(const std::type_info& type) {
+  log_.error("a second " + readableName(type) + " system took the place of the first");
+  assert(!"each system is added once");
 }
 
 void World::quit() {
@@ -425,11 +460,12 @@ void World::flushDestroyed() {
       fixed steps, one physics step, trigger-entry events, routines waiting for a fixed step.
    4. Per-frame steps.
    5. Routines waiting a frame, or seconds of game time that have now passed.
-   6. Tweens.
+   6. Tweens; then what runs in real time whatever the time scale (the desktop's adverts).
    7. Late per-frame steps.
    8. Immediate-mode GUI pass and drawing (not headless).
    9. End of frame: destroyed objects are removed; a requested scene load is carried out.
- Components run in the order in which they started.
+ Components run in the order in which they started; systems in the order of their places, which
+ the game gives them in one list (app/game_systems.cpp).
 */
 void World::runFrame(double realDelta) {
   ++frame_;
@@ -438,7 +474,7 @@ void World::runFrame(double realDelta) {
 
   input_.latchFrame();
   if (inputLatchHook_) inputLatchHook_(input_, realDelta);
-  for (auto& s : systems_) s.system->onInput(*this);
+  forEachSystem([this](System& s) { s.onInput(*this); });
 
   runFirstFrameSteps();
 
@@ -446,12 +482,13 @@ void World::runFrame(double realDelta) {
 
   forEachRunning([](Component& c) { c.onFrame(); });
   resumeDue(false);
-  for (auto& s : systems_) s.system->onTweens(*this);
+  forEachSystem([this](System& s) { s.onTweens(*this); });
+  forEachSystem([this](System& s) { s.onRealTime(*this); });
   forEachRunning([](Component& c) { c.onLateFrame(); });
 
   if (!headless_) {
     forEachRunning([](Component& c) { c.onGui(); });
-    for (auto& s : systems_) s.system->onDraw(*this);
+    forEachSystem([this](System& s) { s.onDraw(*this); });
   }
 
   flushDestroyed();
@@ -468,8 +505,8 @@ void World::runFixedStep() {
   clock_.beginFixedStep();
   inFixedStep_ = true;
   forEachRunning([](Component& c) { c.onFixedStep(); });
-  for (auto& s : systems_) s.system->onPhysicsStep(*this);
-  for (auto& s : systems_) s.system->onTriggerEvents(*this);
+  forEachSystem([this](System& s) { s.onPhysicsStep(*this); });
+  forEachSystem([this](System& s) { s.onTriggerEvents(*this); });
   resumeDue(true);
   inFixedStep_ = false;
 }
