@@ -144,6 +144,12 @@ const std::vector<Edit>& edits() {
       {"move itself under a later sibling", [](Scene& s, World&, std::size_t k) {
          return ifSome(later(k), [&s, k](std::size_t i) { s.c[k]->setParent(s.c[i]); });
        }},
+      {"make a new object under the parent", [](Scene& s, World& w, std::size_t) -> std::function<void()> {
+         return [&s, &w] { s.record(w.createObject("new", s.p), "new"); };
+       }},
+      {"make a new object under itself", [](Scene& s, World& w, std::size_t k) -> std::function<void()> {
+         return [&s, &w, k] { s.record(w.createObject("new", s.c[k]), "new"); };
+       }},
       {"keep itself alive", [](Scene& s, World& w, std::size_t k) -> std::function<void()> {
          return [&s, &w, k] { w.keepAlive(*s.c[k]); };
        }},

@@ -26,7 +26,7 @@ engine::Stunt flipRule(const char* name, Vec3 axis, float boostAdd, float multip
 // The shared stunt settings start empty with each world, so a test sets its own once the world exists.
 class VehicleStunts : public ::testing::Test {
 protected:
-  // A car dropped from `height` with full boost room; returns after it has landed and settled.
+  // A car dropped from `height` with full boost room, under the stunt rules that `rules` sets.
   struct Drop {
     Car car;
     std::unique_ptr<VehicleWorld> v;

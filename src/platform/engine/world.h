@@ -188,11 +188,11 @@ private:
   const SystemSlot* slotOf(const std::type_info& type) const;
   [[noreturn]] void missingSystem(const std::type_info& type) const;
   void duplicateSystem(const std::type_info& type);
-  // Calls `hook` on every system there is, in order.
+  // Calls `hook` on every system there is, in order; one added meanwhile joins the same pass.
   template <class Hook>
   void forEachSystem(Hook hook) {
-    for (auto& s : systems_) {
-      if (s.system) hook(*s.system);
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+      if (System* s = systems_[i].system.get()) hook(*s);
     }
   }
 
