@@ -8,12 +8,12 @@ namespace rb {
 
 void AdsManager::onFirstFrame() {
   AppId = PlazaAdAppIdAndroid;
-  world().ensureSystem<engine::AdsSystem>().service().initialize(AppId);
+  world().require<engine::AdsSystem>().service().initialize(AppId);
 }
 
 void AdsManager::showDefaultIfReady() {
   ++interstitialRequests_;
-  auto& service = world().ensureSystem<engine::AdsSystem>().service();
+  auto& service = world().require<engine::AdsSystem>().service();
   if (service.isReady("")) service.show("", nullptr);
 }
 
@@ -23,7 +23,7 @@ void AdsManager::ShowInterstitialFB() { showDefaultIfReady(); }
 
 void AdsManager::ShowRewVideo() {
   ++rewardedRequests_;
-  auto& service = world().ensureSystem<engine::AdsSystem>().service();
+  auto& service = world().require<engine::AdsSystem>().service();
   if (!service.isReady(kRewardedPlacement)) return;
   engine::Ref<AdsManager> self(this);
   service.show(kRewardedPlacement, [self](engine::ShowResult r) {

@@ -4,8 +4,8 @@
 
 namespace rb {
 
-void CrossPromo::OpenPromoA() { world().ensureSystem<engine::UrlSystem>().open(world(), promoAAddress); }
-void CrossPromo::OpenPromoB() { world().ensureSystem<engine::UrlSystem>().open(world(), promoBAddress); }
-void CrossPromo::OpenPromoC() { world().ensureSystem<engine::UrlSystem>().open(world(), promoCAddress); }
+void CrossPromo::OpenPromoA() { world().require<engine::UrlSystem>().open(world(), promoAAddress); }
+void CrossPromo::OpenPromoB() { world().require<engine::UrlSystem>().open(world(), promoBAddress); }
+void CrossPromo::OpenPromoC() { world().require<engine::UrlSystem>().open(world(), promoCAddress); }
 
 } // namespace rb

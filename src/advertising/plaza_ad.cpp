@@ -5,7 +5,7 @@
 namespace rb {
 
 namespace {
-engine::AdvertisingService& service(engine::World& world) { return world.ensureSystem<engine::AdsSystem>().service(); }
+engine::AdvertisingService& service(engine::World& world) { return world.require<engine::AdsSystem>().service(); }
 } // namespace
 
 void PlazaAd::onFirstFrame() {

@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include "app/game_systems.h"
 #include "content/game_data.h"
 #include "content/house_adverts.h"
 #include "content/scenes.h"
@@ -11,8 +12,6 @@
 #include "platform/ads/ads_system.h"
 #include "platform/ads/local_advertising.h"
 #include "platform/ads/scripted_advertising.h"
-#include "platform/audio/audio_system.h"
-#include "platform/backends/bullet/bullet_physics.h"
 #include "platform/gui/gui_system.h"
 #include "platform/resources/resource_system.h"
 #include "platform/system/url_system.h"
@@ -24,16 +23,15 @@ namespace rb::app {
 GameApp::GameApp(std::unique_ptr<engine::KeyValueStore> store, std::uint64_t seed, int screenWidth,
                  int screenHeight, bool debugKeys)
     : store_(std::move(store)), world_(*store_, seed) {
-  ui_ = &world_.addSystem(std::make_unique<engine::UiSystem>());
+  installGameSystems(world_);
+  ui_ = &world_.require<engine::UiSystem>();
   ui_->attach(world_);
   ui_->screenSize = {static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
-  world_.addSystem(std::make_unique<engine::AudioSystem>());
-  world_.addSystem<engine::PhysicsSystem>(engine::makeBulletPhysics());
   // Headless runs take their adverts from the script; the desktop's own service comes with the window.
   auto ads = std::make_unique<engine::ScriptedAdvertising>();
   adverts_ = ads.get();
-  world_.ensureSystem<engine::AdsSystem>().setService(std::move(ads));
-  auto& resources = world_.addSystem(std::make_unique<engine::ResourceSystem>(engine::defaultAssetRoot()));
+  world_.require<engine::AdsSystem>().setService(std::move(ads));
+  auto& resources = world_.require<engine::ResourceSystem>();
   if (auto data = content::loadGameData(resources, dataFaults_)) {
     if (debugKeys) {
       auto withKeys = std::make_shared<content::GameData>(*data);
@@ -67,11 +65,9 @@ void GameApp::frame(double realDelta) {
   storeNotices_->deliver();
   // A link's opener answers in its own time. What went wrong reaches the game between frames as an
   // outside action, so that a recording of the run holds it and its replay shows the same notice.
-  if (auto* urls = world_.system<engine::UrlSystem>()) {
-    for (auto& message : urls->takeFailures(world_)) {
-      std::string unused;
-      perform({OutsideAction::Kind::Notice, std::move(message), 0, {}}, unused);
-    }
+  for (auto& message : world_.require<engine::UrlSystem>().takeFailures(world_)) {
+    std::string unused;
+    perform({OutsideAction::Kind::Notice, std::move(message), 0, {}}, unused);
   }
   world_.runFrame(realDelta);
   if (observer_) observer_->frameEnded();
@@ -181,7 +177,7 @@ void GameApp::observeGui(std::unique_ptr<engine::ImmediateGui> gui) {
 }
 
 void GameApp::useDesktopAdverts() {
-  world_.ensureSystem<engine::AdsSystem>().setService(
+  world_.require<engine::AdsSystem>().setService(
       std::make_unique<engine::LocalAdvertising>(world_, content::houseAdverts()));
   adverts_ = nullptr;
 }
@@ -212,7 +208,7 @@ std::optional<std::string> GameApp::refusedOutput(const std::filesystem::path& f
 }
 
 void GameApp::useSystemOpener(const std::filesystem::path& program) {
-  auto& urls = world_.ensureSystem<engine::UrlSystem>();
+  auto& urls = world_.require<engine::UrlSystem>();
   urls.useOpener(std::make_unique<engine::SystemOpener>(program));
 }
 

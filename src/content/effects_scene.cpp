@@ -142,8 +142,7 @@ void buildOverlay(World& world) {
 } // namespace
 
 void registerCoin(World& world) {
-  auto* resources = world.system<engine::ResourceSystem>();
-  if (!resources) resources = &world.addSystem(std::make_unique<engine::ResourceSystem>(engine::defaultAssetRoot()));
+  auto* resources = &world.require<engine::ResourceSystem>();
   if (resources->hasTemplate("coin")) return;
   resources->registerTemplate("coin", [](World& w, SceneObject& holder) -> SceneObject& {
     SceneObject& coin = w.createObject("Coin", &holder);

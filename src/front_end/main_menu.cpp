@@ -36,12 +36,12 @@ void MainMenu::OnExitButton() {
 
 void MainMenu::OnRateUsButton() {
   click(world());
-  world().ensureSystem<engine::UrlSystem>().open(world(), rateUsAddress);
+  world().require<engine::UrlSystem>().open(world(), rateUsAddress);
 }
 
 void MainMenu::OnMoreGamesButton() {
   click(world());
-  world().ensureSystem<engine::UrlSystem>().open(world(), moreGamesAddress);
+  world().require<engine::UrlSystem>().open(world(), moreGamesAddress);
 }
 
 } // namespace rb

@@ -21,7 +21,7 @@ void setLabel(const engine::Ref<engine::Text>& label, std::string_view value) {
 void SettingsMenu::onActivate() { showValuesInForce(); }
 
 void SettingsMenu::showValuesInForce() {
-  setLabel(musicText, world().ensureSystem<engine::AudioSystem>().paused() ? kOff : kOn);
+  setLabel(musicText, world().require<engine::AudioSystem>().paused() ? kOff : kOn);
   GameManager* gm = GameManager::Instance(world());
   if (!gm) return;
   setLabel(soundText, gm->isSound ? kOn : kOff);
@@ -40,7 +40,7 @@ void SettingsMenu::OnSoundButton() {
 // The click is started before the pause, so pausing silences it too.
 void SettingsMenu::OnMusicButton() {
   GameManager::playButtonSound(world());
-  auto& audio = world().ensureSystem<engine::AudioSystem>();
+  auto& audio = world().require<engine::AudioSystem>();
   const bool pause = !audio.paused();
   setLabel(musicText, pause ? kOff : kOn);
   audio.setPaused(pause);

@@ -46,7 +46,7 @@ class StoredValues {
 public:
   explicit StoredValues(const engine::KeyValueStore& store) : store_(store) {}
   explicit StoredValues(engine::World& world)
-      : store_(world.store()), log_(&world.log()), warnings_(&world.ensureSystem<StoredValueWarnings>()) {}
+      : store_(world.store()), log_(&world.log()), warnings_(&world.require<StoredValueWarnings>()) {}
 
   // The stored integer under `key`, within the key's range.
   std::int32_t read(std::string_view key) const;

@@ -14,7 +14,7 @@ void GamePause::PauseLevel() {
   holding_ = true;
   resumeTimeScale_ = w.timeScale();
   w.setTimeScale(0);
-  w.ensureSystem<engine::AudioSystem>().setSceneSoundsHeld(true);
+  w.require<engine::AudioSystem>().setSceneSoundsHeld(true);
   if (GameManager* gm = GameManager::Instance(w)) gm->gameStatus = GAME_STATUS::PAUSE;
   if (UIManager* ui = GameManager::UI.get()) ui->Show(SCREEN_NAME::PAUSE);
 }
@@ -31,7 +31,7 @@ void GamePause::onDeactivate() {
   if (!holding_) return;
   holding_ = false;
   engine::World& w = world();
-  w.ensureSystem<engine::AudioSystem>().setSceneSoundsHeld(false);
+  w.require<engine::AudioSystem>().setSceneSoundsHeld(false);
   if (w.timeScale() == 0) w.setTimeScale(resumeTimeScale_);
 }
 

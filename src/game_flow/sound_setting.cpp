@@ -7,7 +7,7 @@ namespace rb {
 
 void SoundSetting::onFrame() {
   if (GameManager* gm = GameManager::Instance(world())) {
-    world().ensureSystem<engine::AudioSystem>().setEffectsMuted(!gm->isSound);
+    world().require<engine::AudioSystem>().setEffectsMuted(!gm->isSound);
   }
 }
 

@@ -66,7 +66,7 @@ double healthOf(const CarRoot& c) {
 // whole scene.
 template <class Counts>
 int countSceneSounds(engine::World& w, Counts counts) {
-  const auto& audio = w.ensureSystem<engine::AudioSystem>();
+  const auto& audio = w.require<engine::AudioSystem>();
   int n = 0;
   w.visitAll([&](engine::SceneObject& o) {
     for (const auto& c : o.components()) {
@@ -129,9 +129,9 @@ std::vector<StatePath> makeTable() {
   fixed("timeScale", [](World& w) -> std::optional<StateValue> { return w.timeScale(); });
   fixed("targetFrameRate", [](World& w) -> std::optional<StateValue> { return double(w.targetFrameRate()); });
   fixed("audioPaused",
-        [](World& w) -> std::optional<StateValue> { return w.ensureSystem<engine::AudioSystem>().paused(); });
+        [](World& w) -> std::optional<StateValue> { return w.require<engine::AudioSystem>().paused(); });
   fixed("effectsMuted",
-        [](World& w) -> std::optional<StateValue> { return w.ensureSystem<engine::AudioSystem>().effectsMuted(); });
+        [](World& w) -> std::optional<StateValue> { return w.require<engine::AudioSystem>().effectsMuted(); });
 
   fixed("sceneSounds.playing", [](World& w) -> std::optional<StateValue> {
     return double(countSceneSounds(w, [](const engine::AudioSystem& a, const engine::AudioSource& s) {
@@ -217,7 +217,7 @@ std::vector<StatePath> makeTable() {
 
   fixed("urls", [](World& w) -> std::optional<StateValue> {
     std::string all;
-    for (const auto& u : w.ensureSystem<engine::UrlSystem>().opened()) all += (all.empty() ? "" : ", ") + u;
+    for (const auto& u : w.require<engine::UrlSystem>().opened()) all += (all.empty() ? "" : ", ") + u;
     return all;
   });
   fixed("physicsHash", [](World& w) -> std::optional<StateValue> {
@@ -284,10 +284,10 @@ std::vector<StatePath> makeTable() {
     engine::SceneObject* o = w.findByNameIncludingInactive(name);
     auto* s = o ? o->getComponent<engine::AudioSource>() : nullptr;
     if (!s) return std::nullopt;
-    return hearing(w.ensureSystem<engine::AudioSystem>(), *s);
+    return hearing(w.require<engine::AudioSystem>(), *s);
   });
   family("ads.shown.", [](World& w, const std::string& placement) -> std::optional<StateValue> {
-    auto* scripted = dynamic_cast<engine::ScriptedAdvertising*>(&w.ensureSystem<engine::AdsSystem>().service());
+    auto* scripted = dynamic_cast<engine::ScriptedAdvertising*>(&w.require<engine::AdsSystem>().service());
     if (!scripted) return std::nullopt;
     return double(scripted->shown(placement));
   });

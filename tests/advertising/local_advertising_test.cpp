@@ -61,6 +61,8 @@ protected:
   }
 
   const LocalAdvertSettings settings;
+  // The adverts run on their ticker, after the UI as in the game.
+  engine::LocalAdvertTicker& ticker = t.world.addSystem(std::make_unique<engine::LocalAdvertTicker>());
   LocalAdvertising ads{t.world, kAdverts, settings};
   Results results;
 };

@@ -1,6 +1,7 @@
 #include "advertising/plaza_ad.h"
 #include "platform/ads/ads_system.h"
 #include "platform/ads/scripted_advertising.h"
+#include "support/game_services.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +16,12 @@ struct PlazaFixture {
   TestWorld t{[this](engine::World& w) {
     auto service = std::make_unique<engine::ScriptedAdvertising>();
     ads = service.get();
-    w.ensureSystem<engine::AdsSystem>().setService(std::move(service));
+    w.require<engine::AdsSystem>().setService(std::move(service));
     coins = &w.createObject("Coins").addComponent<engine::Text>();
     plaza = &w.createObject("Plaza").addComponent<PlazaAd>();
     plaza->PlazaAdAppIdAndroid = "app-42";
     plaza->Coins = *coins;
-  }};
+  }, addGameServices};
 };
 
 TEST(PlazaAd, InitialisesWithItsIdAndRewardsByResultWithoutTouchingTheScore) {

@@ -3,6 +3,7 @@
 #include "harness/scenario_script.h"
 #include "platform/store/memory_store.h"
 #include "platform/system/url_system.h"
+#include "support/game_services.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
@@ -59,8 +60,8 @@ TEST(StoreLinks, OnlyWellFormedWebAddressesAreOpened) {
       {"", false},
   };
   for (const Case& c : cases) {
-    TestWorld t;
-    auto& urls = t.world.ensureSystem<engine::UrlSystem>();
+    TestWorld t{{}, addGameServices};
+    auto& urls = t.world.require<engine::UrlSystem>();
     EXPECT_EQ(engine::UrlSystem::isWebAddress(c.url), c.opened) << c.url;
     EXPECT_EQ(urls.open(t.world, c.url), c.opened) << c.url;
     // Without an opener (a headless run) an accepted address is only recorded.
@@ -119,9 +120,9 @@ TEST(StoreLinks, TheOpenerGetsTheAddressAsOneArgumentAndHowItEndsIsReported) {
   };
   const Case cases[] = {{0, ""}, {1, "The page could not be opened: the opener ended with exit code 1."}};
   for (const Case& c : cases) {
-    TestWorld t;
+    TestWorld t{{}, addGameServices};
     FakeOpener fake("exit" + std::to_string(c.exitCode), c.exitCode);
-    auto& urls = t.world.ensureSystem<engine::UrlSystem>();
+    auto& urls = t.world.require<engine::UrlSystem>();
     urls.useOpener(std::make_unique<engine::SystemOpener>(fake.program));
 
     ASSERT_TRUE(urls.open(t.world, url));
@@ -144,7 +145,7 @@ TEST(StoreLinks, TheOpenerGetsTheAddressAsOneArgumentAndHowItEndsIsReported) {
 // The opener and what it starts outlive the tap: they must not hold the game's files (its store, its
 // lock) open, nor read its input.
 TEST(StoreLinks, TheOpenerGetsNoneOfTheGamesFiles) {
-  TestWorld t;
+  TestWorld t{{}, addGameServices};
   FakeOpener fake("files", 0);
   const int held = ::open(fake.program.c_str(), O_RDONLY); // as the store's files are, without close-on-exec
   ASSERT_GE(held, 3);
@@ -153,7 +154,7 @@ TEST(StoreLinks, TheOpenerGetsNoneOfTheGamesFiles) {
                               << "if [ -e /proc/$$/fd/" << held << " ]; then echo held; else echo free; fi > '"
                               << report.string() << "'\n"
                               << "if read line; then echo input >> '" << report.string() << "'; fi\n";
-  auto& urls = t.world.ensureSystem<engine::UrlSystem>();
+  auto& urls = t.world.require<engine::UrlSystem>();
   urls.useOpener(std::make_unique<engine::SystemOpener>(fake.program));
   ASSERT_TRUE(urls.open(t.world, "https://store.example.com/x"));
   EXPECT_TRUE(framesUntilEnded(t, urls).empty());
@@ -165,8 +166,8 @@ TEST(StoreLinks, TheOpenerGetsNoneOfTheGamesFiles) {
 }
 
 TEST(StoreLinks, AMissingOpenerIsReportedAtOnce) {
-  TestWorld t;
-  auto& urls = t.world.ensureSystem<engine::UrlSystem>();
+  TestWorld t{{}, addGameServices};
+  auto& urls = t.world.require<engine::UrlSystem>();
   const std::filesystem::path nowhere = std::filesystem::path(testing::TempDir()) / "url_test_nowhere" / "opener";
   urls.useOpener(std::make_unique<engine::SystemOpener>(nowhere));
   EXPECT_FALSE(urls.open(t.world, "https://store.example.com/x"));
@@ -193,7 +194,7 @@ TEST(StoreLinks, ALinkThatDoesNotOpenIsShownToThePlayer) {
     auto script = harness::parseScript("links.scn", "frames 2\ntap \"Rate Us\"\n");
     ASSERT_TRUE(std::holds_alternative<harness::Script>(script));
     ASSERT_EQ(runner.run(std::get<harness::Script>(script)), 0) << err.str();
-    auto& urls = game.world().ensureSystem<engine::UrlSystem>();
+    auto& urls = game.world().require<engine::UrlSystem>();
     for (int i = 0; i < 1000 && urls.opener()->running() > 0; ++i) {
       game.frame();
       std::this_thread::sleep_for(std::chrono::milliseconds(10));

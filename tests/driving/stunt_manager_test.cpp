@@ -34,7 +34,6 @@ TEST(StuntManager, TheStaticsAreTheStuntDetectionsOwnValues) {
 }
 
 TEST(StuntManager, PublishesItsSettingsAtTheFirstFrameAndTheLastStartedWins) {
-  engine::StuntRules::stunts.clear();
   DrivingScene scene([](engine::World& w) {
     addManager(w, "First", 0);
     addManager(w, "Second", 10);
@@ -49,7 +48,6 @@ TEST(StuntManager, PublishesItsSettingsAtTheFirstFrameAndTheLastStartedWins) {
   ASSERT_EQ(engine::StuntRules::stunts.size(), 1u);
   EXPECT_EQ(engine::StuntRules::stunts[0].name, "Second flip");
   EXPECT_EQ(engine::StuntRules::stunts[0].angleThreshold, 360);
-  engine::StuntRules::stunts.clear();
 }
 
 } // namespace

@@ -108,11 +108,9 @@ TEST(VehicleDebug, InFreePlayResetPositionReturnsToTheSpawnFacingItsDirectionAtR
 }
 
 TEST(VehicleDebug, TheSpawnDirectionIsTakenAgainstTheWorldUp) {
-  engine::Vec3 savedUp = engine::VehicleGlobals::worldUpDir;
-  engine::VehicleGlobals::worldUpDir = {0, 0, 1};
   ResetCar c(GAME_MODE::FreePlay);
+  engine::VehicleGlobals::worldUpDir = {0, 0, 1};
   c.press(VehicleDebug::kResetPositionButton);
-  engine::VehicleGlobals::worldUpDir = savedUp;
   expectNear(c.t().forward(), {1, 0, 0});
   expectNear(c.t().up(), {0, 0, 1});
 }

@@ -4,6 +4,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "support/test_systems.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ constexpr int kSecond = 60;
 // A UI object under a shifted parent, so that world and local positions differ, with an image, a
 // canvas group and an actor whose events are counted.
 struct Scene {
-  TestWorld t;
+  TestWorld t{{}, systems<TweenSystem>()};
   SceneObject& parent = t.world.createObject("panel");
   SceneObject& ui = t.world.createObject("ui", &parent);
   engine::Image& image = ui.addComponent<engine::Image>();

@@ -4,6 +4,8 @@
 #include "platform/gui/recording_gui.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui_system.h"
+#include "platform/tween/tween_system.h"
+#include "support/test_systems.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +31,8 @@ void expectBox(const GuiCall* call, engine::GuiRect box) {
 // A picker of `count` materials m0, m1, … for two models, drawn through the recording GUI (the
 // world draws, so that the onGui pass runs) on a screen of the given size.
 struct Picker {
-  TestWorld t;
-  engine::UiSystem& ui = t.world.addSystem(std::make_unique<engine::UiSystem>());
+  TestWorld t{{}, systems<engine::UiSystem, engine::GuiSystem, engine::TweenSystem>()};
+  engine::UiSystem& ui = t.world.require<engine::UiSystem>();
   Gui& gui = t.world.createObject("SkyPicker").addComponent<Gui>();
   std::vector<engine::Renderer*> renderers;
   std::shared_ptr<const engine::Material> original = std::make_shared<const engine::Material>();

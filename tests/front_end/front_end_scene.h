@@ -11,6 +11,7 @@
 #include "game_base/stored_total_text.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/ui_manager.h"
+#include "support/game_services.h"
 #include "support/test_world.h"
 
 #include <array>
@@ -39,7 +40,7 @@ struct FrontEndScene {
   LoadingScreen* loading = nullptr;
   TestWorld t;
 
-  FrontEndScene() : t([this](engine::World& w) { build(w); }) {}
+  FrontEndScene() : t([this](engine::World& w) { build(w); }, addGameServices) {}
 
   engine::World& world() { return t.world; }
   engine::KeyValueStore& store() { return t.store; }

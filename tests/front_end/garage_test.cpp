@@ -335,7 +335,7 @@ TEST(GarageButtons, AFinishedRewardedVideoShowsOnTheGarageScoreAtOnce) {
     auto service = std::make_unique<engine::ScriptedAdvertising>();
     service->setReady(AdsManager::kRewardedPlacement, true);
     service->setNextResult(AdsManager::kRewardedPlacement, c.result);
-    f.world().ensureSystem<engine::AdsSystem>().setService(std::move(service));
+    f.world().require<engine::AdsSystem>().setService(std::move(service));
     f.store().setInt(AppConstants::TOTAL_SCORE, c.before);
     f.ui().Show(SCREEN_NAME::MAIN_MENU);
     f.mainMenu->OnPlayButton();

@@ -12,7 +12,7 @@ struct Settings : FrontEndScene {
     ui().Show(SCREEN_NAME::SETTINGS);
     frames(1);
   }
-  bool audioPaused() { return world().ensureSystem<engine::AudioSystem>().paused(); }
+  bool audioPaused() { return world().require<engine::AudioSystem>().paused(); }
 };
 
 TEST(Settings, LabelsShowTheValuesInForceAtEveryShowingAndAfterAReload) {
@@ -41,7 +41,7 @@ TEST(Settings, LabelsShowTheValuesInForceAtEveryShowingAndAfterAReload) {
       f.gm().isSound = c.sound;
       f.gm().controlsType = c.scheme;
       f.gm().mode = c.difficulty;
-      f.world().ensureSystem<engine::AudioSystem>().setPaused(c.paused);
+      f.world().require<engine::AudioSystem>().setPaused(c.paused);
       f.ui().Show(SCREEN_NAME::SETTINGS);
       EXPECT_EQ(f.text("SoundText"), c.soundLabel);
       EXPECT_EQ(f.text("MusicText"), c.musicLabel);
@@ -128,7 +128,7 @@ TEST(Settings, MusicTogglesTheGlobalPause) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pausedBefore);
     Settings f;
-    f.world().ensureSystem<engine::AudioSystem>().setPaused(c.pausedBefore);
+    f.world().require<engine::AudioSystem>().setPaused(c.pausedBefore);
     bool paused = c.pausedBefore;
     for (const std::string& label : c.labels) {
       f.settings->OnMusicButton();

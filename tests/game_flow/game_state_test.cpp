@@ -2,6 +2,7 @@
 #include "game_base/preferences.h"
 #include "game_flow/data_manager.h"
 #include "game_flow/init_preferences.h"
+#include "support/game_services.h"
 #include "support/game_fixture.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ TEST(GameState, SurvivesReloadsAsTheOnlyInstanceAndLogsCreationOnce) {
 }
 
 TEST(GameState, InstanceFindsAndKeepsAnUnrecordedOne) {
-  TestWorld t;
+  TestWorld t{{}, addGameServices};
   EXPECT_EQ(GameManager::Instance(t.world), nullptr) << "never creates one";
   auto& off = t.world.createObject("gm");
   off.setActive(false);
@@ -196,7 +197,7 @@ TEST(ScreenButtons, MenuRestartAndResume) {
 }
 
 TEST(StoredKeys, FirstRunDefaultsAndTheYesNoFormat) {
-  TestWorld t([](engine::World& w) { w.createObject("init").addComponent<InitPreferences>(); });
+  TestWorld t([](engine::World& w) { w.createObject("init").addComponent<InitPreferences>(); }, addGameServices);
   auto& s = t.store;
   EXPECT_EQ(s.getInt(AppConstants::LEVEL), 0) << "nothing before the first frame";
   t.frames(1);
@@ -218,7 +219,7 @@ TEST(StoredKeys, FirstRunDefaultsAndTheYesNoFormat) {
 
 TEST(StoredKeys, DefaultsAreWrittenOnlyWhileFirstTimeIsNotExactlyOne) {
   for (int firstTime : {1, 2, 0, -1}) {
-    TestWorld t([](engine::World& w) { w.createObject("init").addComponent<InitPreferences>(); });
+    TestWorld t([](engine::World& w) { w.createObject("init").addComponent<InitPreferences>(); }, addGameServices);
     t.store.setInt(AppConstants::IS_FIRST_TIME, firstTime);
     t.store.setInt(AppConstants::TOTAL_SCORE, 777);
     t.store.setInt(AppConstants::LEVEL, 4);
@@ -258,7 +259,7 @@ TEST(StoredValues, EachKeyIsReadWithinItsRangeAndWarnedAboutOncePerRun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.key << " " << c.stored);
-    TestWorld t;
+    TestWorld t{{}, addGameServices};
     t.store.setInt(c.key, c.stored);
     const bool outside = c.read != c.stored;
     for (int reads = 0; reads < 3; ++reads) EXPECT_EQ(StoredValues(t.world).read(c.key), c.read);
@@ -268,7 +269,7 @@ TEST(StoredValues, EachKeyIsReadWithinItsRangeAndWarnedAboutOncePerRun) {
 }
 
 TEST(StoredValues, AnAbsentKeyIsReadInRangeWithoutAWord) {
-  TestWorld t;
+  TestWorld t{{}, addGameServices};
   const StoredValues stored(t.world);
   EXPECT_EQ(stored.unlockedLevel(), 1);
   EXPECT_EQ(stored.totalScore(), 0);
@@ -290,7 +291,7 @@ TEST(DataManager, AddCashShowsTheRunningTotal) {
   TestWorld t([](engine::World& w) {
     auto& text = w.createObject("cash").addComponent<engine::Text>();
     w.createObject("DataManager").addComponent<DataManager>().CashText = text;
-  });
+  }, addGameServices);
   auto* dm = DataManager::Instance(t.world);
   ASSERT_NE(dm, nullptr);
   dm->AddCash(50);

@@ -90,7 +90,7 @@ struct HudFixture {
   }
   GamePlayUI& hud() { return *scene.hud; }
   GamePause& pause() { return *scene.pause; }
-  engine::AudioSystem& audio() { return f.world().ensureSystem<engine::AudioSystem>(); }
+  engine::AudioSystem& audio() { return f.world().require<engine::AudioSystem>(); }
   // Everything that moves with game time stands still: the clock, the fixed steps, the sounds.
   void expectStandingStill(int frames) {
     const double gameTime = f.world().gameTime();

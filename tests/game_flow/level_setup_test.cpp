@@ -1,5 +1,6 @@
 #include "flow_scene.h"
 #include "game_flow/level_complete_screen.h"
+#include "support/game_services.h"
 #include "support/probe.h"
 
 #include <gtest/gtest.h>
@@ -300,7 +301,7 @@ TEST(Player, ChangeCameraViewTurnsAQuarterAndFourTurnsComeBack) {
     auto& car = w.createObject("Car");
     car.addComponent<Player>();
     w.createObject("FollowedObject", &car).transform().setLocalEulerAngles({10, 30, 5});
-  });
+  }, addGameServices);
   Player* player = t.world.findComponent<Player>();
   ASSERT_TRUE(player->FollowdObject);
   engine::Transform& followed = player->FollowdObject->transform();
@@ -317,7 +318,7 @@ TEST(Player, ChangeCameraViewTurnsAQuarterAndFourTurnsComeBack) {
 }
 
 TEST(Player, ACarWithoutAFollowedObjectHasNone) {
-  TestWorld t([](engine::World& w) { w.createObject("Car").addComponent<Player>(); });
+  TestWorld t([](engine::World& w) { w.createObject("Car").addComponent<Player>(); }, addGameServices);
   Player* player = t.world.findComponent<Player>();
   EXPECT_FALSE(player->FollowdObject);
   player->ChangeCameraView(); // nothing to turn

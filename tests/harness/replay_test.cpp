@@ -272,7 +272,7 @@ Recorded recordWindowedDrive() {
   std::ofstream(opener) << "#!/bin/sh\nexit 1\n";
   std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
   run.app().useSystemOpener(opener);
-  auto& urls = run.world().ensureSystem<engine::UrlSystem>();
+  auto& urls = run.world().require<engine::UrlSystem>();
   EXPECT_EQ(run.play("frames 2\ntap \"Play\"\ntap \"Free Play\"\ntap \"Select\"\nframes 1\nwait-game 2.2\n"), 0);
   engine::InputState& in = run.world().input();
   double real = 0;

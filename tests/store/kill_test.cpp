@@ -2,6 +2,7 @@
 // store must open cleanly and hold exactly the changes the game had finished, plus at most the one
 // it was making, whole.
 #include "store_test_support.h"
+#include "support/game_services.h"
 
 #include "advertising/ads_manager.h"
 #include "front_end/car_table.h"
@@ -168,9 +169,10 @@ void send(int fd, const Message& m) {
   if (dynamic_cast<engine::SqliteStore*>(store.get()) == nullptr || engine::test::errorCount(log) != 0) ::_exit(2);
   engine::World world(*store, seed);
   world.setHeadless(true);
+  addGameServices(world);
   auto ads = std::make_unique<engine::ScriptedAdvertising>();
   ads->setReady(AdsManager::kRewardedPlacement, true);
-  world.ensureSystem<engine::AdsSystem>().setService(std::move(ads));
+  world.require<engine::AdsSystem>().setService(std::move(ads));
   ProgressScene scene;
   world.addScene("game", [&scene](engine::World& w) { scene.build(w); });
   world.loadSceneNow(0);

@@ -3,6 +3,7 @@
 #include "game_flow/game_manager.h"
 #include "game_flow/ui_manager.h"
 #include "game_flow/ui_screen.h"
+#include "support/game_services.h"
 #include "support/test_world.h"
 
 #include <array>
@@ -32,7 +33,7 @@ struct GameFixture {
             ui.UI_LIST.emplace_back(&s);
           }
           if (extra) extra(w);
-        }) {}
+        }, addGameServices) {}
 
   engine::World& world() { return t.world; }
   GameManager& gm() { return *GameManager::Instance(t.world); }

@@ -8,12 +8,16 @@
 
 namespace rb::test {
 
-// A world on an in-memory store with one scene whose content the test supplies.
+// A world on an in-memory store with one scene whose content the test supplies, and the systems
+// that `systems` adds before the scene is built (none by default: see support/test_systems.h).
 struct TestWorld {
+  using Setup = std::function<void(engine::World&)>;
   engine::MemoryStore store;
   engine::World world{store};
 
-  explicit TestWorld(std::function<void(engine::World&)> build = [](engine::World&) {}) {
+  explicit TestWorld(Setup build = {}, const Setup& systems = {}) {
+    if (systems) systems(world);
+    if (!build) build = [](engine::World&) {};
     world.addScene("test", std::move(build));
     world.loadSceneNow(0);
   }

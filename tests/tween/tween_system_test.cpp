@@ -2,6 +2,7 @@
 
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "support/test_systems.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ constexpr float kTol = 1e-4f;
 
 // A world with one object and the tween system; frames are 1/60 s of real time.
 struct TweenTest : ::testing::Test {
-  TestWorld t;
+  TestWorld t{{}, systems<TweenSystem>()};
   SceneObject& box = t.world.createObject("box");
   TweenSystem& tweens = TweenSystem::of(t.world);
   std::vector<std::string> journal;
@@ -35,7 +36,7 @@ struct TweenTest : ::testing::Test {
   }
 };
 
-TEST_F(TweenTest, EnsureSystemFindsTheSameSystem) {
+TEST_F(TweenTest, OfFindsTheWorldsOneSystem) {
   EXPECT_EQ(&TweenSystem::of(t.world), &tweens);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace rb::test {
 namespace {
@@ -22,25 +23,15 @@ engine::Stunt flipRule(const char* name, Vec3 axis, float boostAdd, float multip
   return s;
 }
 
-// The shared stunt settings belong to the process: each test sets its own and puts them back.
+// The shared stunt settings start empty with each world, so a test sets its own once the world exists.
 class VehicleStunts : public ::testing::Test {
 protected:
-  void SetUp() override {
-    StuntRules::driftScoreRate = 0;
-    StuntRules::driftConnectDelay = 0;
-    StuntRules::driftBoostAdd = 0;
-    StuntRules::jumpScoreRate = 0;
-    StuntRules::jumpBoostAdd = 0;
-    StuntRules::stunts.clear();
-  }
-  void TearDown() override { SetUp(); }
-
-  // A car dropped from `height` with full boost room; returns after it has landed and settled.
+  // A car dropped from `height` with full boost room, under the stunt rules that `rules` sets.
   struct Drop {
     Car car;
     std::unique_ptr<VehicleWorld> v;
   };
-  Drop drop(float height, float startBoost = 0.1f, float maxBoost = 10) {
+  Drop drop(float height, const std::function<void()>& rules, float startBoost = 0.1f, float maxBoost = 10) {
     Drop d;
     d.v = std::make_unique<VehicleWorld>([&](World& w) {
       makeFloor(w);
@@ -52,14 +43,16 @@ protected:
     d.car.engine->actualInput = 0;
     d.car.engine->boost = startBoost;
     d.car.engine->maxBoost = maxBoost;
+    rules();
     return d;
   }
 };
 
 TEST_F(VehicleStunts, JumpAddsBoostOnLanding) {
-  StuntRules::jumpBoostAdd = 0.25f;
-  StuntRules::jumpScoreRate = 10;
-  Drop d = drop(4);
+  Drop d = drop(4, [] {
+    StuntRules::jumpBoostAdd = 0.25f;
+    StuntRules::jumpScoreRate = 10;
+  });
   d.v->steps(5);
   EXPECT_TRUE(d.car.stunts->airborne());
   EXPECT_EQ(d.car.engine->boost, 0.1f) << "nothing before landing";
@@ -72,18 +65,17 @@ TEST_F(VehicleStunts, JumpAddsBoostOnLanding) {
 }
 
 TEST_F(VehicleStunts, HopTooShortIsNoJump) {
-  StuntRules::jumpBoostAdd = 0.25f;
-  Drop d = drop(0.15f);
+  Drop d = drop(0.15f, [] { StuntRules::jumpBoostAdd = 0.25f; });
   d.v->steps(2 * 50);
   EXPECT_EQ(d.car.stunts->jumps(), 0);
   EXPECT_EQ(d.car.engine->boost, 0.1f);
 }
 
 TEST_F(VehicleStunts, FlipAboutTheRulesAxisAddsBoost) {
-  StuntRules::jumpBoostAdd = 0;
-  StuntRules::stunts = {flipRule("Backflip", {-1, 0, 0}, 0.1f, 2), flipRule("Frontflip", {1, 0, 0}, 1, 1),
-                        flipRule("Barrel roll", {0, 0, 1}, 1, 1)};
-  Drop d = drop(30);
+  Drop d = drop(30, [] {
+    StuntRules::stunts = {flipRule("Backflip", {-1, 0, 0}, 0.1f, 2), flipRule("Frontflip", {1, 0, 0}, 1, 1),
+                          flipRule("Barrel roll", {0, 0, 1}, 1, 1)};
+  });
   d.car.root->setPitch(1); // nose up, over backwards
   int stepsInAir = d.v->stepsWhile(10 * 50, [&] { return d.car.root->groundedWheels() == 0 && d.car.position().y > 2; });
   ASSERT_LT(stepsInAir, 10 * 50);
@@ -98,8 +90,10 @@ TEST_F(VehicleStunts, FlipAboutTheRulesAxisAddsBoost) {
 
 TEST_F(VehicleStunts, ARollOrASpinCountsWhicheverWayItTurns) {
   // One name for both turns of an axis, as the game lists its rolls and spins.
-  StuntRules::stunts = {flipRule("Barrel Roll", {0, 0, 1}, 0.1f, 1), flipRule("Barrel Roll", {0, 0, -1}, 0.1f, 1),
-                        flipRule("Spin", {0, 1, 0}, 0.1f, 1), flipRule("Spin", {0, -1, 0}, 0.1f, 1)};
+  auto rules = [] {
+    StuntRules::stunts = {flipRule("Barrel Roll", {0, 0, 1}, 0.1f, 1), flipRule("Barrel Roll", {0, 0, -1}, 0.1f, 1),
+                          flipRule("Spin", {0, 1, 0}, 0.1f, 1), flipRule("Spin", {0, -1, 0}, 0.1f, 1)};
+  };
   struct Case {
     const char* label;
     float roll, yaw;
@@ -108,7 +102,7 @@ TEST_F(VehicleStunts, ARollOrASpinCountsWhicheverWayItTurns) {
   for (Case c : {Case{"roll one way", 1, 0, "Barrel Roll"}, Case{"roll the other way", -1, 0, "Barrel Roll"},
                  Case{"spin one way", 0, 1, "Spin"}, Case{"spin the other way", 0, -1, "Spin"}}) {
     SCOPED_TRACE(c.label);
-    Drop d = drop(40);
+    Drop d = drop(40, rules);
     d.car.root->setRoll(c.roll);
     d.car.root->setYaw(c.yaw);
     d.v->stepsWhile(10 * 50, [&] { return d.car.root->groundedWheels() == 0 && d.car.position().y > 2; });
@@ -121,8 +115,7 @@ TEST_F(VehicleStunts, ARollOrASpinCountsWhicheverWayItTurns) {
 TEST_F(VehicleStunts, FlipOutsideThePrecisionDoesNotCount) {
   Stunt tight = flipRule("Backflip", {-1, 0, 1}, 1, 1); // 45° off the actual turn
   tight.precision = 0.9f;
-  StuntRules::stunts = {tight};
-  Drop d = drop(30);
+  Drop d = drop(30, [&] { StuntRules::stunts = {tight}; });
   d.car.root->setPitch(1);
   d.v->stepsWhile(10 * 50, [&] { return d.car.position().y > 2; });
   EXPECT_EQ(d.car.stunts->flips(), 0);
@@ -130,16 +123,13 @@ TEST_F(VehicleStunts, FlipOutsideThePrecisionDoesNotCount) {
 }
 
 TEST_F(VehicleStunts, BoostNeverPassesMaxBoost) {
-  StuntRules::jumpBoostAdd = 5;
-  Drop d = drop(4, 0.5f, 1);
+  Drop d = drop(4, [] { StuntRules::jumpBoostAdd = 5; }, 0.5f, 1);
   d.v->steps(2 * 50);
   EXPECT_EQ(d.car.stunts->jumps(), 1);
   EXPECT_EQ(d.car.engine->boost, 1);
 }
 
 TEST_F(VehicleStunts, DriftWhileSlidingSideways) {
-  StuntRules::driftBoostAdd = 0.01f;
-  StuntRules::driftConnectDelay = 10;
   Car car;
   VehicleWorld v([&](World& w) {
     makeFloor(w, {400, 1, 400});
@@ -148,6 +138,8 @@ TEST_F(VehicleStunts, DriftWhileSlidingSideways) {
     opt.engine = true;
     car = makeCar(w, opt);
   });
+  StuntRules::driftBoostAdd = 0.01f;
+  StuntRules::driftConnectDelay = 10;
   car.engine->boost = 0;
   car.root->setAccel(0.5f);
   v.steps(5);

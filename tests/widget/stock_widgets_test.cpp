@@ -25,7 +25,9 @@ struct SampleTest : ::testing::Test {
   engine::World world{store, kSeed};
 
   SampleTest() {
+    addGameServices(world);
     world.addSystem(std::make_unique<engine::ResourceSystem>(engine::defaultAssetRoot()));
+    addSystems<engine::TweenSystem>(world);
     world.addScene("widgets", content::buildWidgetScene);
     world.loadSceneNow(0);
     frames(1);

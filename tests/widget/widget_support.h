@@ -5,6 +5,7 @@
 #include "platform/tween/tween_system.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "support/game_services.h"
 #include "support/test_world.h"
 #include "widget/widget.h"
 #include "widget/widget_manager.h"
@@ -73,6 +74,9 @@ struct WidgetScene {
     canvas.setTag("Parent");
     canvas.addComponent<engine::Canvas>();
     w.createObject("Manager").addComponent<WidgetManager>();
+  }, [](engine::World& w) {
+    addGameServices(w);
+    w.addSystem(std::make_unique<engine::TweenSystem>());
   }};
   engine::ResourceSystem& resources = t.world.addSystem(std::make_unique<engine::ResourceSystem>(testAssetFolder()));
 

@@ -24,8 +24,8 @@ void expectNear(Vec3 actual, Vec3 expected) {
 // A widget under a shifted, turned parent, so that world and local values differ. Its WidgetTween
 // is added after it, so the widget finds its settings on first use.
 struct WidgetTest : ::testing::Test {
-  TestWorld t;
-  engine::UiSystem& ui = t.world.addSystem(std::make_unique<engine::UiSystem>());
+  TestWorld t{{}, systems<engine::UiSystem, engine::TweenSystem>()};
+  engine::UiSystem& ui = t.world.require<engine::UiSystem>();
   SceneObject& parent = t.world.createObject("Panel");
   SceneObject& ui_object = t.world.createObject("Widget", &parent);
   Widget& widget = Quorvo::Widget::addWidget<Widget>(ui_object);
@@ -106,7 +106,7 @@ TEST_F(WidgetTest, HideWithoutAChannelOrWithoutTweensDeactivatesAtOnce) {
   };
   for (const Case& c : {Case{"channels off", false, true}, Case{"no WidgetTween", true, true},
                         Case{"tweens not asked for", false, false}}) {
-    TestWorld w;
+    TestWorld w{{}, systems<TweenSystem>()};
     SceneObject& o = w.world.createObject("Widget");
     Widget& x = Quorvo::Widget::addWidget<Widget>(o);
     if (!c.removeSettings) {
@@ -214,7 +214,7 @@ TEST_F(WidgetTest, ShowEasesWithTheSettingsEasing) {
 }
 
 TEST(WidgetCopy, CopyHasTweenSettingsOfItsOwnAndNoHandler) {
-  TestWorld t;
+  TestWorld t{{}, systems<TweenSystem>()};
   SceneObject& original = t.world.createObject("Template");
   Widget& w = Quorvo::Widget::addWidget<Widget>(original);
   *original.addComponent<WidgetTween>().TweenData = scaleTweens(0.5f);

@@ -144,30 +144,24 @@ private:
   std::uint64_t shows_ = 0;
 };
 
-namespace {
-
-class LocalAdvertTicker final : public System {
-public:
-  explicit LocalAdvertTicker(std::weak_ptr<LocalAdvertRunner> runner) : runner_(std::move(runner)) {}
-
-  // The tween place runs every frame whatever the time scale, and after the UI has sent the
-  // frame's presses, so that a close press ends the advert in the same frame.
-  void onTweens(World&) override {
-    if (auto runner = runner_.lock()) runner->advance();
+// The ticker's place in the frame is after the UI has sent the frame's presses, so that a close
+// press ends the advert in the same frame.
+void LocalAdvertTicker::onRealTime(World&) {
+  std::erase_if(runners_, [](const auto& r) { return r.expired(); });
+  for (std::size_t i = 0; i < runners_.size(); ++i) {
+    if (auto runner = runners_[i].lock()) runner->advance();
   }
-  void onSceneUnloaded(World&) override {
-    if (auto runner = runner_.lock()) runner->sceneUnloaded();
+}
+
+void LocalAdvertTicker::onSceneUnloaded(World&) {
+  for (std::size_t i = 0; i < runners_.size(); ++i) {
+    if (auto runner = runners_[i].lock()) runner->sceneUnloaded();
   }
-
-private:
-  std::weak_ptr<LocalAdvertRunner> runner_;
-};
-
-} // namespace
+}
 
 LocalAdvertising::LocalAdvertising(World& world, std::vector<HouseAdvert> adverts, LocalAdvertSettings settings)
     : runner_(std::make_shared<LocalAdvertRunner>(world, std::move(adverts), std::move(settings))) {
-  world.addSystem(std::make_unique<LocalAdvertTicker>(runner_));
+  world.require<LocalAdvertTicker>().runners_.push_back(runner_);
 }
 
 LocalAdvertising::~LocalAdvertising() = default;

@@ -2,6 +2,7 @@
 
 #include "platform/ads/advertising_service.h"
 #include "platform/ads/local_advert_overlay.h"
+#include "platform/engine/world.h"
 
 #include <functional>
 #include <memory>
@@ -12,7 +13,6 @@
 namespace rb::engine {
 
 class LocalAdvertRunner;
-class World;
 
 struct LocalAdvertSettings {
   double loadSeconds = 2;          // from initialisation to ready, and again after each show (real s)
@@ -38,7 +38,7 @@ struct LocalAdvertSettings {
 // shown from may be gone by then). Results still owed when the service is destroyed are dropped.
 class LocalAdvertising final : public AdvertisingService {
 public:
-  // Adds to `world` the system that runs the adverts, so make it outside a frame. It must not
+  // Its adverts run on the world's LocalAdvertTicker, which the world must have. It must not
   // outlive `world`.
   LocalAdvertising(World& world, std::vector<HouseAdvert> adverts, LocalAdvertSettings settings = {});
   ~LocalAdvertising() override;
@@ -55,6 +55,18 @@ public:
 
 private:
   std::shared_ptr<LocalAdvertRunner> runner_;
+};
+
+// Moves the desktop's adverts on once a frame in real time, and takes them away with the scene.
+// It holds each service's adverts weakly, so that a replaced service's adverts simply stop.
+class LocalAdvertTicker final : public System {
+public:
+  void onRealTime(World& world) override;
+  void onSceneUnloaded(World& world) override;
+
+private:
+  friend class LocalAdvertising;
+  std::vector<std::weak_ptr<LocalAdvertRunner>> runners_;
 };
 
 } // namespace rb::engine

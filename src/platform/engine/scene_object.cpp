@@ -22,7 +22,7 @@ bool SceneObject::activeInHierarchy() const {
 
 void SceneObject::setActive(bool active) {
   if (activeSelf_ == active) return;
-  if (propagating_ > 0) {
+  if (activating_ > 0 || deactivating_ > 0) {
     // Flipping an object while its own activation walk is under way would leave its components
     // half activated.
     world_->log().error("setActive on '" + name_ + "' while it is being activated or deactivated");
@@ -117,7 +117,13 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     world_->goLive(*this);
     return;
   }
-  propagateChange(was);
+  // Inside a walk the flags run ahead of the components, so the moved subtree is brought up to
+  // date whatever the flags said before; the walk it left no longer visits it.
+  if (world_->walking_ > 0) {
+    world_->catchUp(*this);
+  } else {
+    propagateChange(was);
+  }
 }
 
 void SceneObject::attachComponent(std::unique_ptr<Component> component) {

@@ -123,7 +123,8 @@ private:
   bool destroyed_ = false;
   bool keepAlive_ = false;
   bool live_ = false;       // part of the running scene (not being built or copied)
-  int propagating_ = 0;     // inside its own activation or deactivation walk
+  int activating_ = 0;      // inside its own activation walk
+  int deactivating_ = 0;    // inside its own deactivation walk
   std::uint64_t orderKey_ = 0; // position in scene order, refreshed when first-frame steps are sorted
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;

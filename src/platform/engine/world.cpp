@@ -1,7 +1,12 @@
 #include "platform/engine/world.h"
 
+#include "platform/engine/world_statics.h"
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
 #include <exception>
 #include <typeinfo>
 
@@ -23,7 +28,7 @@ namespace {
 constexpr double kTimeSlack = 1e-6;
 } // namespace
 
-World::World(KeyValueStore& store, std::uint64_t seed) : random_(seed), store_(&store) {}
+World::World(KeyValueStore& store, std::uint64_t seed) : random_(seed), store_(&store) { WorldStatics::resetAll(); }
 
 World::~World() {
   // Everything goes, keep-alive objects too, with their deactivation and destruction steps.
@@ -32,6 +37,7 @@ World::~World() {
   for (auto& e : routines_) {
     if (e && e->handle) e->handle.destroy();
   }
+  WorldStatics::resetAll();
 }
 
 // ---------------------------------------------------------------- scenes
@@ -75,7 +81,7 @@ void World::unloadScene() {
   for (SceneObject* o : leaving) markDestroyed(*o);
   for (SceneObject* o : leaving) removeObject(*o);
   flushDestroyed();
-  for (auto& s : systems_) s.system->onSceneUnloaded(*this);
+  forEachSystem([this](System& s) { s.onSceneUnloaded(*this); });
 }
 
 void World::buildScene(int index) {
@@ -233,6 +239,38 @@ SceneObject* World::findByNameIncludingInactive(std::string_view name) const {
   return firstNamed(name, [this](const std::function<bool(SceneObject&)>& f) { visitAll(f); });
 }
 
+World::SystemSlot* World::slotOf(const std::type_info& type) {
+  for (auto& s : systems_) {
+    if (s.type == std::type_index(type)) return &s;
+  }
+  return nullptr;
+}
+
+const World::SystemSlot* World::slotOf(const std::type_info& type) const {
+  return const_cast<World*>(this)->slotOf(type);
+}
+
+namespace {
+std::string readableName(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+} // namespace
+
+// A missing system is a fault of the set-up, never of the player's files: there is no way on.
+void World::missingSystem(const std::type_info& type) const {
+  std::fprintf(stderr, "roadbrawl: the world has no %s system; every system the game uses is installed in app/game_systems.cpp, and a test must add the ones it needs\n",
+               readableName(type).c_str());
+  std::fflush(stderr);
+  std::abort();
+}
+
+void World::duplicateSystem(const std::type_info& type) {
+  log_.error("a second " + readableName(type) + " system took the place of the first");
+  assert(!"each system is added once");
+}
+
 void World::quit() {
   quitRequested_ = true;
   if (onQuit_) onQuit_();
@@ -246,6 +284,13 @@ void World::deliverTriggerEnter(SceneObject& trigger, Collider& entering) {
   }
 }
 
+Ref<Component>& World::singletonSlot(std::type_index kind) {
+  for (auto& [k, instance] : singletons_) {
+    if (k == kind) return instance;
+  }
+  return singletons_.emplace_back(kind, Ref<Component>()).second;
+}
+
 // ---------------------------------------------------------------- lifecycle walks
 
 void World::goLive(SceneObject& object) {
@@ -257,32 +302,64 @@ void World::goLive(SceneObject& object) {
   if (!object.destroyed_ && object.activeInHierarchy()) propagateActivation(object);
 }
 
-// Parents before children, components in the order they were added.
+namespace {
+// The children as they are when a walk reaches them: a step may move, add or destroy objects, and
+// the walk must neither skip a child nor follow one that has moved elsewhere.
+std::vector<Ref<SceneObject>> snapshotChildren(const std::vector<std::unique_ptr<SceneObject>>& children) {
+  std::vector<Ref<SceneObject>> out;
+  out.reserve(children.size());
+  for (const auto& ch : children) out.emplace_back(ch.get());
+  return out;
+}
+} // namespace
+
+// Parents before children, components in the order they were added. Every step re-checks that the
+// object is still due, since a step may deactivate, move or destroy it.
 void World::propagateActivation(SceneObject& object) {
-  ++object.propagating_;
-  for (std::size_t i = 0; i < object.components_.size() && !object.destroyed_; ++i) {
+  ++object.activating_;
+  ++walking_;
+  auto due = [&object] { return !object.destroyed_ && object.activeInHierarchy(); };
+  for (std::size_t i = 0; i < object.components_.size() && due(); ++i) {
     Component& c = *object.components_[i];
     if (!c.active_) activateComponent(c);
   }
-  for (std::size_t i = 0; i < object.children_.size() && !object.destroyed_; ++i) {
-    SceneObject& ch = *object.children_[i];
-    if (ch.activeSelf_ && !ch.destroyed_ && object.activeInHierarchy()) propagateActivation(ch);
+  if (!object.children_.empty()) {
+    for (const auto& ref : snapshotChildren(object.children_)) {
+      if (!due()) break;
+      SceneObject* ch = ref.get();
+      if (ch && ch->parent_ == &object && ch->activeSelf_ && !ch->destroyed_) propagateActivation(*ch);
+    }
   }
-  --object.propagating_;
+  --walking_;
+  --object.activating_;
 }
 
 // The reverse of activation: children before their parent.
 void World::propagateDeactivation(SceneObject& object) {
-  ++object.propagating_;
-  for (std::size_t i = object.children_.size(); i-- > 0;) {
-    if (i >= object.children_.size()) continue;
-    SceneObject& ch = *object.children_[i];
-    if (ch.activeSelf_) propagateDeactivation(ch);
+  ++object.deactivating_;
+  ++walking_;
+  auto due = [&object] { return !object.activeInHierarchy(); };
+  if (!object.children_.empty()) {
+    auto children = snapshotChildren(object.children_);
+    for (std::size_t i = children.size(); i-- > 0 && due();) {
+      SceneObject* ch = children[i].get();
+      if (ch && ch->parent_ == &object && ch->activeSelf_) propagateDeactivation(*ch);
+    }
   }
-  for (std::size_t i = object.components_.size(); i-- > 0;) {
-    if (i < object.components_.size()) deactivateComponent(*object.components_[i]);
+  for (std::size_t i = object.components_.size(); i-- > 0 && due();) {
+    deactivateComponent(*object.components_[i]);
   }
-  --object.propagating_;
+  --walking_;
+  --object.deactivating_;
+}
+
+void World::catchUp(SceneObject& object) {
+  if (!object.live_ || object.destroyed_) return;
+  if (object.activeInHierarchy()) {
+    if (object.activating_ == 0) propagateActivation(object);
+  } else if (object.deactivating_ == 0) {
+    propagateDeactivation(object);
+  }
 }
 
 void World::activateComponent(Component& c) {
@@ -383,11 +460,12 @@ void World::flushDestroyed() {
       fixed steps, one physics step, trigger-entry events, routines waiting for a fixed step.
    4. Per-frame steps.
    5. Routines waiting a frame, or seconds of game time that have now passed.
-   6. Tweens.
+   6. Tweens; then what runs in real time whatever the time scale (the desktop's adverts).
    7. Late per-frame steps.
    8. Immediate-mode GUI pass and drawing (not headless).
    9. End of frame: destroyed objects are removed; a requested scene load is carried out.
- Components run in the order in which they started.
+ Components run in the order in which they started; systems in the order of their places, which
+ the game gives them in one list (app/game_systems.cpp).
 */
 void World::runFrame(double realDelta) {
   ++frame_;
@@ -396,7 +474,7 @@ void World::runFrame(double realDelta) {
 
   input_.latchFrame();
   if (inputLatchHook_) inputLatchHook_(input_, realDelta);
-  for (auto& s : systems_) s.system->onInput(*this);
+  forEachSystem([this](System& s) { s.onInput(*this); });
 
   runFirstFrameSteps();
 
@@ -404,12 +482,13 @@ void World::runFrame(double realDelta) {
 
   forEachRunning([](Component& c) { c.onFrame(); });
   resumeDue(false);
-  for (auto& s : systems_) s.system->onTweens(*this);
+  forEachSystem([this](System& s) { s.onTweens(*this); });
+  forEachSystem([this](System& s) { s.onRealTime(*this); });
   forEachRunning([](Component& c) { c.onLateFrame(); });
 
   if (!headless_) {
     forEachRunning([](Component& c) { c.onGui(); });
-    for (auto& s : systems_) s.system->onDraw(*this);
+    forEachSystem([this](System& s) { s.onDraw(*this); });
   }
 
   flushDestroyed();
@@ -426,8 +505,8 @@ void World::runFixedStep() {
   clock_.beginFixedStep();
   inFixedStep_ = true;
   forEachRunning([](Component& c) { c.onFixedStep(); });
-  for (auto& s : systems_) s.system->onPhysicsStep(*this);
-  for (auto& s : systems_) s.system->onTriggerEvents(*this);
+  forEachSystem([this](System& s) { s.onPhysicsStep(*this); });
+  forEachSystem([this](System& s) { s.onTriggerEvents(*this); });
   resumeDue(true);
   inFixedStep_ = false;
 }

@@ -7,12 +7,15 @@
 #include "platform/input/input_state.h"
 #include "platform/store/key_value_store.h"
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace rb::engine {
@@ -28,6 +31,7 @@ public:
   virtual void onPhysicsStep(World&) {}     // once per fixed step, after the components' fixed steps
   virtual void onTriggerEvents(World&) {}   // once per fixed step, after the physics step
   virtual void onTweens(World&) {}
+  virtual void onRealTime(World&) {}        // after the tweens, whatever the time scale
   virtual void onDraw(World&) {}            // not in headless runs
   virtual void onSceneUnloaded(World&) {}   // after the old scene's objects have gone
 };
@@ -122,24 +126,40 @@ public:
   bool quitRequested() const { return quitRequested_; }
   void setQuitHandler(std::function<void()> onQuit) { onQuit_ = std::move(onQuit); }
 
+  // Every hook calls the systems in the order they were given places: the game gives them all in
+  // one place (app/game_systems.cpp). A system joins at the place kept for its type, else at the end.
   template <class T>
   T& addSystem(std::unique_ptr<T> system) {
     T& ref = *system;
-    systems_.push_back({std::type_index(typeid(T)), std::move(system)});
+    SystemSlot* slot = slotOf(typeid(T));
+    if (!slot) {
+      systems_.push_back({std::type_index(typeid(T)), nullptr});
+      slot = &systems_.back();
+    } else if (slot->system) {
+      duplicateSystem(typeid(T));
+    }
+    slot->system = std::move(system);
     return ref;
   }
-  // The system of type T, made with its defaults if the world has none yet.
+  // Keeps a place in the order for a system of type T that comes later (the renderer, once there
+  // is a window).
   template <class T>
-  T& ensureSystem() {
-    if (T* s = system<T>()) return *s;
-    return addSystem(std::make_unique<T>());
+  void reserveSystem() {
+    assert(!slotOf(typeid(T)) && "a place is kept for each system once");
+    systems_.push_back({std::type_index(typeid(T)), nullptr});
   }
+  // The system of type T, or null when the world has none (yet).
   template <class T>
   T* system() const {
-    for (const auto& s : systems_) {
-      if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
-    }
-    return nullptr;
+    const SystemSlot* slot = slotOf(typeid(T));
+    return slot ? static_cast<T*>(slot->system.get()) : nullptr;
+  }
+  // The system of type T, which the world must have: without it the game stops with a message
+  // that names the missing system.
+  template <class T>
+  T& require() const {
+    if (T* s = system<T>()) return *s;
+    missingSystem(typeid(T));
   }
 
   // Changes whenever an object or component comes, goes, moves in the tree or changes its active
@@ -149,6 +169,10 @@ public:
 
   // Runs the trigger-entry steps of the components on `trigger`'s object.
   void deliverTriggerEnter(SceneObject& trigger, Collider& entering);
+
+  // Where the instance of each kind of scene singleton is recorded: with the world, so that a new
+  // world starts with none.
+  Ref<Component>& singletonSlot(std::type_index kind);
 
 private:
   friend class SceneObject;
@@ -160,12 +184,26 @@ private:
   };
 
   void walk(bool activeOnly, const std::function<bool(SceneObject&)>& visit) const;
+  SystemSlot* slotOf(const std::type_info& type);
+  const SystemSlot* slotOf(const std::type_info& type) const;
+  [[noreturn]] void missingSystem(const std::type_info& type) const;
+  void duplicateSystem(const std::type_info& type);
+  // Calls `hook` on every system there is, in order; one added meanwhile joins the same pass.
+  template <class Hook>
+  void forEachSystem(Hook hook) {
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+      if (System* s = systems_[i].system.get()) hook(*s);
+    }
+  }
 
   // Lifecycle walks.
   std::unique_ptr<SceneObject> copyTree(const SceneObject& original, RefRemap& remap, std::vector<Component*>& copies);
   void goLive(SceneObject& object);
   void propagateActivation(SceneObject& object);
   void propagateDeactivation(SceneObject& object);
+  // Runs whichever walk brings the subtree's components to the object's state in the hierarchy,
+  // unless a walk of that kind is already under way on the object itself.
+  void catchUp(SceneObject& object);
   void activateComponent(Component& c);
   void deactivateComponent(Component& c);
   void addToRunning(Component& c);
@@ -194,6 +232,7 @@ private:
   int currentScene_ = -1;
   int pendingScene_ = -1;
   bool building_ = false;
+  int walking_ = 0; // activation or deactivation walks under way
 
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Ref<SceneObject>> destroyQueue_;
@@ -203,6 +242,7 @@ private:
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   bool routinesHaveGaps_ = false;
   std::vector<SystemSlot> systems_;
+  std::vector<std::pair<std::type_index, Ref<Component>>> singletons_;
 
   FrameClock clock_;
   double frameDelta_ = 0;

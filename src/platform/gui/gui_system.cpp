@@ -5,13 +5,6 @@
 
 namespace rb::engine {
 
-GuiSystem& GuiSystem::of(World& world) {
-  if (GuiSystem* s = world.system<GuiSystem>()) return *s;
-  GuiSystem& made = world.addSystem(std::make_unique<GuiSystem>());
-  made.onInput(world);
-  return made;
-}
-
 GuiSystem::GuiSystem() : gui_(std::make_unique<RecordingGui>()) {}
 
 GuiSystem::~GuiSystem() = default;

@@ -14,8 +14,7 @@ class RecordingGui;
 // RecordingGui, which headless runs and tests keep; a window can put a drawing GUI in its place.
 class GuiSystem : public System {
 public:
-  // Made on first use, which may be inside a frame's GUI pass: that pass is then started at once.
-  static GuiSystem& of(World& world);
+  static GuiSystem& of(World& world) { return world.require<GuiSystem>(); }
 
   GuiSystem();
   ~GuiSystem() override;

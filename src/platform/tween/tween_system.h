@@ -20,7 +20,7 @@ struct Color;
 // running while its object is inactive.
 class TweenSystem : public System {
 public:
-  static TweenSystem& of(World& world) { return world.ensureSystem<TweenSystem>(); }
+  static TweenSystem& of(World& world) { return world.require<TweenSystem>(); }
 
   TweenHandle moveLocal(SceneObject& object, Vec3 to, float duration);
   TweenHandle scaleTo(SceneObject& object, Vec3 to, float duration);
