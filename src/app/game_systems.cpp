@@ -1,6 +1,6 @@
 #include "app/game_systems.h"
 
-#include "game_flow/preferences.h"
+#include "game_base/preferences.h"
 #include "platform/ads/ads_system.h"
 #include "platform/ads/local_advertising.h"
 #include "platform/audio/audio_system.h"

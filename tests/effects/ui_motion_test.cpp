@@ -1,6 +1,7 @@
 #include "effects/actor.h"
 #include "effects/ui_motion.h"
 
+#include "platform/tween/tween_system.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -28,6 +29,7 @@ constexpr int kSecond = 60; // frames of 1/60 s
 struct MotionScene {
   TestWorld t;
   engine::UiSystem& ui = t.world.addSystem(std::make_unique<engine::UiSystem>());
+  engine::TweenSystem& tweens = t.world.addSystem(std::make_unique<engine::TweenSystem>());
   SceneObject& canvas = t.world.createObject("Canvas");
   SceneObject& panel = t.world.createObject("Panel", &canvas);
   SceneObject& a = t.world.createObject("A", &panel);

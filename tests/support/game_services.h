@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game_flow/preferences.h"
+#include "game_base/preferences.h"
 #include "platform/ads/ads_system.h"
 #include "platform/audio/audio_system.h"
 #include "platform/system/url_system.h"

@@ -2,6 +2,7 @@
 #include "platform/backends/gl/font_atlas.h"
 #include "platform/backends/gl/ui_draw_list.h"
 #include "platform/store/memory_store.h"
+#include "platform/tween/tween_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
@@ -27,6 +28,7 @@ struct WidgetDrawnTest : ::testing::Test {
   engine::MemoryStore store;
   engine::World world{store, 7};
   engine::UiSystem& ui = world.addSystem(std::make_unique<engine::UiSystem>());
+  engine::TweenSystem& tweens = world.addSystem(std::make_unique<engine::TweenSystem>());
   gl::SpriteAtlas sprites;
   std::optional<engine::FontAtlas> font;
 
