@@ -1,4 +1,4 @@
-# Sourced by the play and test commands: installs the Debian packages the build needs.
+# Sourced by the scripts: installs the Debian packages the build needs, and the shared helpers.
 # As root the missing ones are installed with apt-get; otherwise the command to run is printed.
 
 ROADBRAWL_PACKAGES=(
@@ -7,7 +7,7 @@ ROADBRAWL_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libopengl-dev libgl1-mesa-dri libegl-mesa0 libopenal-dev libstb-dev libimgui-dev
   fonts-dejavu-core
-  clang-14 libclang-rt-14-dev llvm-14
+  clang-14 libclang-rt-14-dev llvm-14 clang-format-14
 )
 
 roadbrawl_missing_packages() {
@@ -48,4 +48,15 @@ roadbrawl_configure_and_build() {
     cmake -S "$ROADBRAWL_ROOT" -B "$build_dir" "$@" >/dev/null
   fi
   cmake --build "$build_dir" --parallel "$(nproc)"
+}
+
+# Exports the sanitizers' options of tests/sanitizers/options.env; one already set in the
+# environment is kept, for a run with options of its own.
+roadbrawl_export_sanitizer_options() {
+  local dir="$ROADBRAWL_ROOT/tests/sanitizers" name value
+  while IFS='=' read -r name value; do
+    [[ $name =~ ^[A-Z]+_OPTIONS$ ]] || continue
+    [ -n "${!name:-}" ] && continue
+    export "$name=${value//@SUPPRESSIONS@/$dir}"
+  done <"$dir/options.env"
 }

@@ -53,7 +53,7 @@ void GenerateCoin::launchCoin() {
 
 void GenerateCoin::UpdateScore() {
   ++_score;
-  if (engine::Text* score = Score.get()) score->text = "{" + std::to_string(_score) + "}";
+  if (engine::Text* score = Score.get()) score->text = '{' + std::to_string(_score) + '}';
 }
 
 } // namespace rb

@@ -51,7 +51,7 @@ void LevelComplete::describe(const GameManager& gm, float remainingSeconds) {
     time->text = gm.gameMode == GAME_MODE::FreePlay ? std::string("No time limit")
                                                     : "Time left " + formatTimer(remainingSeconds);
   }
-  if (engine::Text* score = scoreText.get()) score->text = "+" + std::to_string(gm.levelScore);
+  if (engine::Text* score = scoreText.get()) score->text = '+' + std::to_string(gm.levelScore);
 }
 
 engine::Routine LevelComplete::revealStars(std::size_t count) {

@@ -42,7 +42,7 @@ struct Picker {
     ui.screenSize = screen;
     t.world.setHeadless(false);
     for (int i = 0; i < count; ++i) {
-      gui.mats.push_back(std::make_shared<const engine::Material>(engine::Material{"m" + std::to_string(i), {}}));
+      gui.mats.push_back(std::make_shared<const engine::Material>(engine::Material{'m' + std::to_string(i), {}}));
     }
     for (const char* name : {"Sky", "Ball"}) {
       auto& r = t.world.createObject(name).addComponent<engine::Renderer>();
@@ -125,7 +125,7 @@ TEST(GuiTest, ToggleShowsTheListSplitInHalves) {
   const std::vector<engine::GuiRect> boxes = {
       {10, 10, 110, 20}, {10, 40, 110, 20}, {1160, 10, 110, 20}, {1160, 40, 110, 20}, {1160, 70, 110, 20}};
   for (std::size_t i = 0; i < boxes.size(); ++i) {
-    const GuiCall* b = p.find(Kind::Button, "m" + std::to_string(i));
+    const GuiCall* b = p.find(Kind::Button, 'm' + std::to_string(i));
     expectBox(b, boxes[i]);
     EXPECT_EQ(b->tint, (engine::Color{1, 0.75f, 0.5f, 1}));
   }

@@ -17,7 +17,7 @@ std::int32_t valueFor(std::int32_t i) { return i * 7919 - 50000; }
   auto store = openStore(file, log);
   if (!dynamic_cast<SqliteStore*>(store.get())) ::_exit(2);
   for (std::int32_t i = 0;; ++i) {
-    store->setInt("k" + std::to_string(i), valueFor(i));
+    store->setInt('k' + std::to_string(i), valueFor(i));
     if (::write(ackFd, &i, sizeof i) != sizeof i) ::_exit(3);
   }
 }
@@ -51,7 +51,7 @@ TEST_F(StoreTest, AcknowledgedWritesSurviveSigkill) {
     auto store = openStore(killed, reopenLog);
     ASSERT_TRUE(isSqlite(store));
     int missing = 0;
-    for (std::int32_t i = 0; i <= last; ++i) missing += store->getInt("k" + std::to_string(i)) == valueFor(i) ? 0 : 1;
+    for (std::int32_t i = 0; i <= last; ++i) missing += store->getInt('k' + std::to_string(i)) == valueFor(i) ? 0 : 1;
     EXPECT_EQ(missing, 0) << "of " << last + 1 << " acknowledged writes";
     EXPECT_EQ(errorCount(reopenLog), 0u);
   }

@@ -44,11 +44,11 @@ TEST_F(StoreTest, ExtremeValuesRoundTrip) {
     auto store = open();
     store->setInt("flip", kMax);
     store->setInt("flip", kMin);
-    for (std::size_t i = 0; i < values.size(); ++i) store->setInt("v" + std::to_string(i), values[i]);
+    for (std::size_t i = 0; i < values.size(); ++i) store->setInt('v' + std::to_string(i), values[i]);
   }
   auto store = open();
   EXPECT_EQ(store->getInt("flip"), kMin);
-  for (std::size_t i = 0; i < values.size(); ++i) EXPECT_EQ(store->getInt("v" + std::to_string(i)), values[i]) << i;
+  for (std::size_t i = 0; i < values.size(); ++i) EXPECT_EQ(store->getInt('v' + std::to_string(i)), values[i]) << i;
 }
 
 TEST_F(StoreTest, KeysAreDataNeverSql) {

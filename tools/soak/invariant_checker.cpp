@@ -65,7 +65,7 @@ std::string number(double v) {
   return out.str();
 }
 
-std::string placeOf(const CarSeen& c) { return "(" + number(c.x) + ", " + number(c.y) + ", " + number(c.z) + ")"; }
+std::string placeOf(const CarSeen& c) { return '(' + number(c.x) + ", " + number(c.y) + ", " + number(c.z) + ')'; }
 
 std::string timerText(const std::optional<float>& t) { return t ? number(*t) + " s" : "none"; }
 

@@ -22,7 +22,7 @@ std::optional<std::string> keyName(SDL_Keycode key) {
   if ((key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9)) {
     return std::string(1, static_cast<char>(key));
   }
-  if (key >= SDLK_F1 && key <= SDLK_F12) return "f" + std::to_string(key - SDLK_F1 + 1);
+  if (key >= SDLK_F1 && key <= SDLK_F12) return 'f' + std::to_string(key - SDLK_F1 + 1);
   switch (key) {
   case SDLK_SPACE: return "space";
   case SDLK_ESCAPE: return "escape";
