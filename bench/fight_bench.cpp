@@ -16,8 +16,9 @@ std::unique_ptr<rb::app::GameApp> fightUnderWay() {
   if (!app->start("game", error)) throw std::runtime_error(error);
   std::ostringstream out, err;
   rb::harness::ScenarioRunner runner(*app, out, err);
-  auto script = rb::harness::parseScript("bench", "frames 2\ntap \"Play\"\ntap \"Fight\"\ntap \"Select\"\ntap \"1\"\n"
-                                                  "frames 1\nwait-game 2.2\ntap \"Got it\"\naxis Accelerate 0.6\ntilt 0.2 0 0\n");
+  auto script =
+      rb::harness::parseScript("bench", "frames 2\ntap \"Play\"\ntap \"Fight\"\ntap \"Select\"\ntap \"1\"\n"
+                                        "frames 1\nwait-game 2.2\ntap \"Got it\"\naxis Accelerate 0.6\ntilt 0.2 0 0\n");
   if (runner.run(std::get<rb::harness::Script>(script)) != 0) throw std::runtime_error(err.str());
   return app;
 }

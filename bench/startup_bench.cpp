@@ -47,8 +47,8 @@ double msSince(Clock::time_point start) {
 
 // Starts the game with `extra` arguments and reads its log from stderr until it exits.
 Run runGame(const std::vector<std::string>& extra) {
-  std::vector<std::string> args = {ROADBRAWL_EXE, "--offscreen", "--size", "1280x720", "--data-dir",
-                                   dataDir().string()};
+  std::vector<std::string> args = {ROADBRAWL_EXE, "--offscreen", "--size",
+                                   "1280x720",    "--data-dir",  dataDir().string()};
   args.insert(args.end(), extra.begin(), extra.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -78,7 +78,8 @@ Run runGame(const std::vector<std::string>& extra) {
   while (std::fgets(line, sizeof line, log)) {
     const std::string text(line);
     if (run.firstFrameMs < 0 && text.find("first frame shown") != std::string::npos) run.firstFrameMs = msSince(start);
-    if (run.secondFrameMs < 0 && text.find("second frame shown") != std::string::npos) run.secondFrameMs = msSince(start);
+    if (run.secondFrameMs < 0 && text.find("second frame shown") != std::string::npos)
+      run.secondFrameMs = msSince(start);
   }
   std::fclose(log);
   int status = 0;

@@ -34,7 +34,8 @@ void addFloor(World& w) {
   constexpr float kSize = 400;
   for (int j = 0; j <= kTiles; ++j) {
     for (int i = 0; i <= kTiles; ++i) {
-      mesh.vertices.push_back({kSize * (static_cast<float>(i) / kTiles - 0.5f), 0, kSize * (static_cast<float>(j) / kTiles - 0.5f)});
+      mesh.vertices.push_back(
+          {kSize * (static_cast<float>(i) / kTiles - 0.5f), 0, kSize * (static_cast<float>(j) / kTiles - 0.5f)});
     }
   }
   constexpr std::uint32_t kRow = kTiles + 1;

@@ -38,9 +38,7 @@ void PlazaAd::ShowRewardedAd() {
 
 void PlazaAd::HandleShowResult(engine::ShowResult result) {
   switch (result) {
-  case engine::ShowResult::Failed:
-    world().log().error("Video failed to show");
-    break;
+  case engine::ShowResult::Failed: world().log().error("Video failed to show"); break;
   case engine::ShowResult::Skipped:
     world().log().warning("Video was skipped - Do NOT reward the player");
     if (auto* t = Coins.get()) t->text = "111";

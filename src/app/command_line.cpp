@@ -128,9 +128,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       return r;
     }
   }
-  if (o.replay && notWithReplay) r.error = "--replay plays its file as it was recorded: " + *notWithReplay + " cannot be given with it";
+  if (o.replay && notWithReplay)
+    r.error = "--replay plays its file as it was recorded: " + *notWithReplay + " cannot be given with it";
   else if (o.script && !o.headless) r.error = "--script needs --headless";
-  else if (o.screenshot && o.script) r.error = "--screenshot is for a run without a script; a script takes screenshots with its 'screenshot' command";
+  else if (o.screenshot && o.script)
+    r.error = "--screenshot is for a run without a script; a script takes screenshots with its 'screenshot' command";
   else if (o.screenshot && o.headless && !o.offscreen) r.error = "--screenshot needs a window or --offscreen";
   return r;
 }

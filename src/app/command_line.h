@@ -23,7 +23,7 @@ struct Options {
   int frames = 120;
   bool framesGiven = false; // without a screenshot: play that many frames in the window, then quit
   bool help = false;
-  bool debugKeys = false; // the game scene's test keys: M the main menu, S the garage
+  bool debugKeys = false;                      // the game scene's test keys: M the main menu, S the garage
   std::optional<std::filesystem::path> record; // write the run's inputs and state hashes here
   std::optional<std::filesystem::path> replay; // play a recording back and compare its hashes
 };

@@ -1,11 +1,11 @@
 #include "app/game_app.h"
 
 #include "app/game_systems.h"
+#include "app/output_file.h"
 #include "content/game_data.h"
 #include "content/house_adverts.h"
 #include "content/scenes.h"
 #include "driving/autopilot.h"
-#include "app/output_file.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/notice_board.h"
 #include "game_flow/player.h"
@@ -20,8 +20,8 @@
 
 namespace rb::app {
 
-GameApp::GameApp(std::unique_ptr<engine::KeyValueStore> store, std::uint64_t seed, int screenWidth,
-                 int screenHeight, bool debugKeys)
+GameApp::GameApp(std::unique_ptr<engine::KeyValueStore> store, std::uint64_t seed, int screenWidth, int screenHeight,
+                 bool debugKeys)
     : store_(std::move(store)), world_(*store_, seed) {
   installGameSystems(world_);
   ui_ = &world_.require<engine::UiSystem>();
@@ -111,9 +111,7 @@ bool GameApp::perform(const OutsideAction& a, std::string& error) {
       adverts_->setNextResult(a.name, static_cast<engine::ShowResult>(a.value));
     }
     break;
-  case OutsideAction::Kind::Pref:
-    world_.store().setInt(a.name, a.value);
-    break;
+  case OutsideAction::Kind::Pref: world_.store().setInt(a.name, a.value); break;
   case OutsideAction::Kind::Autopilot: {
     Player* player = GameManager::player.get();
     auto* pilot = player && player->object().activeInHierarchy() ? player->object().getComponent<Autopilot>() : nullptr;
@@ -124,12 +122,8 @@ bool GameApp::perform(const OutsideAction& a, std::string& error) {
     pilot->setOn(a.value != 0);
     break;
   }
-  case OutsideAction::Kind::ScreenSize:
-    ui_->screenSize = a.size;
-    break;
-  case OutsideAction::Kind::Notice:
-    NoticeBoard::post(world_, a.name);
-    break;
+  case OutsideAction::Kind::ScreenSize: ui_->screenSize = a.size; break;
+  case OutsideAction::Kind::Notice: NoticeBoard::post(world_, a.name); break;
   }
   if (observer_) observer_->actionPerformed(a);
   return true;

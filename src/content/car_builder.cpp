@@ -5,11 +5,11 @@
 #include "driving/control_scheme.h"
 #include "driving/driver_difficulty.h"
 #include "driving/fall_rescue.h"
-#include "driving/stranded_rescue.h"
 #include "driving/follow_ai.h"
 #include "driving/gas_motor.h"
 #include "driving/hover_motor.h"
 #include "driving/mobile_input_get.h"
+#include "driving/stranded_rescue.h"
 #include "driving/vehicle_debug.h"
 #include "game_flow/car_root.h"
 #include "game_flow/player.h"
@@ -78,8 +78,8 @@ std::vector<engine::Ref<engine::HoverWheel>> addWheels(World& world, SceneObject
     const char* name;
     float sx, sz;
   };
-  for (Corner c : {Corner{"WheelFL", -1, 1}, Corner{"WheelFR", 1, 1}, Corner{"WheelRL", -1, -1},
-                   Corner{"WheelRR", 1, -1}}) {
+  for (Corner c :
+       {Corner{"WheelFL", -1, 1}, Corner{"WheelFR", 1, 1}, Corner{"WheelRL", -1, -1}, Corner{"WheelRR", 1, -1}}) {
     SceneObject& w = world.createObject(c.name, &car);
     w.transform().setLocalPosition({c.sx * x, y, c.sz * z});
     if (spec.hover) {

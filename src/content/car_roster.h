@@ -18,14 +18,14 @@ enum class TransmissionKind { Gearbox, Continuous };
 struct CarSpec {
   std::string name;
   engine::Color paint;
-  float mass = 1200;        // (kg)
-  float topSpeed = 32;      // (m/s)
-  float acceleration = 8;   // (m/s²) at low speed
-  float grip = 1.4f;        // tyre friction coefficient, front; the rear has a little less
-  float steerAngle = 32;    // (deg) at a standstill
-  float strength = 0.3f;    // resistance to damage, 0..1
+  float mass = 1200;                   // (kg)
+  float topSpeed = 32;                 // (m/s)
+  float acceleration = 8;              // (m/s²) at low speed
+  float grip = 1.4f;                   // tyre friction coefficient, front; the rear has a little less
+  float steerAngle = 32;               // (deg) at a standstill
+  float strength = 0.3f;               // resistance to damage, 0..1
   engine::Vec3 size{1.9f, 1.2f, 4.2f}; // body width, height, length (m)
-  float wheelRadius = 0.38f; // (m)
+  float wheelRadius = 0.38f;           // (m)
   bool hover = false;
   TransmissionKind transmission = TransmissionKind::Gearbox;
   float maxBoost = 1;

@@ -1,7 +1,7 @@
 #include "content/game_data.h"
 
-#include "platform/data/data_value.h"
 #include "platform/data/data_reader.h"
+#include "platform/data/data_value.h"
 #include "platform/resources/resource_system.h"
 #include "platform/system/url_system.h"
 
@@ -35,7 +35,8 @@ StoreLinks readStoreLinks(const engine::DataValue& v, std::vector<std::string>& 
   StoreLinks links;
   auto address = [&](const char* key) {
     std::string a = r.text(key);
-    if (!a.empty() && !engine::UrlSystem::isWebAddress(a)) r.fault(std::string(key) + ": expected an http or https address");
+    if (!a.empty() && !engine::UrlSystem::isWebAddress(a))
+      r.fault(std::string(key) + ": expected an http or https address");
     return a;
   };
   links.rateUs = address("rateUs");
@@ -48,14 +49,15 @@ StoreLinks readStoreLinks(const engine::DataValue& v, std::vector<std::string>& 
 
 } // namespace
 
-std::shared_ptr<const GameData> loadGameData(const engine::ResourceSystem& resources, std::vector<std::string>& faults) {
+std::shared_ptr<const GameData> loadGameData(const engine::ResourceSystem& resources,
+                                             std::vector<std::string>& faults) {
   auto data = std::make_shared<GameData>();
   bool ok = readFile(resources, "cars.json", faults, [&](const engine::DataValue& v, std::vector<std::string>& f) {
     data->roster = readCarRoster(v, f);
   });
-  ok = readFile(resources, "store_links.json", faults, [&](const engine::DataValue& v, std::vector<std::string>& f) {
-         data->links = readStoreLinks(v, f);
-       }) && ok;
+  ok = readFile(resources, "store_links.json", faults,
+                [&](const engine::DataValue& v, std::vector<std::string>& f) { data->links = readStoreLinks(v, f); }) &&
+       ok;
   auto readLevel = [&](const engine::DataValue& v, std::vector<std::string>& f) {
     data->levels.push_back(readLevelSpec(v, f));
   };

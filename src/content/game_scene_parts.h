@@ -21,16 +21,16 @@ struct GameData;
 
 struct GameSceneParts {
   const GameData* data = nullptr;
-  UIManager* screens = nullptr;                 // every screen goes into its list
+  UIManager* screens = nullptr; // every screen goes into its list
   SceneObject* menuCanvas = nullptr;
-  MainMenu* mainMenu = nullptr;                 // brings the garage's mode panel up
-  SceneObject* showroom = nullptr;              // the garage's car display
-  std::vector<SceneObject*> displayCars;        // one per car index
-  std::vector<SceneObject*> cars;               // Car1 … Car21
-  std::vector<SceneObject*> enemies;            // Enemy1 … Enemy4
-  std::vector<Level*> levels;                   // Level1 … Level10
-  std::vector<SceneObject*> cameras;            // Camera0 … Camera2
-  SceneObject* rival = nullptr;                 // the race's rival car
+  MainMenu* mainMenu = nullptr;          // brings the garage's mode panel up
+  SceneObject* showroom = nullptr;       // the garage's car display
+  std::vector<SceneObject*> displayCars; // one per car index
+  std::vector<SceneObject*> cars;        // Car1 … Car21
+  std::vector<SceneObject*> enemies;     // Enemy1 … Enemy4
+  std::vector<Level*> levels;            // Level1 … Level10
+  std::vector<SceneObject*> cameras;     // Camera0 … Camera2
+  SceneObject* rival = nullptr;          // the race's rival car
 };
 
 void buildGameState(World& world, GameSceneParts& parts);

@@ -81,9 +81,9 @@ SoundClip engineLoop() {
 
 // An electric whine with a slow vibrato over a low hum and a breath of air.
 SoundClip hoverLoop() {
-  constexpr double kWhine = 330;  // (Hz)
-  constexpr double kVibrato = 5;  // (Hz)
-  constexpr double kDepth = 4;    // (Hz) swing of the whine
+  constexpr double kWhine = 330; // (Hz)
+  constexpr double kVibrato = 5; // (Hz)
+  constexpr double kDepth = 4;   // (Hz) swing of the whine
   const std::size_t n = synth::sampleCount(kShortLoop);
   Signal s(n, 0.0f);
   for (std::size_t i = 0; i < n; ++i) {
@@ -102,8 +102,8 @@ SoundClip hoverLoop() {
 
 // The roar of the booster: dark rumbling noise, a hiss above it and a flutter.
 SoundClip boostLoop() {
-  constexpr double kLength = 2.0;  // (s) longer than the engine's, so the noise repeats less plainly
-  constexpr double kFlutter = 9;   // (Hz)
+  constexpr double kLength = 2.0; // (s) longer than the engine's, so the noise repeats less plainly
+  constexpr double kFlutter = 9;  // (Hz)
   const std::size_t n = synth::sampleCount(kLength);
   Signal roar = synth::whiteNoise(n, 31);
   synth::lowPassLooped(roar, 700);
@@ -124,7 +124,8 @@ SoundClip boostLoop() {
 // A whoosh whose band rises from 250 Hz to 4 kHz, swelling and then fading out.
 SoundClip boostStart() {
   const std::size_t n = synth::sampleCount(0.8);
-  Signal s = synth::sweptBandNoise(n, 41, [](float p) { return 250 * std::pow(16.0f, p); }, 0.5f);
+  Signal s = synth::sweptBandNoise(
+      n, 41, [](float p) { return 250 * std::pow(16.0f, p); }, 0.5f);
   for (std::size_t i = 0; i < n; ++i) {
     const float p = float(i) / float(n - 1);
     const float env = p < 0.7f ? std::pow(p / 0.7f, 1.5f) : std::pow(std::cos((p - 0.7f) / 0.3f * 1.5707964f), 2.0f);
@@ -136,7 +137,8 @@ SoundClip boostStart() {
 // The boost dying away: a band falling from 3 kHz to 200 Hz after a quick onset.
 SoundClip boostEnd() {
   const std::size_t n = synth::sampleCount(0.7);
-  Signal s = synth::sweptBandNoise(n, 43, [](float p) { return 3000 * std::pow(200.0f / 3000.0f, p); }, 0.5f);
+  Signal s = synth::sweptBandNoise(
+      n, 43, [](float p) { return 3000 * std::pow(200.0f / 3000.0f, p); }, 0.5f);
   for (std::size_t i = 0; i < n; ++i) {
     const float p = float(i) / float(n - 1);
     const float onset = std::min(1.0f, p / 0.02f);
@@ -164,12 +166,8 @@ SoundClip click() {
 
 std::vector<engine::SoundRecipe> gameSounds() {
   return {
-      {"engine_loop", engineLoop},
-      {"hover_loop", hoverLoop},
-      {"boost_loop", boostLoop},
-      {"boost_start", boostStart},
-      {"boost_end", boostEnd},
-      {"click", click},
+      {"engine_loop", engineLoop},   {"hover_loop", hoverLoop}, {"boost_loop", boostLoop},
+      {"boost_start", boostStart},   {"boost_end", boostEnd},   {"click", click},
       {"menu_music", makeMenuMusic},
   };
 }

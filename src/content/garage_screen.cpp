@@ -68,7 +68,8 @@ void buildRoom(World& world, SceneObject& room) {
 // The display cars stand on their wheels, which do not turn in the showroom.
 void addDisplayWheels(World& world, SceneObject& car, const CarSpec& spec) {
   if (spec.hover) return;
-  float x = spec.size.x * 0.5f - 0.15f, z = spec.size.z * 0.5f - 0.8f, y = -spec.size.y * 0.5f + spec.wheelRadius * 0.5f;
+  float x = spec.size.x * 0.5f - 0.15f, z = spec.size.z * 0.5f - 0.8f,
+        y = -spec.size.y * 0.5f + spec.wheelRadius * 0.5f;
   for (float sx : {-1.0f, 1.0f})
     for (float sz : {-1.0f, 1.0f}) {
       SceneObject& w = world.createObject("DisplayWheel", &car);
@@ -149,8 +150,8 @@ void buildGarageScreen(World& world, GameSceneParts& parts) {
   for (std::size_t i = 0; i < parts.displayCars.size(); ++i) {
     garage.selectionVehicles.emplace_back(parts.displayCars[i]);
     int index = static_cast<int>(i);
-    auto& price = makeText(world, g, "Price" + std::to_string(i), priceLabel(index),
-                           {anchor::bottom, {0, 130}, {300, 50}}, 34);
+    auto& price =
+        makeText(world, g, "Price" + std::to_string(i), priceLabel(index), {anchor::bottom, {0, 130}, {300, 50}}, 34);
     price.color = palette::gold;
     price.object().setActive(i == 0);
     garage.VehiclePrice.emplace_back(&price.object());
@@ -170,9 +171,9 @@ void buildGarageScreen(World& world, GameSceneParts& parts) {
   lock.setActive(false);
   garage.Lock = lock;
 
-  SceneObject& notAvailable = makeText(world, g, "NotAvailale", "Not available in Fight mode",
-                                       {anchor::center, {0, -40}, {640, 80}}, 34)
-                                  .object();
+  SceneObject& notAvailable =
+      makeText(world, g, "NotAvailale", "Not available in Fight mode", {anchor::center, {0, -40}, {640, 80}}, 34)
+          .object();
   notAvailable.setActive(false);
   garage.NotAvailale = notAvailable;
   SceneObject& notEnough = makeMessage(world, g, "NotEnoughtCoins", "Not enough score");

@@ -207,8 +207,10 @@ void buildEdgeFences(World& world, const LevelSpec& spec, SceneObject& root) {
     Vec3 centre, size;
   };
   const Side sides[] = {
-      {{g.position.x, top + height / 2, g.position.z + g.size.z / 2 + thick / 2}, {g.size.x + 2 * thick, height, thick}},
-      {{g.position.x, top + height / 2, g.position.z - g.size.z / 2 - thick / 2}, {g.size.x + 2 * thick, height, thick}},
+      {{g.position.x, top + height / 2, g.position.z + g.size.z / 2 + thick / 2},
+       {g.size.x + 2 * thick, height, thick}},
+      {{g.position.x, top + height / 2, g.position.z - g.size.z / 2 - thick / 2},
+       {g.size.x + 2 * thick, height, thick}},
       {{g.position.x + g.size.x / 2 + thick / 2, top + height / 2, g.position.z}, {thick, height, g.size.z}},
       {{g.position.x - g.size.x / 2 - thick / 2, top + height / 2, g.position.z}, {thick, height, g.size.z}},
   };

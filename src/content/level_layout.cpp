@@ -19,8 +19,8 @@ using engine::DataValue;
 using engine::Vec3;
 
 // A car on the course at a brisk but clean pace, and what the three-star rating asks to have left.
-constexpr float kBriskSpeed = 25;    // (m/s) a good driver's average on an open course
-constexpr float kStartSeconds = 5;   // the timer runs behind the loading screen and the countdown
+constexpr float kBriskSpeed = 25;  // (m/s) a good driver's average on an open course
+constexpr float kStartSeconds = 5; // the timer runs behind the loading screen and the countdown
 constexpr int kMaxLaps = 10;
 constexpr float kMaxGridToLine = 30; // (m)
 constexpr float kThreeStarSeconds = 50;
@@ -369,8 +369,8 @@ RaceSpec readRace(Node n, const GroundSpec& ground, Node& root, int levelTimeLim
   } else if (float line = distanceToLine(race); line > kMaxGridToLine) {
     finish.r.fault("position: " + oneDecimal(line) + " m along the course from the start; the line where a lap " +
                    "starts and ends must be at most " + oneDecimal(kMaxGridToLine) + " m ahead of the grid");
-  } else if (f.along < courseLength(race.waypoints) - flatDistance(race.waypoints.back().position,
-                                                                    race.waypoints.front().position)) {
+  } else if (f.along < courseLength(race.waypoints) -
+                           flatDistance(race.waypoints.back().position, race.waypoints.front().position)) {
     finish.r.fault("position: the line where a lap starts and ends must lie between the last waypoint and the first");
   } else if (float d = raceDistance(race); d < kMinRaceDistance) {
     n.r.fault("laps: " + std::to_string(race.laps) + " laps make only " + oneDecimal(d) + " m (expected at least " +
@@ -452,8 +452,8 @@ float raceDistance(const RaceSpec& race) {
 
 LevelSpec readLevelSpec(const DataValue& file, std::vector<std::string>& faults) {
   Node root{DataReader(file, "", faults), &file};
-  root.onlyKeys({"name", "timeLimit", "theme", "ground", "walls", "obstacles", "ramps", "barriers", "fight", "race",
-                 "freePlay"});
+  root.onlyKeys(
+      {"name", "timeLimit", "theme", "ground", "walls", "obstacles", "ramps", "barriers", "fight", "race", "freePlay"});
   LevelSpec level;
   level.name = root.r.text("name");
   const DataValue* name = file.find("name");

@@ -100,7 +100,7 @@ struct LevelSpec {
   int timeLimit = 90; // (s)
   LevelTheme theme;
   GroundSpec ground;
-  SolidSet solids; // in every mode
+  SolidSet solids;   // in every mode
   SolidSet barriers; // walls in fights and races that free play leaves open
   FightSpec fight;
   RaceSpec race;

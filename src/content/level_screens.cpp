@@ -6,7 +6,6 @@
 #include "game_flow/background_pause.h"
 #include "game_flow/brief_display.h"
 #include "game_flow/car_root.h"
-#include "platform/vehicle/mobile_input_setter.h"
 #include "game_flow/count_down.h"
 #include "game_flow/enemy_arrow.h"
 #include "game_flow/game_over.h"
@@ -21,6 +20,7 @@
 #include "platform/touch/touch_names.h"
 #include "platform/touch/touch_steering_wheel.h"
 #include "platform/ui/key_shortcut.h"
+#include "platform/vehicle/mobile_input_setter.h"
 
 #include <initializer_list>
 #include <string>
@@ -105,12 +105,12 @@ void buildTouchControls(World& world, SceneObject& h, GamePlayUI& hud) {
 
   SceneObject& arrow = makeLayer(world, h, "Arrow");
   auto& arrows = arrow.addComponent<engine::TouchArrows>();
-  arrows.left = makeImage(world, arrow, "LeftArrow", {anchor::bottomLeft, {40, 35}, {150, 130}}, kTouchTint,
-                          "arrow_left")
-                    .object();
-  arrows.right = makeImage(world, arrow, "RightArrow", {anchor::bottomLeft, {230, 35}, {150, 130}}, kTouchTint,
-                           "arrow_right")
-                     .object();
+  arrows.left =
+      makeImage(world, arrow, "LeftArrow", {anchor::bottomLeft, {40, 35}, {150, 130}}, kTouchTint, "arrow_left")
+          .object();
+  arrows.right =
+      makeImage(world, arrow, "RightArrow", {anchor::bottomLeft, {230, 35}, {150, 130}}, kTouchTint, "arrow_right")
+          .object();
   addPedals(world, arrow, "Arrow");
   arrow.setActive(false);
   hud.Steer = steer;
@@ -194,13 +194,12 @@ GamePlayUI& buildHud(World& world, GameSceneParts& parts, SceneObject& raceCanva
   SceneObject& pointer = makeLayer(world, h, "EnemyPointer");
   auto& enemyArrow = pointer.addComponent<EnemyArrow>();
   // A dark disc under the arrow keeps it plain over any ground, sky or car.
-  SceneObject& marker =
-      makeImage(world, pointer, "EnemyArrow", {anchor::center, {0, 0}, {110, 110}}, {0.08f, 0.09f, 0.12f, 0.85f},
-                "circle")
-          .object();
+  SceneObject& marker = makeImage(world, pointer, "EnemyArrow", {anchor::center, {0, 0}, {110, 110}},
+                                  {0.08f, 0.09f, 0.12f, 0.85f}, "circle")
+                            .object();
   enemyArrow.marker = marker;
-  enemyArrow.arrow =
-      makeImage(world, marker, "EnemyArrowHead", {anchor::center, {0, 0}, {84, 84}}, {1, 0.25f, 0.2f, 1}, "arrow_right");
+  enemyArrow.arrow = makeImage(world, marker, "EnemyArrowHead", {anchor::center, {0, 0}, {84, 84}}, {1, 0.25f, 0.2f, 1},
+                               "arrow_right");
   for (SceneObject* enemy : parts.enemies) enemyArrow.enemies.emplace_back(enemy);
   marker.setActive(false);
   pointer.setActive(false);
@@ -292,8 +291,8 @@ GamePause& buildOutcomeScreens(World& world, GameSceneParts& parts) {
   SceneObject& c = complete.object();
   slidesIn(c);
   complete.levelNameText = makeText(world, c, "LevelCompleteName", "", {anchor::center, {0, 250}, {900, 50}}, 34);
-  makeText(world, c, "LevelCompleteTitle", "LEVEL COMPLETE", {anchor::center, {0, 185}, {800, 90}}, 64)
-      .color = palette::gold;
+  makeText(world, c, "LevelCompleteTitle", "LEVEL COMPLETE", {anchor::center, {0, 185}, {800, 90}}, 64).color =
+      palette::gold;
   // An empty slot under every star, so that the stars not earned still show as places.
   for (int k = 1; k <= 3; ++k) {
     const Place at{anchor::center, {-140.0f + 140.0f * static_cast<float>(k - 1), 70}, {110, 110}};
@@ -315,8 +314,8 @@ GamePause& buildOutcomeScreens(World& world, GameSceneParts& parts) {
   addScreen(parts, done);
   SceneObject& d = done.object();
   slidesIn(d);
-  makeText(world, d, "AllLevelsDoneTitle", "ALL LEVELS DONE", {anchor::center, {0, 150}, {640, 90}}, 56)
-      .color = palette::gold;
+  makeText(world, d, "AllLevelsDoneTitle", "ALL LEVELS DONE", {anchor::center, {0, 150}, {640, 90}}, 56).color =
+      palette::gold;
   makeText(world, d, "AllLevelsDoneBody", "You have driven every level. Pick one to play again.",
            {anchor::center, {0, 30}, {600, 110}}, 32);
   makeButton(world, d, "LevelsButton", "Levels", {anchor::center, {-105, -150}, {196, 76}})

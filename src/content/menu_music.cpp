@@ -20,7 +20,7 @@ using engine::SoundClip;
 
 using synth::Signal;
 
-constexpr double kBeat = 0.5;      // (s) 120 beats a minute: a beat is a whole number of samples
+constexpr double kBeat = 0.5; // (s) 120 beats a minute: a beat is a whole number of samples
 constexpr int kBeatsPerBar = 4;
 constexpr int kEighthsPerBar = 2 * kBeatsPerBar;
 
@@ -50,7 +50,7 @@ constexpr Instrument kBassShort{kBassPartials, kBassPluck, 0.5 * kBeat, 0.5f};
 constexpr Instrument kBassMid{kBassPartials, kBassPluck, 0.9 * kBeat, 0.5f};
 constexpr Instrument kArp{kArpPartials, {0.003, 0.18, 0.05}, 0.45, 0.28f};
 // Overlaps the next chord's swell.
-constexpr Instrument kPad{kPadPartials, {0.3, 0, 0.4}, kBeatsPerBar * kBeat + 0.3, 0.12f};
+constexpr Instrument kPad{kPadPartials, {0.3, 0, 0.4}, (kBeatsPerBar * kBeat) + 0.3, 0.12f};
 // Two slightly detuned copies of each pad note beat slowly against each other, which warms the sound.
 constexpr double kPadDetune = 1.004;
 

@@ -70,7 +70,8 @@ void buildLevelSelection(World& world, GameSceneParts& parts) {
   for (int n = 1; n <= 10; ++n) {
     int column = (n - 1) % 5;
     int row = (n - 1) / 5;
-    Place at{anchor::center, {-440.0f + 220.0f * static_cast<float>(column), 90.0f - 190.0f * static_cast<float>(row)},
+    Place at{anchor::center,
+             {-440.0f + 220.0f * static_cast<float>(column), 90.0f - 190.0f * static_cast<float>(row)},
              {180, 150}};
     auto& button = makeButton(world, s, "LevelButton" + std::to_string(n), std::to_string(n), at);
     button.onClick.add(levels, [n](LevelSelection& l) { l.OnLevelButton(n); });
@@ -83,9 +84,9 @@ void buildLevelSelection(World& world, GameSceneParts& parts) {
     lock.setActive(n != 1); // the first level is always open; unlocking only ever removes the others' locks
     SceneObject& stars = makeBox(world, b, "Stars", {anchor::bottom, {0, 8}, {150, 36}});
     for (int k = 1; k <= 3; ++k) {
-      auto& star = makeImage(world, stars, "LevelStar" + std::to_string(n) + "_" + std::to_string(k),
-                             {anchor::bottomLeft, {static_cast<float>(k - 1) * 52.0f, 0}, {44, 36}}, palette::gold,
-                             "star");
+      auto& star =
+          makeImage(world, stars, "LevelStar" + std::to_string(n) + "_" + std::to_string(k),
+                    {anchor::bottomLeft, {static_cast<float>(k - 1) * 52.0f, 0}, {44, 36}}, palette::gold, "star");
       star.object().setActive(false);
     }
     levels.locks.emplace_back(b);
@@ -110,10 +111,9 @@ void buildLoadingScreen(World& world, GameSceneParts& parts) {
 // A button that names a setting and shows its current value underneath.
 engine::Button& makeSettingButton(World& world, SceneObject& parent, const std::string& caption,
                                   const std::string& valueName, float y, engine::Ref<engine::Text>& value) {
-  auto& button = makeButton(world, parent, caption + "Button", caption, {anchor::center, {0, y}, {420, 90}},
-                            palette::buttonDark);
-  button.object().findChild("Label")->getComponent<engine::RectTransform>()->place(anchor::top, {0, -6},
-                                                                                   {420, 44});
+  auto& button =
+      makeButton(world, parent, caption + "Button", caption, {anchor::center, {0, y}, {420, 90}}, palette::buttonDark);
+  button.object().findChild("Label")->getComponent<engine::RectTransform>()->place(anchor::top, {0, -6}, {420, 44});
   auto& text = makeText(world, button.object(), valueName, "", {anchor::bottom, {0, 6}, {420, 40}}, 24);
   text.color = palette::gold;
   value = text;
@@ -121,8 +121,8 @@ engine::Button& makeSettingButton(World& world, SceneObject& parent, const std::
 }
 
 void buildSettings(World& world, GameSceneParts& parts) {
-  auto& settings = makeScreen<SettingsMenu>(world, *parts.menuCanvas, "SettingsMenu",
-                                            static_cast<int>(SCREEN_NAME::SETTINGS));
+  auto& settings =
+      makeScreen<SettingsMenu>(world, *parts.menuCanvas, "SettingsMenu", static_cast<int>(SCREEN_NAME::SETTINGS));
   addScreen(parts, settings);
   SceneObject& s = settings.object();
   slidesIn(s);

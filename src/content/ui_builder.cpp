@@ -35,8 +35,8 @@ engine::Image& makeImage(World& world, SceneObject& parent, const std::string& n
   return image;
 }
 
-engine::Text& makeText(World& world, SceneObject& parent, const std::string& name, const std::string& text,
-                       Place place, int fontSize) {
+engine::Text& makeText(World& world, SceneObject& parent, const std::string& name, const std::string& text, Place place,
+                       int fontSize) {
   SceneObject& o = makeBox(world, parent, name, place);
   auto& t = o.addComponent<engine::Text>(text);
   t.fontSize = fontSize;

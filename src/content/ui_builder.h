@@ -51,8 +51,8 @@ SceneObject& makePanel(World& world, SceneObject& parent, const std::string& nam
 SceneObject& makeBox(World& world, SceneObject& parent, const std::string& name, Place place);
 engine::Image& makeImage(World& world, SceneObject& parent, const std::string& name, Place place, Color color,
                          const std::string& sprite = "");
-engine::Text& makeText(World& world, SceneObject& parent, const std::string& name, const std::string& text,
-                       Place place, int fontSize = 28);
+engine::Text& makeText(World& world, SceneObject& parent, const std::string& name, const std::string& text, Place place,
+                       int fontSize = 28);
 // A button with a background and a child "Label" text showing `label`.
 engine::Button& makeButton(World& world, SceneObject& parent, const std::string& name, const std::string& label,
                            Place place, Color color = palette::button);

@@ -78,8 +78,8 @@ void scaleIn(W::Tweens& t, float time, float from, engine::Ease ease) {
 // Boxes that take a share of the widget, so that they shrink and grow with it.
 void stretchTo(SceneObject& o, Vec2 aMin, Vec2 aMax) { o.getComponent<engine::RectTransform>()->stretch(aMin, aMax); }
 
-engine::Button& button(World& world, SceneObject& parent, const std::string& name, const std::string& label,
-                       Vec2 aMin, Vec2 aMax, Color color = palette::button) {
+engine::Button& button(World& world, SceneObject& parent, const std::string& name, const std::string& label, Vec2 aMin,
+                       Vec2 aMax, Color color = palette::button) {
   engine::Button& b = makeButton(world, parent, name, label, {anchor::center, {}, {240, 56}}, color);
   stretchTo(b.object(), aMin, aMax);
   return b;
@@ -96,8 +96,8 @@ SceneObject& buildMainMenu(World& world, SceneObject& holder) {
   auto root = makeRoot<W::wMainMenu>(world, holder, "MainMenuWidget", {520, 380}, {}, colors::mainPanel);
   heading(world, root.object, "Main Menu");
   auto& settings = button(world, root.object, "SettingsButton", "Settings", {0.18f, 0.45f}, {0.82f, 0.63f});
-  auto& miniGame = button(world, root.object, "MiniGameButton", "Mini Game", {0.18f, 0.16f}, {0.82f, 0.34f},
-                          colors::blue);
+  auto& miniGame =
+      button(world, root.object, "MiniGameButton", "Mini Game", {0.18f, 0.16f}, {0.82f, 0.34f}, colors::blue);
   root.widget.Bind(settings, miniGame);
   // Slides up from below the screen to its centre, and back down when hidden.
   W::Tweens& t = root.tweens;
@@ -152,8 +152,7 @@ SceneObject& buildAudioSettings(World& world, SceneObject& holder) {
   auto root = makeRoot<W::wAudioSettings>(world, holder, "AudioWidget", kSubSize, kSubOffset, colors::subPanel);
   heading(world, root.object, "Audio");
   musicToggle(world, root.object);
-  root.widget.Bind(button(world, root.object, "CloseButton", "Close", {0.28f, 0.08f}, {0.72f, 0.28f},
-                          colors::close));
+  root.widget.Bind(button(world, root.object, "CloseButton", "Close", {0.28f, 0.08f}, {0.72f, 0.28f}, colors::close));
   scaleIn(root.tweens, 0.3f, 0.5f, engine::Ease::OutBack);
   root.startAtShowValues();
   return root.object;
@@ -162,10 +161,10 @@ SceneObject& buildAudioSettings(World& world, SceneObject& holder) {
 SceneObject& buildGameSettings(World& world, SceneObject& holder) {
   auto root = makeRoot<W::wGameSettings>(world, holder, "GameWidget", kSubSize, kSubOffset, colors::subPanel);
   heading(world, root.object, "Game");
-  engine::Text& note = makeText(world, root.object, "GameNote", "Difficulty: Normal", {anchor::center, {}, {320, 50}}, 26);
+  engine::Text& note =
+      makeText(world, root.object, "GameNote", "Difficulty: Normal", {anchor::center, {}, {320, 50}}, 26);
   stretchTo(note.object(), {0.05f, 0.42f}, {0.95f, 0.62f});
-  root.widget.Bind(button(world, root.object, "CloseButton", "Close", {0.28f, 0.08f}, {0.72f, 0.28f},
-                          colors::close));
+  root.widget.Bind(button(world, root.object, "CloseButton", "Close", {0.28f, 0.08f}, {0.72f, 0.28f}, colors::close));
   scaleIn(root.tweens, 0.3f, 0.5f, engine::Ease::OutBack);
   root.startAtShowValues();
   return root.object;
@@ -185,8 +184,8 @@ SceneObject& buildSaveChanges(World& world, SceneObject& holder) {
 SceneObject& buildMiniGame(World& world, SceneObject& holder) {
   auto root = makeRoot<W::wMiniGame>(world, holder, "MiniGameWidget", {560, 360}, {}, colors::gamePanel);
   heading(world, root.object, "Mini Game");
-  engine::Text& lucky =
-      makeText(world, root.object, "LuckyText", "Press Space for your lucky number", {anchor::center, {}, {500, 80}}, 30);
+  engine::Text& lucky = makeText(world, root.object, "LuckyText", "Press Space for your lucky number",
+                                 {anchor::center, {}, {500, 80}}, 30);
   stretchTo(lucky.object(), {0.04f, 0.4f}, {0.96f, 0.66f});
   lucky.color = palette::gold;
   auto& close = button(world, root.object, "CloseButton", "Close", {0.3f, 0.08f}, {0.7f, 0.26f}, colors::close);
@@ -218,7 +217,8 @@ void buildWidgetScene(World& world) {
   canvas.setTag(std::string(W::WidgetManager::kParentTag));
   makePanel(world, canvas, "Backdrop", colors::backdrop).getComponent<engine::Image>()->raycastTarget = false;
   makeText(world, canvas, "Title", "WIDGET SAMPLE", {anchor::top, {0, -24}, {900, 70}}, 44).color = palette::button;
-  makeText(world, canvas, "Hint", "In the mini game, Space draws a lucky number", {anchor::bottom, {0, 18}, {900, 40}}, 22)
+  makeText(world, canvas, "Hint", "In the mini game, Space draws a lucky number", {anchor::bottom, {0, 18}, {900, 40}},
+           22)
       .color = colors::hint;
   world.createObject("WidgetManager").addComponent<W::WidgetManager>();
   world.createObject("MainMenuLoader").addComponent<W::LoadMainMenuWidget>();

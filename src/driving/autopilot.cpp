@@ -51,7 +51,8 @@ void Autopilot::onFixedStep() {
     ai.target = activeEnemy();
   } else {
     engine::SceneObject* t = ai.target.get();
-    if (!t || !t->activeInHierarchy() || !t->getComponent<engine::VehicleWaypoint>()) ai.target = nearestWaypointAhead();
+    if (!t || !t->activeInHierarchy() || !t->getComponent<engine::VehicleWaypoint>())
+      ai.target = nearestWaypointAhead();
     // Round the rival, as a player would, rather than stuck behind it on the same line.
     ai.passing = world().findWithTag("RaceCar");
     ai.passWidth = kPassWidth;
@@ -127,7 +128,7 @@ engine::SceneObject* Autopilot::nearestWaypointAhead() const {
 void Autopilot::workBoost(const FollowAI& ai) {
   auto* vp = object().getComponent<engine::VehicleRoot>();
   if (!vp) return;
-  constexpr float kBoostReach = 25;  // (m) nearer than this a boost is wasted
+  constexpr float kBoostReach = 25; // (m) nearer than this a boost is wasted
   constexpr float kStraightAhead = 0.95f;
   bool wanted = linedUpForBoost(*vp, ai.target->transform().position(), kBoostReach, kStraightAhead);
   engine::VehicleEngine* e = vp->engine();

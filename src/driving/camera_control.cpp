@@ -89,8 +89,8 @@ void CameraControl::onFixedStep() {
   Vec3 wantedUp = targetUp;
   if (!stayFlat && physics) {
     // The car's own colliders are not the ground it stands on.
-    auto hit = physics->raycast(targetPos, -targetUp, 1, engine::PhysicsSystem::kDefaultRaycastLayers,
-                                targetBody.get());
+    auto hit =
+        physics->raycast(targetPos, -targetUp, 1, engine::PhysicsSystem::kDefaultRaycastLayers, targetBody.get());
     if (hit && dot(hit->normal, targetUp) > 0.5f) wantedUp = hit->normal;
   }
 

@@ -32,19 +32,19 @@ public:
   float distance = 0; // (m) behind the look pivot at a standstill
 
 private:
-  float xInput = 0; // -1..1 sideways look
-  float yInput = 0; // -1..1 forward/back look
-  engine::Vec3 lookDir{};   // pivot frame, smoothed
-  float smoothYRot = 0;     // (rad/s) smoothed yaw rate of the target
+  float xInput = 0;                         // -1..1 sideways look
+  float yInput = 0;                         // -1..1 forward/back look
+  engine::Vec3 lookDir{};                   // pivot frame, smoothed
+  float smoothYRot = 0;                     // (rad/s) smoothed yaw rate of the target
   engine::Ref<engine::SceneObject> lookObj; // the look pivot, "Camera Looker"
-  engine::Vec3 forwardLook{}; // world space, smoothed, not unit
-  engine::Vec3 upLook{};      // world space, smoothed, not unit
+  engine::Vec3 forwardLook{};               // world space, smoothed, not unit
+  engine::Vec3 upLook{};                    // world space, smoothed, not unit
   engine::Vec3 targetForward{};
   engine::Vec3 targetUp{};
 
 public:
-  bool stayFlat = false;       // keep the pivot level whatever the ground's slope
-  std::uint32_t castMask = 0;  // layers whose colliders push the camera toward the car
+  bool stayFlat = false;      // keep the pivot level whatever the ground's slope
+  std::uint32_t castMask = 0; // layers whose colliders push the camera toward the car
 
   static constexpr const char* kLookPivotName = "Camera Looker";
 

@@ -5,9 +5,7 @@
 
 namespace rb {
 
-void CameraFollow::onFirstFrame() {
-  TargetObject = findPlayerCar(*this);
-}
+void CameraFollow::onFirstFrame() { TargetObject = findPlayerCar(*this); }
 
 void CameraFollow::onFixedStep() {
   if (!TargetObject) return;

@@ -13,10 +13,10 @@ namespace rb {
 class CameraFollow : public engine::Component {
 public:
   engine::Ref<engine::SceneObject> TargetObject; // the car tagged "Player", taken at the first frame
-  float followDistance = 5;      // (m)
-  float followHeight = 2;        // (m) above the car
+  float followDistance = 5;                      // (m)
+  float followHeight = 2;                        // (m) above the car
   bool smoothedFollow = false;
-  float smoothSpeed = 5;         // (1/s) share of the remaining way per second; not clamped
+  float smoothSpeed = 5; // (1/s) share of the remaining way per second; not clamped
   bool useFixedLookDirection = false;
   engine::Vec3 fixedLookDirection{1, 1, 1}; // world space
 

@@ -7,9 +7,7 @@
 
 namespace rb {
 
-void CameraFollowIndoor::onFirstFrame() {
-  target = findPlayerCar(*this);
-}
+void CameraFollowIndoor::onFirstFrame() { target = findPlayerCar(*this); }
 
 void CameraFollowIndoor::onFixedStep() {
   if (!target) return;

@@ -20,17 +20,17 @@ namespace {
 
 using engine::Vec3;
 
-constexpr float kCastHeight = 40;      // (m) above the aim, where the ground is looked for from
-constexpr float kFlatGround = 0.95f;   // least up component of the ground's normal
+constexpr float kCastHeight = 40;        // (m) above the aim, where the ground is looked for from
+constexpr float kFlatGround = 0.95f;     // least up component of the ground's normal
 constexpr float kFootprintMargin = 0.3f; // (m) kept free around the car's own plan
-constexpr float kSightHeight = 0.9f;   // (m) above the ground: about a car's bonnet
-constexpr float kRideClearance = 0.1f; // (m) between the tyres and the ground when put down
-constexpr float kLevelTolerance = 0.1f; // (m) the ground under a car's corners may differ by this much
+constexpr float kSightHeight = 0.9f;     // (m) above the ground: about a car's bonnet
+constexpr float kRideClearance = 0.1f;   // (m) between the tyres and the ground when put down
+constexpr float kLevelTolerance = 0.1f;  // (m) the ground under a car's corners may differ by this much
 
 // The car's plan on the ground and how far its origin sits above it on its wheels.
 struct Footprint {
-  float radius = 2.5f; // half the plan's diagonal (m)
-  float length = 4.5f; // (m)
+  float radius = 2.5f;  // half the plan's diagonal (m)
+  float length = 4.5f;  // (m)
   float rideHeight = 1; // (m) from the ground to the origin
 };
 
@@ -111,8 +111,8 @@ public:
 
 private:
   std::optional<engine::RayHit> groundAt(Vec3 top) const {
-    auto hit = physics_->raycast(top, Vec3{0, -1, 0}, 2 * kCastHeight, engine::PhysicsSystem::kDefaultRaycastLayers,
-                                 self_);
+    auto hit =
+        physics_->raycast(top, Vec3{0, -1, 0}, 2 * kCastHeight, engine::PhysicsSystem::kDefaultRaycastLayers, self_);
     if (!hit || hit->normal.y < kFlatGround || !hit->collider) return std::nullopt;
     if (!hit->collider->object().hasTag(kGroundTag)) return std::nullopt;
     return hit;

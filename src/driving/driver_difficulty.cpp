@@ -38,8 +38,8 @@ void DriverDifficulty::onActivate() {
   applied_ = true;
   const DrivingProfile& p = profile();
 
-  float strength = p.strength <= 1 ? base_.strength * p.strength
-                                   : base_.strength + (1 - base_.strength) * (p.strength - 1);
+  float strength =
+      p.strength <= 1 ? base_.strength * p.strength : base_.strength + (1 - base_.strength) * (p.strength - 1);
   if (FollowAI* ai = ai_.get()) {
     ai->speed = p.fullThrottle ? 1 : base_.speed * p.speed;
     ai->followDistance = base_.followDistance;

@@ -14,13 +14,13 @@ namespace rb {
 // How one difficulty drives. Every difficulty hunts and rams; they differ in how fast, how well
 // they aim, how long they hold back after a hit, whether they boost and how hard they hit.
 struct DrivingProfile {
-  float speed = 1;         // share of the scene's throttle
+  float speed = 1;           // share of the scene's throttle
   bool fullThrottle = false; // flat out, whatever the scene's throttle
-  float leadTime = 1;      // (s) how far ahead of the target's motion the driver aims
-  float strength = 1;      // engine strength: share of the scene's (below 1) or of the gap to 1 added (above)
-  float hitPower = 1;      // factor on the damage the car deals
-  float easeOffTime = 0;   // (s) at part throttle after each hit on the target
-  float backUpTime = 1;    // share of the scene's backing-up time: the run-up to the next ram
+  float leadTime = 1;        // (s) how far ahead of the target's motion the driver aims
+  float strength = 1;        // engine strength: share of the scene's (below 1) or of the gap to 1 added (above)
+  float hitPower = 1;        // factor on the damage the car deals
+  float easeOffTime = 0;     // (s) at part throttle after each hit on the target
+  float backUpTime = 1;      // share of the scene's backing-up time: the run-up to the next ram
   bool boosts = false;
   float boostDistance = 25; // (m) the target must be farther than this for a boost
 };

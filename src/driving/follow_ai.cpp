@@ -101,8 +101,8 @@ void FollowAI::drive(float dt) {
   } else {
     targetPoint = targetBody ? seen + targetBody->velocity * leadTime : seen;
     if (targetIsWaypoint) {
-      const engine::VehicleWaypoint* wp = targetWaypoint ? targetWaypoint.get()
-                                                         : target->getComponent<engine::VehicleWaypoint>();
+      const engine::VehicleWaypoint* wp =
+          targetWaypoint ? targetWaypoint.get() : target->getComponent<engine::VehicleWaypoint>();
       if ((pos - seen).lengthSquared() <= wp->radius * wp->radius) switchToNextWaypoint(*wp);
       targetPoint += passOffset(pos);
     } else {
@@ -132,8 +132,8 @@ void FollowAI::drive(float dt) {
     stoppedTime = 0;
   }
 
-  bool backUp = !vp->held &&
-                (stoppedTime > stopTimeReverse || (moving < 1 && lookDot < 0) || (moving <= 20 && lookDot < -0.8f));
+  bool backUp =
+      !vp->held && (stoppedTime > stopTimeReverse || (moving < 1 && lookDot < 0) || (moving <= 20 && lookDot < -0.8f));
   if (backUp && reverseTime == 0) {
     reverseTime = reverseAttemptTime;
     ++reverseAttempts;
@@ -189,8 +189,8 @@ void FollowAI::watchCircling(float dt, float distSq, float moving) {
 
 engine::Vec3 FollowAI::flankOffset(engine::Vec3 pos, engine::Vec3 seen) const {
   if (!(flankDistance > 0) || !targetBody) return {};
-  constexpr float kFacingUs = 0.5f;   // cosine: the target's nose points at the car
-  constexpr float kSlow = 5;          // (m/s) a target this slow can be hit in the side
+  constexpr float kFacingUs = 0.5f;     // cosine: the target's nose points at the car
+  constexpr float kSlow = 5;            // (m/s) a target this slow can be hit in the side
   constexpr float kCommitDistance = 12; // (m) nearer than this the car drives straight at it
   engine::Vec3 away = pos - seen;
   away.y = 0;
@@ -210,7 +210,8 @@ bool FollowAI::viewBlocked(engine::Vec3 from, engine::Vec3 to) const {
   auto hit = physics->linecast(from, to, viewBlockMask, rb.get());
   if (!hit) return false;
   // The line reaching the target's own body first means nothing stands in between.
-  if (targetBody && hit->collider && hit->collider->object().getComponentInParent<engine::RigidBody>() == targetBody.get()) {
+  if (targetBody && hit->collider &&
+      hit->collider->object().getComponentInParent<engine::RigidBody>() == targetBody.get()) {
     return false;
   }
   return true;

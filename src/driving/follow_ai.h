@@ -61,7 +61,7 @@ public:
 private:
   float initialSpeed = 1; // `speed` at the first frame
   float prevSpeed = 0;
-  float brakeTime = 0;    // (s) of slowing down owed after a switch to a slower waypoint
+  float brakeTime = 0; // (s) of slowing down owed after a switch to a slower waypoint
 
 public:
   std::uint32_t viewBlockMask = 0; // layers whose colliders hide the target

@@ -19,13 +19,13 @@ public:
   float min = 10;                          // (m) least wanted height and distance
   float max = 60;                          // (m) greatest wanted height and distance
   bool doZoom = false;
-  float zoomStep = 30;                     // (m) of wanted change per unit of the zoom axis
-  float zoomSpeed = 5;                     // (1/s) approach to the wanted values
+  float zoomStep = 30; // (m) of wanted change per unit of the zoom axis
+  float zoomSpeed = 5; // (1/s) approach to the wanted values
 
 private:
   float heightWanted = 0;
   float distanceWanted = 0;
-  engine::Vec3 zoomResult{};             // the offset before turning: (0, height, -distance)
+  engine::Vec3 zoomResult{}; // the offset before turning: (0, height, -distance)
   engine::Quat rotationResult{};
   engine::Vec3 targetAdjustedPosition{}; // the offset after turning
 

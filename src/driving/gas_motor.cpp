@@ -24,7 +24,8 @@ void GasMotor::remapRefs(const engine::RefRemap& remap) {
 
 void GasMotor::onFirstFrame() {
   Motor::onFirstFrame();
-  if (vp) gearbox = dynamic_cast<engine::GearboxTransmission*>(vp->object().getComponentInChildren<engine::Transmission>());
+  if (vp)
+    gearbox = dynamic_cast<engine::GearboxTransmission*>(vp->object().getComponentInChildren<engine::Transmission>());
 }
 
 void GasMotor::onFixedStep() {

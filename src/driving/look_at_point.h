@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/math.h"
 #include "platform/engine/component.h"
+#include "platform/engine/math.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/world.h"

@@ -18,9 +18,7 @@ float lerpAngle(float from, float to, float t) {
 }
 } // namespace
 
-void SmoothFollowCamera::onFirstFrame() {
-  target = findPlayerCar(*this);
-}
+void SmoothFollowCamera::onFirstFrame() { target = findPlayerCar(*this); }
 
 void SmoothFollowCamera::onLateFrame() {
   if (!target) return;
@@ -32,7 +30,8 @@ void SmoothFollowCamera::onLateFrame() {
   float wantedHeight = car.position().y + height;
   float h = std::lerp(self.position().y, wantedHeight, std::clamp(heightDamping * dt, 0.0f, 1.0f));
 
-  engine::Vec3 pos = car.position() - engine::Quat::axisAngle(engine::Vec3::up(), yaw) * engine::Vec3::forward() * distance;
+  engine::Vec3 pos =
+      car.position() - engine::Quat::axisAngle(engine::Vec3::up(), yaw) * engine::Vec3::forward() * distance;
   pos.y = h;
   self.setPosition(pos);
   lookAtPoint(self, car.position());

@@ -12,10 +12,10 @@ namespace rb {
 class SmoothFollowCamera : public engine::Component {
 public:
   engine::Ref<engine::SceneObject> target; // the car tagged "Player", taken at the first frame
-  float distance = 10;       // (m) behind the car, horizontally
-  float height = 5;          // (m) above the car
-  float heightDamping = 2;   // (1/s)
-  float rotationDamping = 3; // (1/s)
+  float distance = 10;                     // (m) behind the car, horizontally
+  float height = 5;                        // (m) above the car
+  float heightDamping = 2;                 // (1/s)
+  float rotationDamping = 3;               // (1/s)
 
   std::unique_ptr<engine::Component> clone() const override { return cloneAs(*this); }
   void remapRefs(const engine::RefRemap& remap) override { remap(target); }

@@ -83,10 +83,9 @@ void Actor::PerformReverseActing() {
 
 void Actor::DoPositionTween(Vec3 from, Vec3 to, float time, float delay, engine::Ease ease) {
   placeAt(object(), from);
-  moveWorld(object(), to, time)
-      .setDelay(delay)
-      .setEase(ease)
-      .setOnComplete(guarded(*this, [](Actor& a) { a.OnStop.invoke(); }));
+  moveWorld(object(), to, time).setDelay(delay).setEase(ease).setOnComplete(guarded(*this, [](Actor& a) {
+    a.OnStop.invoke();
+  }));
 }
 
 int Actor::pingPongCycles() const { return ActorData.IsLoop ? -1 : std::max(ActorData.TweenCount, 1); }
@@ -102,15 +101,17 @@ void Actor::forwardScale() {
   TweenHandle h = TweenSystem::of(world()).scaleTo(object(), xyz(d.To), d.Time);
   h.setDelay(d.DelayTime).setEase(d.TweenType);
   if (d.IsOnce) {
-    h.setOnStart(guarded(*this, [](Actor& a) { a.transform().setLocalScale(xyz(a.ActorData.From)); }))
-        .setOnComplete(guarded(*this, [](Actor& a) { a.OnStop.invoke(); }));
+    h.setOnStart(guarded(*this, [](Actor& a) {
+       a.transform().setLocalScale(xyz(a.ActorData.From));
+     })).setOnComplete(guarded(*this, [](Actor& a) { a.OnStop.invoke(); }));
     return;
   }
   h.setPingPong(pingPongCycles())
-      .setOnStart(guarded(*this, [](Actor& a) {
-        a.transform().setLocalScale(xyz(a.ActorData.From));
-        a.ActorData.IsActing = true;
-      }))
+      .setOnStart(guarded(*this,
+                          [](Actor& a) {
+                            a.transform().setLocalScale(xyz(a.ActorData.From));
+                            a.ActorData.IsActing = true;
+                          }))
       .setOnComplete(guarded(*this, [](Actor& a) {
         a.OnStop.invoke();
         a.ActorData.IsActing = false;
@@ -210,15 +211,17 @@ void Actor::reverseScale() {
   TweenHandle h = TweenSystem::of(world()).scaleTo(object(), xyz(d.From), d.Time);
   h.setDelay(d.DelayTime).setEase(d.TweenType);
   if (d.IsOnce) {
-    h.setOnStart(guarded(*this, [](Actor& a) { a.transform().setLocalScale(xyz(a.ActorData.To)); }))
-        .setOnComplete(guarded(*this, [](Actor& a) { a.OnStop.invoke(); }));
+    h.setOnStart(guarded(*this, [](Actor& a) {
+       a.transform().setLocalScale(xyz(a.ActorData.To));
+     })).setOnComplete(guarded(*this, [](Actor& a) { a.OnStop.invoke(); }));
     return;
   }
   h.setPingPong(pingPongCycles())
-      .setOnStart(guarded(*this, [](Actor& a) {
-        a.transform().setLocalScale(xyz(a.ActorData.To));
-        a.ActorData.IsActing = true;
-      }))
+      .setOnStart(guarded(*this,
+                          [](Actor& a) {
+                            a.transform().setLocalScale(xyz(a.ActorData.To));
+                            a.ActorData.IsActing = true;
+                          }))
       .setOnComplete(guarded(*this, [](Actor& a) { a.ActorData.IsActing = false; }));
 }
 

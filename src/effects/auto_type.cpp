@@ -9,7 +9,7 @@ namespace rb {
 
 namespace {
 
-constexpr double kBlink = 0.2; // (s) each cursor and each blank
+constexpr double kBlink = 0.2;     // (s) each cursor and each blank
 constexpr int kCursorSettings = 9; // "_", "", "_", … : five cursors, four blanks
 
 // One typed step: a character and the number of 16-bit text units it takes, which is how many

@@ -35,7 +35,8 @@ void Gui::onGui() {
       const bool left = i < half;
       const int row = left ? i : i - half;
       gui.setColor(kListButton);
-      if (gui.button({left ? 10.0f : px(w - 120), px(10 + 30 * row), 110, 20}, mats[static_cast<std::size_t>(i)]->name)) {
+      if (gui.button({left ? 10.0f : px(w - 120), px(10 + 30 * row), 110, 20},
+                     mats[static_cast<std::size_t>(i)]->name)) {
         choose(i);
       }
     }

@@ -43,13 +43,12 @@ int storedPaint(const StoredValues& values, int carNumber, std::size_t paintCoun
   return static_cast<std::size_t>(stored) < paintCount ? stored : 0;
 }
 
-void CarPaint::onActivate() {
-  wear(storedPaint(StoredValues(world()), carNumber, paintsFor(ownColor).size()));
-}
+void CarPaint::onActivate() { wear(storedPaint(StoredValues(world()), carNumber, paintsFor(ownColor).size())); }
 
 void CarPaint::nextPaint() {
   const std::size_t count = paintsFor(ownColor).size();
-  const int next = static_cast<int>((static_cast<std::size_t>(storedPaint(StoredValues(world()), carNumber, count)) + 1) % count);
+  const int next =
+      static_cast<int>((static_cast<std::size_t>(storedPaint(StoredValues(world()), carNumber, count)) + 1) % count);
   world().store().setInt(AppConstants::carPaintKey(carNumber), next);
   wear(next);
 }

@@ -9,9 +9,7 @@
 namespace rb {
 
 namespace {
-void click(engine::World& world) {
-  GameManager::playButtonSound(world);
-}
+void click(engine::World& world) { GameManager::playButtonSound(world); }
 void show(SCREEN_NAME screen) {
   if (UIManager* ui = GameManager::UI.get()) ui->Show(screen);
 }

@@ -11,8 +11,8 @@ namespace rb {
 class MainMenu : public UIScreen {
 public:
   engine::Ref<engine::SceneObject> ModePanel; // brought up over the garage at every Play
-  std::string rateUsAddress;    // this game's store page
-  std::string moreGamesAddress; // the maker's page on the store
+  std::string rateUsAddress;                  // this game's store page
+  std::string moreGamesAddress;               // the maker's page on the store
 
   void OnPlayButton();
   void OnSettingsButton();

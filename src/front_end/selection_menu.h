@@ -15,10 +15,10 @@ public:
   std::vector<engine::Ref<engine::SceneObject>> selectionVehicles; // display car per car index
   std::vector<engine::Ref<engine::SceneObject>> VehiclePrice;      // price label per car index
   engine::Ref<engine::SceneObject> Lock;
-  engine::Ref<engine::SceneObject> NotAvailale;     // the car is not offered in fight mode
+  engine::Ref<engine::SceneObject> NotAvailale; // the car is not offered in fight mode
   engine::Ref<engine::SceneObject> NotEnoughtCoins;
   engine::Ref<engine::SceneObject> PurchasedSucceed;
-  engine::Ref<engine::SceneObject> SelectButton;    // shown only for a car that may be driven
+  engine::Ref<engine::SceneObject> SelectButton; // shown only for a car that may be driven
 
   static constexpr double kEntryAdvertDelay = 1.5; // game time after the first frame (s)
 

@@ -51,10 +51,10 @@ public:
   // The stored integer under `key`, within the key's range.
   std::int32_t read(std::string_view key) const;
 
-  std::int32_t totalScore() const;          // TOTAL_SCORE, 0 or more
-  std::int32_t unlockedLevel() const;       // LEVEL, 1 to kLevelsDone
-  std::int32_t levelStars(int level) const; // LEVEL_STARSn, 0 to 3
-  bool carOwned(int carNumber) const;       // IS_LOCKED_CARn is yes (car 1 has no key)
+  std::int32_t totalScore() const;            // TOTAL_SCORE, 0 or more
+  std::int32_t unlockedLevel() const;         // LEVEL, 1 to kLevelsDone
+  std::int32_t levelStars(int level) const;   // LEVEL_STARSn, 0 to 3
+  bool carOwned(int carNumber) const;         // IS_LOCKED_CARn is yes (car 1 has no key)
   std::int32_t carPaint(int carNumber) const; // CAR_PAINTn, 0 or more
   // Sum of the stars of levels 1 to 10, whatever the number of levels in the scene.
   std::int32_t starTotal() const;

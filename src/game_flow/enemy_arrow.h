@@ -38,8 +38,8 @@ public:
   float inset = 70; // (canvas units) from the screen's edge to the arrow's centre
 
   // By direction, as EdgeArrow counts it.
-  static constexpr std::array<const char*, 8> kSprites{"arrow_right", "arrow_up_right",  "arrow_up",
-                                                       "arrow_up_left", "arrow_left",    "arrow_down_left",
+  static constexpr std::array<const char*, 8> kSprites{"arrow_right",   "arrow_up_right",  "arrow_up",
+                                                       "arrow_up_left", "arrow_left",      "arrow_down_left",
                                                        "arrow_down",    "arrow_down_right"};
 
   std::unique_ptr<engine::Component> clone() const override { return cloneAs(*this); }

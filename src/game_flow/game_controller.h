@@ -16,9 +16,9 @@ class GameManager;
 // level ready to drive, and then hosts the level timer's routine for the rest of the load.
 class GameController : public engine::Component {
 public:
-  std::vector<engine::Ref<Level>> levels;                        // index = level number - 1
-  std::vector<engine::Ref<engine::SceneObject>> vehicles;        // garage order; index = car number - 1
-  std::vector<engine::Ref<engine::SceneObject>> EnemyVehicles;   // levels 1, 2, 3, and 4 onward
+  std::vector<engine::Ref<Level>> levels;                      // index = level number - 1
+  std::vector<engine::Ref<engine::SceneObject>> vehicles;      // garage order; index = car number - 1
+  std::vector<engine::Ref<engine::SceneObject>> EnemyVehicles; // levels 1, 2, 3, and 4 onward
 
   // Index in EnemyVehicles of the enemy car of a fight-mode level (counted from 1).
   static std::size_t enemyIndexFor(std::int32_t level) {

@@ -17,15 +17,15 @@ class GamePause;
 // steering layout and pause.
 class GamePlayUI : public UIScreen {
 public:
-  engine::Ref<engine::SceneObject> TurnMessage; // no operation uses it
-  engine::Ref<engine::Text> lives;              // no operation uses it
-  engine::Ref<engine::Text> zones;              // no operation uses it
-  engine::Ref<engine::Image> controlImage;      // no operation uses it
-  engine::Ref<engine::SceneObject> dangerSheet; // warning overlay shown briefly by ShowDangerSheet
-  engine::Ref<engine::SceneObject> Steer;       // on-screen steering-wheel controls
-  engine::Ref<engine::SceneObject> Arrow;       // on-screen arrow controls
-  engine::Ref<engine::SceneObject> Ins;         // instructions overlay of the first fight level
-  engine::Ref<engine::SceneObject> SelectionScene; // the garage's car display
+  engine::Ref<engine::SceneObject> TurnMessage;       // no operation uses it
+  engine::Ref<engine::Text> lives;                    // no operation uses it
+  engine::Ref<engine::Text> zones;                    // no operation uses it
+  engine::Ref<engine::Image> controlImage;            // no operation uses it
+  engine::Ref<engine::SceneObject> dangerSheet;       // warning overlay shown briefly by ShowDangerSheet
+  engine::Ref<engine::SceneObject> Steer;             // on-screen steering-wheel controls
+  engine::Ref<engine::SceneObject> Arrow;             // on-screen arrow controls
+  engine::Ref<engine::SceneObject> Ins;               // instructions overlay of the first fight level
+  engine::Ref<engine::SceneObject> SelectionScene;    // the garage's car display
   std::vector<engine::Ref<engine::SceneObject>> Cams; // the first three take turns
   std::vector<engine::Ref<engine::SceneObject>> FreeModeObjects;
   std::vector<engine::Ref<engine::SceneObject>> RaceModeObjects;
@@ -33,7 +33,7 @@ public:
   engine::Ref<GamePause> pauseScreen; // holds the level still when it pauses
 
   static constexpr int kTargetFrameRate = 300;
-  static constexpr double kStartDelay = 0.05;        // (s) game time before the instructions and mode objects
+  static constexpr double kStartDelay = 0.05; // (s) game time before the instructions and mode objects
   static constexpr double kInstructionsTimeScale = 0.2;
   static constexpr double kDangerSheetSeconds = 0.5; // (s) game time
   static constexpr int kCameraTurns = 3;             // Cams entries from 3 on are never used
@@ -67,9 +67,9 @@ private:
   bool levelHeld() const; // by the pause screen
   void setCamera(int index, bool active);
 
-  std::int32_t i = 0; // receives controlsType at start; nothing reads it
+  std::int32_t i = 0;                           // receives controlsType at start; nothing reads it
   [[maybe_unused]] std::int32_t totalZones = 0; // no operation uses it
-  std::int32_t CamIndex = 0;   // index in Cams of the active camera
+  std::int32_t CamIndex = 0;                    // index in Cams of the active camera
 };
 
 } // namespace rb

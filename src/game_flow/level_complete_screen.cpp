@@ -32,7 +32,8 @@ void LevelComplete::onFirstFrame() {
     engine::StoreChange win(store);
     const StoredValues stored(world());
     const std::int32_t unlocked = stored.unlockedLevel();
-    if (gm->currentLevel >= unlocked) store.setInt(AppConstants::LEVEL, std::min(unlocked + 1, StoredValues::kLevelsDone));
+    if (gm->currentLevel >= unlocked)
+      store.setInt(AppConstants::LEVEL, std::min(unlocked + 1, StoredValues::kLevelsDone));
 
     store.addInt(AppConstants::TOTAL_SCORE, gm->levelScore);
     store.setInt(AppConstants::TOTAL_STARS, totalStars);

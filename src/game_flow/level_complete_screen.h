@@ -23,7 +23,7 @@ public:
   engine::Ref<engine::Text> levelNameText;
   std::vector<engine::Ref<Level>> levels; // index = level number - 1, for the name
 
-  static constexpr double kAdvertDelay = 1.0;  // (s) game time after the rating
+  static constexpr double kAdvertDelay = 1.0;   // (s) game time after the rating
   static constexpr double kStarInterval = 0.35; // (s) game time before each earned star appears
 
   // Next level: time scale 1, click, currentLevel + 1, status GAME_PLAY, reload. The stored LEVEL is

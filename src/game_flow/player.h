@@ -15,7 +15,7 @@ public:
   engine::Ref<engine::BoxCollider> ParkingColliderFront; // neither set nor read by any operation
   engine::Ref<engine::BoxCollider> ParkingColliderRear;
   engine::Ref<engine::SceneObject> FollowdObject; // the child "FollowedObject", looked up at activation
-  std::int32_t Lives = 0; // 5 from the first frame on; nothing reads it
+  std::int32_t Lives = 0;                         // 5 from the first frame on; nothing reads it
 
   static constexpr const char* kFollowedObjectName = "FollowedObject";
   static constexpr std::int32_t kLives = 5;

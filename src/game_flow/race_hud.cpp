@@ -7,9 +7,7 @@
 
 namespace rb {
 
-std::string RaceHud::lapCaption(int lap, int laps) {
-  return "LAP " + std::to_string(lap) + "/" + std::to_string(laps);
-}
+std::string RaceHud::lapCaption(int lap, int laps) { return "LAP " + std::to_string(lap) + "/" + std::to_string(laps); }
 
 std::string RaceHud::positionCaption(int position) { return position == 1 ? "1st" : "2nd"; }
 

@@ -17,7 +17,7 @@ std::string formatTimer(float seconds);
 // being played.
 class Timer : public engine::Component {
 public:
-  float RemainingTime = 0; // (s) 0 until level setup sets it from the level's time limit
+  float RemainingTime = 0;            // (s) 0 until level setup sets it from the level's time limit
   engine::Ref<engine::Text> GUITimer; // the text control on the timer's own object
 
   // The countdown, for another component to run (level setup runs it on the GameController, so it

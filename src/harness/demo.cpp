@@ -25,7 +25,7 @@ constexpr DemoStep kSteps[] = {
     {"the loading bar fills in 2 s and the HUD comes up", "wait-game 2.2"},
     {"pause, and back to the main menu", "tap \"Pause\"\ntap \"Menu\"\nframes 2"},
     {"a fight: Fight mode, the first car, level 1", "tap \"Play\"\ntap \"Fight\"\ntap \"Select\"\ntap \"1\"\n"
-                                                     "frames 1\nwait-game 2.3"},
+                                                    "frames 1\nwait-game 2.3"},
     {"the first fight explains itself in slow motion", "tap \"Got it\""},
     {"the autopilot takes the wheel: the enemy is wrecked, the level won and rated",
      "autopilot on\nwait-game 75\nframes 2"},

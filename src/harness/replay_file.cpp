@@ -160,8 +160,8 @@ void Parser::expectLine(const char* what) {
 
 void Parser::expectCount(std::size_t n) {
   if (tokens_.size() != n) {
-    fail("'" + tokens_.front().text + "' takes " + std::to_string(n - 1) + " value" + (n == 2 ? "" : "s") +
-         ", got " + std::to_string(tokens_.size() - 1));
+    fail("'" + tokens_.front().text + "' takes " + std::to_string(n - 1) + " value" + (n == 2 ? "" : "s") + ", got " +
+         std::to_string(tokens_.size() - 1));
   }
 }
 
@@ -333,7 +333,7 @@ void Parser::frames(Replay& r) {
   std::optional<double> delta;
   std::set<std::string> given; // the change records of the frame to come, each once
   bool anything = false;       // something precedes the frame to come
-  bool hashDue = false; // the last frame passed a second, whose hash must follow
+  bool hashDue = false;        // the last frame passed a second, whose hash must follow
   std::uint64_t dueSecond = 0;
 
   auto once = [&](const std::string& tag) {

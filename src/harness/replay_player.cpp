@@ -132,12 +132,13 @@ ReplayOutcome Playback::run() {
   for (const app::OutsideAction& a : replay_.finalActions) {
     if (!perform(a)) return out;
   }
-  if (stateHash(world) != replay_.endHash) return differs(std::nullopt, "at its end (frame " + std::to_string(frame_) + ")");
+  if (stateHash(world) != replay_.endHash)
+    return differs(std::nullopt, "at its end (frame " + std::to_string(frame_) + ")");
   world.setInputLatchHook({});
 
   out = outcome(ReplayOutcome::Kind::Matches,
-         settings_.file + ": replay matches the recording: " + std::to_string(frame_) + " frames, " +
-             std::to_string(nextCheck_ + 1) + " state hashes compared; " + finalState(app));
+                settings_.file + ": replay matches the recording: " + std::to_string(frame_) + " frames, " +
+                    std::to_string(nextCheck_ + 1) + " state hashes compared; " + finalState(app));
   out.frame = frame_;
   out.hashesCompared = nextCheck_ + 1;
   if (settings_.onFinished) settings_.onFinished(app);
@@ -179,8 +180,8 @@ int runReplayFile(const std::filesystem::path& file, bool echoLog, std::ostream&
   settings.file = file.string();
   settings.echoLog = echoLog;
   ReplayOutcome o = playReplay(std::get<Replay>(read), settings);
-  (o.kind == ReplayOutcome::Kind::Matches ? out : err) << (o.kind == ReplayOutcome::Kind::Matches ? "" : "roadbrawl: ")
-                                                       << o.message << "\n";
+  (o.kind == ReplayOutcome::Kind::Matches ? out : err)
+      << (o.kind == ReplayOutcome::Kind::Matches ? "" : "roadbrawl: ") << o.message << "\n";
   return o.exitCode();
 }
 

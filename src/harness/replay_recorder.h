@@ -27,8 +27,8 @@ public:
   };
 
   // Null, with `error` set, when the file cannot be written or is one the run must not write over.
-  static std::unique_ptr<ReplayRecorder> open(app::GameApp& app, const std::filesystem::path& file,
-                                              Settings settings, std::string& error);
+  static std::unique_ptr<ReplayRecorder> open(app::GameApp& app, const std::filesystem::path& file, Settings settings,
+                                              std::string& error);
 
   // Only open() can make the key, so recorders are made by open() alone.
   class Key {

@@ -84,15 +84,9 @@ bool ScenarioRunner::execute(const Command& c) {
     if (!b || !b->isInteractable()) return fail(c, "no active, interactable button named " + c.text);
     return tap(c, o);
   }
-  case CommandKind::Axis:
-    in.setAxis(c.text, static_cast<float>(c.number));
-    return true;
-  case CommandKind::Hold:
-    in.setButtonHeld(c.text, true);
-    return true;
-  case CommandKind::Release:
-    in.setButtonHeld(c.text, false);
-    return true;
+  case CommandKind::Axis: in.setAxis(c.text, static_cast<float>(c.number)); return true;
+  case CommandKind::Hold: in.setButtonHeld(c.text, true); return true;
+  case CommandKind::Release: in.setButtonHeld(c.text, false); return true;
   case CommandKind::Press:
     in.setButtonHeld(c.text, true);
     app_.frame();
@@ -105,17 +99,13 @@ bool ScenarioRunner::execute(const Command& c) {
   case CommandKind::Tilt:
     in.setAcceleration({static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.z)});
     return true;
-  case CommandKind::Focus:
-    in.setFocus(c.flag);
-    return true;
+  case CommandKind::Focus: in.setFocus(c.flag); return true;
   case CommandKind::Autopilot: {
     std::string error;
     if (!app_.setAutopilot(c.flag, error)) return fail(c, "autopilot: " + error);
     return true;
   }
-  case CommandKind::AdReady:
-    app_.setAdvertReady(c.text, c.flag);
-    return true;
+  case CommandKind::AdReady: app_.setAdvertReady(c.text, c.flag); return true;
   case CommandKind::AdResult:
     app_.setAdvertResult(c.text, c.extra == "finished"  ? engine::ShowResult::Finished
                                  : c.extra == "skipped" ? engine::ShowResult::Skipped
@@ -131,9 +121,7 @@ bool ScenarioRunner::execute(const Command& c) {
     if (!app_.screenshot(c.text, error)) return fail(c, "screenshot: " + error);
     return true;
   }
-  case CommandKind::Pref:
-    app_.writePref(c.text, static_cast<std::int32_t>(c.number));
-    return true;
+  case CommandKind::Pref: app_.writePref(c.text, static_cast<std::int32_t>(c.number)); return true;
   case CommandKind::Expect: {
     auto actual = state_.read(c.text);
     if (!actual || !compareValues(*actual, c.op, c.expected)) {
@@ -157,8 +145,7 @@ bool ScenarioRunner::execute(const Command& c) {
     out_ << state_.dumpJson() << "\n";
     out_.flush();
     return true;
-  case CommandKind::Quit:
-    return true;
+  case CommandKind::Quit: return true;
   }
   return true;
 }

@@ -176,7 +176,8 @@ std::variant<Script, ScriptError> parseScript(const std::string& file, const std
         return fail("cannot read the value '" + t[3].text + "'");
       }
       bool ordered = c.op != CompareOp::Eq && c.op != CompareOp::Ne;
-      if (ordered && !std::holds_alternative<double>(c.expected)) return fail(toString(c.op) + " compares numbers only");
+      if (ordered && !std::holds_alternative<double>(c.expected))
+        return fail(toString(c.op) + " compares numbers only");
     } else if (verb == "expect-log") {
       if (!want(1) || !t[1].quoted) return fail("expect-log takes a quoted text");
       c.kind = CommandKind::ExpectLog;

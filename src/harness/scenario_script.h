@@ -36,14 +36,14 @@ enum class CommandKind {
 struct Command {
   CommandKind kind;
   int line = 0;
-  std::string text;        // label, name, key, path, file, log text, placement
-  std::string extra;       // ad result
-  double number = 0;       // frames, seconds, axis value, pref value, expected count
+  std::string text;  // label, name, key, path, file, log text, placement
+  std::string extra; // ad result
+  double number = 0; // frames, seconds, axis value, pref value, expected count
   double x = 0, y = 0, z = 0;
-  bool flag = false;       // ready, autopilot on, focus gained
+  bool flag = false; // ready, autopilot on, focus gained
   CompareOp op = CompareOp::Eq;
   StateValue expected;
-  std::string source;      // the line as written, for messages
+  std::string source; // the line as written, for messages
 };
 
 struct Script {

@@ -15,8 +15,8 @@
 #include "platform/engine/world.h"
 #include "platform/physics/physics_system.h"
 #include "platform/system/url_system.h"
-#include "platform/ui/selectable.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
 #include "platform/vehicle/vehicle_engine.h"
 
 #include <algorithm>
@@ -128,15 +128,13 @@ std::vector<StatePath> makeTable() {
   fixed("gameTime", [](World& w) -> std::optional<StateValue> { return w.gameTime(); });
   fixed("timeScale", [](World& w) -> std::optional<StateValue> { return w.timeScale(); });
   fixed("targetFrameRate", [](World& w) -> std::optional<StateValue> { return double(w.targetFrameRate()); });
-  fixed("audioPaused",
-        [](World& w) -> std::optional<StateValue> { return w.require<engine::AudioSystem>().paused(); });
+  fixed("audioPaused", [](World& w) -> std::optional<StateValue> { return w.require<engine::AudioSystem>().paused(); });
   fixed("effectsMuted",
         [](World& w) -> std::optional<StateValue> { return w.require<engine::AudioSystem>().effectsMuted(); });
 
   fixed("sceneSounds.playing", [](World& w) -> std::optional<StateValue> {
-    return double(countSceneSounds(w, [](const engine::AudioSystem& a, const engine::AudioSource& s) {
-      return a.sounding(s);
-    }));
+    return double(
+        countSceneSounds(w, [](const engine::AudioSystem& a, const engine::AudioSource& s) { return a.sounding(s); }));
   });
   fixed("sceneSounds.held", [](World& w) -> std::optional<StateValue> {
     return double(countSceneSounds(w, [](const engine::AudioSystem& a, const engine::AudioSource& s) {
@@ -157,9 +155,8 @@ std::vector<StatePath> makeTable() {
   fixed("enemy2", fromGame([](GameManager& g) -> StateValue { return g.Enemy2; }));
   fixed("enemy3", fromGame([](GameManager& g) -> StateValue { return g.Enemy3; }));
   fixed("enemy4", fromGame([](GameManager& g) -> StateValue { return g.Enemy4; }));
-  fixed("buttonClicks", fromGame([](GameManager& g) -> StateValue {
-          return double(g.buttonSound ? g.buttonSound->playCount() : 0);
-        }));
+  fixed("buttonClicks",
+        fromGame([](GameManager& g) -> StateValue { return double(g.buttonSound ? g.buttonSound->playCount() : 0); }));
   fixed("gameManagers", [](World& w) -> std::optional<StateValue> {
     double n = 0;
     w.visitAll([&](engine::SceneObject& o) {
@@ -194,9 +191,8 @@ std::vector<StatePath> makeTable() {
       return read(*tracker);
     };
   };
-  fixed("race.lap", race([](const RaceTracker& t) -> StateValue {
-          return double(t.counter(RaceTracker::Car::Player).lap());
-        }));
+  fixed("race.lap",
+        race([](const RaceTracker& t) -> StateValue { return double(t.counter(RaceTracker::Car::Player).lap()); }));
   fixed("race.laps", race([](const RaceTracker& t) -> StateValue { return double(t.laps); }));
   fixed("race.position", race([](const RaceTracker& t) -> StateValue { return double(t.playerPosition()); }));
   fixed("race.gap", race([](const RaceTracker& t) -> StateValue { return t.gap(); }));
@@ -231,15 +227,12 @@ std::vector<StatePath> makeTable() {
   fixed("player.speed", fromCar(playerCar, [](World&, CarRoot& c) -> StateValue { return double(c.speed()); }));
   fixed("player.forwardSpeed",
         fromCar(playerCar, [](World&, CarRoot& c) -> StateValue { return double(c.forwardSpeed()); }));
-  fixed("player.x", fromCar(playerCar, [](World&, CarRoot& c) -> StateValue {
-          return double(c.transform().position().x);
-        }));
-  fixed("player.y", fromCar(playerCar, [](World&, CarRoot& c) -> StateValue {
-          return double(c.transform().position().y);
-        }));
-  fixed("player.z", fromCar(playerCar, [](World&, CarRoot& c) -> StateValue {
-          return double(c.transform().position().z);
-        }));
+  fixed("player.x",
+        fromCar(playerCar, [](World&, CarRoot& c) -> StateValue { return double(c.transform().position().x); }));
+  fixed("player.y",
+        fromCar(playerCar, [](World&, CarRoot& c) -> StateValue { return double(c.transform().position().y); }));
+  fixed("player.z",
+        fromCar(playerCar, [](World&, CarRoot& c) -> StateValue { return double(c.transform().position().z); }));
   fixed("player.grounded",
         fromCar(playerCar, [](World&, CarRoot& c) -> StateValue { return double(c.groundedWheels()); }));
   fixed("player.paint", fromCar(playerCar, [](World&, CarRoot& c) -> std::optional<StateValue> {
@@ -254,15 +247,12 @@ std::vector<StatePath> makeTable() {
           if (!p) return std::nullopt;
           return double(engine::distance(p->transform().position(), c.transform().position()));
         }));
-  fixed("enemy.x", fromCar(opponentCar, [](World&, CarRoot& c) -> StateValue {
-          return double(c.transform().position().x);
-        }));
-  fixed("enemy.y", fromCar(opponentCar, [](World&, CarRoot& c) -> StateValue {
-          return double(c.transform().position().y);
-        }));
-  fixed("enemy.z", fromCar(opponentCar, [](World&, CarRoot& c) -> StateValue {
-          return double(c.transform().position().z);
-        }));
+  fixed("enemy.x",
+        fromCar(opponentCar, [](World&, CarRoot& c) -> StateValue { return double(c.transform().position().x); }));
+  fixed("enemy.y",
+        fromCar(opponentCar, [](World&, CarRoot& c) -> StateValue { return double(c.transform().position().y); }));
+  fixed("enemy.z",
+        fromCar(opponentCar, [](World&, CarRoot& c) -> StateValue { return double(c.transform().position().z); }));
 
   family("active.", [](World& w, const std::string& name) -> std::optional<StateValue> {
     engine::SceneObject* o = w.findByNameIncludingInactive(name);
@@ -291,9 +281,8 @@ std::vector<StatePath> makeTable() {
     if (!scripted) return std::nullopt;
     return double(scripted->shown(placement));
   });
-  family("prefs.", [](World& w, const std::string& key) -> std::optional<StateValue> {
-    return double(w.store().getInt(key));
-  });
+  family("prefs.",
+         [](World& w, const std::string& key) -> std::optional<StateValue> { return double(w.store().getInt(key)); });
 
   std::sort(table.begin(), table.end(), [](const StatePath& a, const StatePath& b) {
     if (a.kind != b.kind) return a.kind == StatePath::Kind::Fixed;

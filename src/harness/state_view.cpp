@@ -62,9 +62,9 @@ std::string StateView::dumpJson() const {
     firstPref = false;
     prefs += jsonEscape(key) + ":" + std::to_string(world_.store().getInt(key));
   };
-  for (const char* k : {AppConstants::IS_FIRST_TIME, AppConstants::INTERSTITIAL_AD, AppConstants::LEVEL,
-                        AppConstants::LEVEL_STARS, AppConstants::TOTAL_STARS, AppConstants::TOTAL_SCORE,
-                        AppConstants::LEVEL_SCORE}) {
+  for (const char* k :
+       {AppConstants::IS_FIRST_TIME, AppConstants::INTERSTITIAL_AD, AppConstants::LEVEL, AppConstants::LEVEL_STARS,
+        AppConstants::TOTAL_STARS, AppConstants::TOTAL_SCORE, AppConstants::LEVEL_SCORE}) {
     pref(k);
   }
   for (int car = 2; car <= 21; ++car) pref(AppConstants::carKey(car));

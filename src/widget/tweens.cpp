@@ -55,13 +55,18 @@ Tweens& Tweens::operator=(const Tweens& o) {
 void Tweens::DoPositionTween(SceneObject& obj, Action OnTweenEnd, Action) {
   if (!IsPosition) return;
   obj.transform().setLocalPosition(engine::localPositionForScreenPoint(obj, screenPoint(obj, sPosition.From)));
-  moveWorld(obj, screenPoint(obj, sPosition.To), sPosition.Time).setEase(TweenType).setOnComplete(std::move(OnTweenEnd));
+  moveWorld(obj, screenPoint(obj, sPosition.To), sPosition.Time)
+      .setEase(TweenType)
+      .setOnComplete(std::move(OnTweenEnd));
 }
 
 void Tweens::DoScaleTween(SceneObject& obj, Action OnTweenEnd, Action) {
   if (!IsScale) return;
   obj.transform().setLocalScale(sScale.From);
-  TweenSystem::of(obj.world()).scaleTo(obj, sScale.To, sScale.Time).setEase(TweenType).setOnComplete(std::move(OnTweenEnd));
+  TweenSystem::of(obj.world())
+      .scaleTo(obj, sScale.To, sScale.Time)
+      .setEase(TweenType)
+      .setOnComplete(std::move(OnTweenEnd));
 }
 
 void Tweens::DoRotationTween(SceneObject& obj, Action OnTweenEnd, Action) {

@@ -13,8 +13,8 @@ namespace {
 
 void checkIndex(std::int32_t index, std::int32_t count) {
   if (index < 0 || index >= count) {
-    throw std::out_of_range("index: " + std::to_string(index) + " is outside the database's " +
-                            std::to_string(count) + " entries");
+    throw std::out_of_range("index: " + std::to_string(index) + " is outside the database's " + std::to_string(count) +
+                            " entries");
   }
 }
 
@@ -55,7 +55,8 @@ WidgetData readEntry(engine::DataReader& r, std::vector<std::string>& faults) {
   }
   const std::size_t beforePath = faults.size();
   entry.perfabPath = r.text("perfabPath");
-  if (faults.size() == beforePath && entry.perfabPath.empty()) faults.push_back(r.path() + ".perfabPath: expected a resource path");
+  if (faults.size() == beforePath && entry.perfabPath.empty())
+    faults.push_back(r.path() + ".perfabPath: expected a resource path");
   entry.PoolOnLoad = r.flag("PoolOnLoad");
   return entry;
 }

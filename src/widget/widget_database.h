@@ -17,7 +17,7 @@ namespace rb::Quorvo::Widget {
 // kept for the next opening.
 struct WidgetData {
   WidgetName Id = WidgetName::MainMenu;
-  std::string perfabPath; // resource path of the widget's template
+  std::string perfabPath;  // resource path of the widget's template
   bool PoolOnLoad = false; // true: kept hidden when closed and reused; false: destroyed when closed
 
   friend bool operator==(const WidgetData&, const WidgetData&) = default;

@@ -14,14 +14,15 @@ struct PlazaFixture {
   PlazaAd* plaza = nullptr;
   engine::Text* coins = nullptr;
   TestWorld t{[this](engine::World& w) {
-    auto service = std::make_unique<engine::ScriptedAdvertising>();
-    ads = service.get();
-    w.require<engine::AdsSystem>().setService(std::move(service));
-    coins = &w.createObject("Coins").addComponent<engine::Text>();
-    plaza = &w.createObject("Plaza").addComponent<PlazaAd>();
-    plaza->PlazaAdAppIdAndroid = "app-42";
-    plaza->Coins = *coins;
-  }, addGameServices};
+                auto service = std::make_unique<engine::ScriptedAdvertising>();
+                ads = service.get();
+                w.require<engine::AdsSystem>().setService(std::move(service));
+                coins = &w.createObject("Coins").addComponent<engine::Text>();
+                plaza = &w.createObject("Plaza").addComponent<PlazaAd>();
+                plaza->PlazaAdAppIdAndroid = "app-42";
+                plaza->Coins = *coins;
+              },
+              addGameServices};
 };
 
 TEST(PlazaAd, InitialisesWithItsIdAndRewardsByResultWithoutTouchingTheScore) {

@@ -15,10 +15,16 @@ TEST(CommandLine, OptionsAndErrors) {
   EXPECT_EQ(largest.error, "");
   EXPECT_EQ(largest.options.height, 8192);
   EXPECT_NE(parseCommandLine({"--size", "8193x16"}).error.find("16 to 8192"), std::string::npos);
-  for (auto args : std::vector<std::vector<std::string>>{
-           {"--bogus"}, {"--seed"}, {"--seed", "-1"}, {"--size", "10x10"}, {"--size", "axb"}, {"--size", "8193x720"},
-           {"--size", "1280x8193"}, {"--size", "16384x16384"}, {"--script", "x.scn"},
-           {"--data-dir", ""}}) {
+  for (auto args : std::vector<std::vector<std::string>>{{"--bogus"},
+                                                         {"--seed"},
+                                                         {"--seed", "-1"},
+                                                         {"--size", "10x10"},
+                                                         {"--size", "axb"},
+                                                         {"--size", "8193x720"},
+                                                         {"--size", "1280x8193"},
+                                                         {"--size", "16384x16384"},
+                                                         {"--script", "x.scn"},
+                                                         {"--data-dir", ""}}) {
     EXPECT_NE(parseCommandLine(args).error, "") << args[0];
   }
 }

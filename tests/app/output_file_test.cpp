@@ -66,13 +66,13 @@ TEST(OutputFiles, TheStoreAndItsFilesAreRefusedHoweverTheyAreNamed) {
       {d.data / "roadbrawl.lock", true},
       {d.data / "progress.db.lock", true},
       {d.data / "sub" / ".." / "progress.db", true},
-      {"../data/progress.db", true},   // relative to the working directory
-      {d.out / "link.rbr", true},      // a symlink to the store
+      {"../data/progress.db", true}, // relative to the working directory
+      {d.out / "link.rbr", true},    // a symlink to the store
       {d.out / "datalink" / "progress.db-wal", true},
-      {d.out / "hard.rbr", true},      // the same file under another name
+      {d.out / "hard.rbr", true}, // the same file under another name
       {d.data / "progress.png", false},
       {d.data / "run.rbr", false},
-      {d.out / "progress.db", false},  // a file of that name elsewhere
+      {d.out / "progress.db", false}, // a file of that name elsewhere
       {"shot.png", false},
   };
   for (const Case& c : cases) {
@@ -165,9 +165,8 @@ TEST(OutputFiles, AScriptsScreenshotOverTheStoreEndsTheRunWithExit2) {
   Dirs d;
   GameApp app(std::make_unique<engine::MemoryStore>(), 1, 1280, 720);
   app.protectStore(d.store);
-  app.setScreenshooter([](const fs::path& file, std::string&) {
-    return static_cast<bool>(std::ofstream(file) << "png");
-  });
+  app.setScreenshooter(
+      [](const fs::path& file, std::string&) { return static_cast<bool>(std::ofstream(file) << "png"); });
   std::string error;
   ASSERT_TRUE(app.start("splash", error)) << error;
   struct Case {

@@ -24,10 +24,10 @@ using harness::ScriptError;
 
 // What of a level the pause must leave as it was.
 const char* const kLevelPaths[] = {
-    "gameTime",      "timer",         "text.TimerText", "player.x",     "player.y",     "player.z",
-    "player.health", "player.speed",  "enemy.x",        "enemy.y",      "enemy.z",      "enemy.health",
-    "enemy.speed",   "physicsHash",   "active.Count1",  "active.Count2", "active.Count3", "active.CountDown",
-    "levelStars",
+    "gameTime",      "timer",         "text.TimerText",   "player.x",    "player.y",
+    "player.z",      "player.health", "player.speed",     "enemy.x",     "enemy.y",
+    "enemy.z",       "enemy.health",  "enemy.speed",      "physicsHash", "active.Count1",
+    "active.Count2", "active.Count3", "active.CountDown", "levelStars",
 };
 
 using Snapshot = std::map<std::string, std::string>;
@@ -80,7 +80,8 @@ const Case kCases[] = {
      "frames 1\nwait-game 2.2\nautopilot on\nwait-game 9\n",
      "tap \"Pause\"\n", "tap \"Resume\"\n", 1.0, "wait-game 6\n"},
     {"the race countdown, paused by the key",
-     "frames 2\ntap \"Play\"\ntap \"Race\"\ntap \"Select\"\nframes 1\nwait-game 2.2\naxis Accelerate 1\nwait-game 1.5\n",
+     "frames 2\ntap \"Play\"\ntap \"Race\"\ntap \"Select\"\nframes 1\nwait-game 2.2\naxis Accelerate 1\nwait-game "
+     "1.5\n",
      "key escape\n", "key escape\n", 1.0, "wait-game 4\n"},
     {"the first fight's instructions, paused by the key",
      "frames 2\ntap \"Play\"\ntap \"Fight\"\ntap \"Select\"\ntap \"1\"\nframes 1\nwait-game 2.3\nwait-game 0.6\n",

@@ -36,8 +36,8 @@ protected:
     if (!audio->hasDevice()) GTEST_SKIP() << "no OpenAL device, not even OpenAL Soft's null driver";
   }
 
-  AudioSource& addSource(const std::string& name, const std::string& clip, bool loop = true,
-                         bool playOnActivate = true, SceneObject* parent = nullptr) {
+  AudioSource& addSource(const std::string& name, const std::string& clip, bool loop = true, bool playOnActivate = true,
+                         SceneObject* parent = nullptr) {
     SceneObject& o = tw.world.createObject(name, parent);
     auto& s = o.addComponent<AudioSource>();
     s.clip = clip;
@@ -88,8 +88,9 @@ TEST_F(OpenAlAudioTest, PitchIsKeptWithinTheSettings) {
     float heard;
   };
   const OpenAlAudioSettings settings;
-  const Case cases[] = {{2.2f, 2.2f}, {0.6f, 0.6f}, {10, settings.maxPitch}, {0.1f, settings.minPitch},
-                        {0, settings.minPitch}, {-1, settings.minPitch}};
+  const Case cases[] = {
+      {2.2f, 2.2f},           {0.6f, 0.6f},           {10, settings.maxPitch}, {0.1f, settings.minPitch},
+      {0, settings.minPitch}, {-1, settings.minPitch}};
   AudioSource& s = addSource("Engine", "engine_loop");
   for (const Case& c : cases) {
     s.pitch = c.asked;

@@ -11,11 +11,12 @@ namespace rb::content {
 namespace {
 
 std::vector<std::string> namesScenariosRelyOn() {
-  std::vector<std::string> names = {"MainMenuStars", "MainMenuScore", "LevelSelectStars", "LevelSelectScore",
-                                    "GarageStars", "GarageScore", "TimerText", "SoundText", "MusicText",
-                                    "ControllerText", "ModeText", "SpeedText", "GearText", "ModePanel", "Lock",
-                                    "SelectButton", "NotAvailale", "NotEnoughtCoins", "PurchasedSucceed", "Ins",
-                                    "Steer", "Arrow", "CountDown"};
+  std::vector<std::string> names = {
+      "MainMenuStars", "MainMenuScore", "LevelSelectStars", "LevelSelectScore", "GarageStars",
+      "GarageScore",   "TimerText",     "SoundText",        "MusicText",        "ControllerText",
+      "ModeText",      "SpeedText",     "GearText",         "ModePanel",        "Lock",
+      "SelectButton",  "NotAvailale",   "NotEnoughtCoins",  "PurchasedSucceed", "Ins",
+      "Steer",         "Arrow",         "CountDown"};
   for (int i = 0; i <= 20; ++i) {
     names.push_back("DisplayCar" + std::to_string(i));
     names.push_back("Price" + std::to_string(i));

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <set>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +27,8 @@ struct ClipCase {
 
 // Every clip name the game's AudioSources use (car builder, game state, motor).
 constexpr ClipCase kGameClips[] = {
-    {"engine_loop", true, 0.5, 3},     {"hover_loop", true, 0.5, 3},      {"boost_loop", true, 0.5, 4},
-    {"boost_start", false, 0.3, 1.5},  {"boost_end", false, 0.3, 1.5},    {"click", false, 0.005, 0.1},
+    {"engine_loop", true, 0.5, 3},    {"hover_loop", true, 0.5, 3},   {"boost_loop", true, 0.5, 4},
+    {"boost_start", false, 0.3, 1.5}, {"boost_end", false, 0.3, 1.5}, {"click", false, 0.005, 0.1},
     {"menu_music", true, 8, 16.5},
 };
 

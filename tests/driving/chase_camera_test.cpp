@@ -124,14 +124,15 @@ TEST(ChaseCamera, FallsBackWithTheSpeedOfTheCarByAtMostTwoUnits) {
     float extra;
   };
   const Case cases[] = {
-      {{0, 0, 0}, 0},  {{0, 0, 10}, 0.5f}, {{0, 0, 20}, 1},   {{0, 0, -20}, 1},
+      {{0, 0, 0}, 0},   {{0, 0, 10}, 0.5f}, {{0, 0, 20}, 1},  {{0, 0, -20}, 1},
       {{12, 0, 16}, 1}, {{0, 0, 40}, 2},    {{0, 30, 50}, 2},
   };
   for (const Case& k : cases) {
     ChaseRig rig({});
     rig.carBody->velocity = k.velocity;
     rig.frames(3);
-    expectNear(rig.cam().position(), rig.behind(kDistance + k.extra), 1e-4f, "speed " + std::to_string(k.velocity.length()));
+    expectNear(rig.cam().position(), rig.behind(kDistance + k.extra), 1e-4f,
+               "speed " + std::to_string(k.velocity.length()));
     expectNear(rig.cam().forward(), {0, 0, 1}, 1e-4f);
   }
 }

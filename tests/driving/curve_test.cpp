@@ -18,12 +18,21 @@ TEST(Curve, EaseInOutHitsItsEndsAndIsSmoothBetween) {
   const Curve boostPower = Curve::easeInOut(0, 0.1f, 50, 0.2f);
   const Curve force = Curve::easeInOut(0, 1, 50, 0);
   const Case cases[] = {
-      {unit, 0, 0},          {unit, 1, 1},           {unit, 0.5f, 0.5f},
+      {unit, 0, 0},
+      {unit, 1, 1},
+      {unit, 0.5f, 0.5f},
       {unit, 0.25f, 0.15625f}, // 3s² − 2s³: flat at both ends
-      {unit, 0.75f, 0.84375f}, {unit, -3, 0},         {unit, 7, 1},
-      {boostPower, 0, 0.1f},   {boostPower, 50, 0.2f}, {boostPower, 25, 0.15f},
-      {boostPower, 80, 0.2f},  {force, 0, 1},          {force, 50, 0},
-      {force, 25, 0.5f},       {force, -1, 1},
+      {unit, 0.75f, 0.84375f},
+      {unit, -3, 0},
+      {unit, 7, 1},
+      {boostPower, 0, 0.1f},
+      {boostPower, 50, 0.2f},
+      {boostPower, 25, 0.15f},
+      {boostPower, 80, 0.2f},
+      {force, 0, 1},
+      {force, 50, 0},
+      {force, 25, 0.5f},
+      {force, -1, 1},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(c.curve.evaluate(c.t), c.expected, 1e-5f) << "t = " << c.t;

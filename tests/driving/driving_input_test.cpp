@@ -65,7 +65,7 @@ struct Inputs {
 };
 
 Inputs read(const engine::VehicleRoot& v) {
-  return {v.accelInput(), v.brakeInput(), v.steerInput(), v.ebrakeInput(), v.pitchInput(),
+  return {v.accelInput(), v.brakeInput(), v.steerInput(),  v.ebrakeInput(),   v.pitchInput(),
           v.yawInput(),   v.rollInput(),  v.upshiftHold(), v.downshiftHold(), v.boostButton()};
 }
 

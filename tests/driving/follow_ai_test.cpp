@@ -186,8 +186,8 @@ TEST(FollowAI, BacksUpAtOnceWithTheTargetBehindThenIsPutBackOnCourse) {
   struct Case {
     const char* label;
     bool waypoint;
-    engine::Vec3 aim;       // where the rule aims: the target point
-    float clearOfTarget;    // the least distance the car keeps from the target
+    engine::Vec3 aim;    // where the rule aims: the target point
+    float clearOfTarget; // the least distance the car keeps from the target
   };
   const Case cases[] = {
       {"car target", false, {5, 0, -100}, 8.5f},
@@ -332,7 +332,7 @@ TEST(FollowAI, ReachingAWaypointSwitchesToTheNextWithItsSpeedFactor) {
   };
   const float inf = std::numeric_limits<float>::infinity();
   const Case cases[] = {
-      {0.5f, 1, 0.5f, 2}, {0.25f, 1, 0.25f, 4}, {0.5f, 0.8f, 0.4f, 2}, {1, 1, 1, 0},
+      {0.5f, 1, 0.5f, 2}, {0.25f, 1, 0.25f, 4},  {0.5f, 0.8f, 0.4f, 2}, {1, 1, 1, 0},
       {2, 1, 1, 0},       {1.5f, 0.6f, 0.9f, 0}, {0, 1, 0, inf},
   };
   for (const Case& k : cases) {
@@ -495,12 +495,9 @@ TEST(FollowAI, InAFightItHuntsThePlayer) {
     bool hunts;
   };
   const Case cases[] = {
-      {GAME_STATUS::GAME_PLAY, GAME_MODE::FightMode, true},
-      {GAME_STATUS::GAME_PLAY, GAME_MODE::RaceMode, false},
-      {GAME_STATUS::GAME_PLAY, GAME_MODE::FreePlay, false},
-      {GAME_STATUS::PAUSE, GAME_MODE::FightMode, false},
-      {GAME_STATUS::BEGIN, GAME_MODE::FightMode, false},
-      {std::nullopt, GAME_MODE::FightMode, false},
+      {GAME_STATUS::GAME_PLAY, GAME_MODE::FightMode, true}, {GAME_STATUS::GAME_PLAY, GAME_MODE::RaceMode, false},
+      {GAME_STATUS::GAME_PLAY, GAME_MODE::FreePlay, false}, {GAME_STATUS::PAUSE, GAME_MODE::FightMode, false},
+      {GAME_STATUS::BEGIN, GAME_MODE::FightMode, false},    {std::nullopt, GAME_MODE::FightMode, false},
   };
   for (const Case& k : cases) {
     engine::SceneObject* player = nullptr;

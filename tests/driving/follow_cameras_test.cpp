@@ -36,7 +36,8 @@ struct FollowRig {
   T* follow = nullptr;
   DrivingScene scene;
 
-  explicit FollowRig(std::function<void(T&)> configure = [](T&) {}, float carYaw = 0, bool withPlayer = true)
+  explicit FollowRig(
+      std::function<void(T&)> configure = [](T&) {}, float carYaw = 0, bool withPlayer = true)
       : scene([this, configure, carYaw, withPlayer](engine::World& w) {
           car = &w.createObject("Car");
           if (withPlayer) car->setTag("Player");
@@ -193,8 +194,11 @@ TEST(FollowTrackingCamera, TheZoomAxisMovesTheWantedOffsetWithinMinAndMax) {
     float wanted;
   };
   const Case cases[] = {
-      {"off", false, {1}, 20},           {"in, held at min", true, {1}, 10}, {"in a little", true, {0.2f}, 14},
-      {"out", true, {-1}, 50},           {"out twice, held at max", true, {-1, -1}, 60},
+      {"off", false, {1}, 20},
+      {"in, held at min", true, {1}, 10},
+      {"in a little", true, {0.2f}, 14},
+      {"out", true, {-1}, 50},
+      {"out twice, held at max", true, {-1, -1}, 60},
       {"out then in", true, {-1, 1}, 20},
   };
   for (const Case& c : cases) {
@@ -248,7 +252,8 @@ TEST(FollowCameras, WithoutAPlayerCarTheyStayPutAndOnlyTheTrackingCameraComplain
   auto stays = [](auto rig, int messages) {
     rig.frames(kFrames);
     EXPECT_EQ(rig.cam().position(), kCameraStart);
-    EXPECT_EQ(static_cast<int>(rig.scene.world.log().countContaining(FollowTrackingCamera::kNoTargetMessage)), messages);
+    EXPECT_EQ(static_cast<int>(rig.scene.world.log().countContaining(FollowTrackingCamera::kNoTargetMessage)),
+              messages);
   };
   stays(FollowRig<CameraFollow>({}, 0, false), 0);
   stays(FollowRig<CameraFollowIndoor>({}, 0, false), 0);

@@ -46,8 +46,8 @@ TEST(HoverMotor, WritesTargetSpeedForceAndFloatToEveryPad) {
     bool ignition;
     float health;
     float power;
-    float speed;  // expected target speed (m/s)
-    float force;  // expected target force
+    float speed; // expected target speed (m/s)
+    float force; // expected target force
     bool floats;
   };
   // At rest forceCurve gives 1 and its last key is at 50.

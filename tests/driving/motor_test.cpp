@@ -93,9 +93,9 @@ TEST(MotorBoost, StartsOnlyWhileTheCarIsDriven) {
     bool boosts;
   };
   const Case cases[] = {
-      {false, 0, 0, false},     {false, 0.5f, 0, true},   {false, -0.5f, 0, false},
-      {false, 0, 2, true},      {false, 0, 1, false},     {false, 0, -2, false},
-      {true, -0.5f, 0, true},   {true, 0, -2, true},      {true, 0, 0.5f, false},
+      {false, 0, 0, false},   {false, 0.5f, 0, true}, {false, -0.5f, 0, false},
+      {false, 0, 2, true},    {false, 0, 1, false},   {false, 0, -2, false},
+      {true, -0.5f, 0, true}, {true, 0, -2, true},    {true, 0, 0.5f, false},
   };
   for (const Case& k : cases) {
     MotorCar c;

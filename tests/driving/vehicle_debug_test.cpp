@@ -122,9 +122,8 @@ TEST(VehicleDebug, ACarBelowTheFallLimitIsRescued) {
     bool rescued;
   };
   const Case cases[] = {
-      {-10.5f, GAME_MODE::FightMode, true}, {-10.5f, GAME_MODE::FreePlay, true},
-      {-10, GAME_MODE::FightMode, false},   {-10, GAME_MODE::FreePlay, false},
-      {-9, GAME_MODE::FreePlay, false},
+      {-10.5f, GAME_MODE::FightMode, true}, {-10.5f, GAME_MODE::FreePlay, true}, {-10, GAME_MODE::FightMode, false},
+      {-10, GAME_MODE::FreePlay, false},    {-9, GAME_MODE::FreePlay, false},
   };
   for (const Case& k : cases) {
     ResetCar c(k.mode, {0, k.height, 0});

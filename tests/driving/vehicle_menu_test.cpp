@@ -62,7 +62,7 @@ TEST(VehicleMenu, ShowsTheSpeedInWholeMilesPerHour) {
     const char* text;
   };
   const Case cases[] = {
-      {{0, 0, 0}, "0 MPH"},   {{0, 0, 18.8f}, "42 MPH"}, {{10, 0, 0}, "22 MPH"},
+      {{0, 0, 0}, "0 MPH"},      {{0, 0, 18.8f}, "42 MPH"}, {{10, 0, 0}, "22 MPH"},
       {{0, -100, 0}, "224 MPH"}, {{3, 0, 4}, "11 MPH"},
   };
   for (const Case& k : cases) {

@@ -119,7 +119,9 @@ TEST_F(ActorTest, SinglePassOfEachTypeBothWays) {
     switch (c.type) {
     case ActingType::Scale: f.actor.ActorData.From = {1, 1, 1, 0}, f.actor.ActorData.To = {2, 3, 1, 0}; break;
     case ActingType::Rotation: f.actor.ActorData.From = {0, 0, 10, 0}, f.actor.ActorData.To = {0, 0, 90, 0}; break;
-    case ActingType::Position: f.actor.ActorData.From = {0.25f, 0.5f, 0, 0}, f.actor.ActorData.To = {0.75f, 0.5f, 2, 0}; break;
+    case ActingType::Position:
+      f.actor.ActorData.From = {0.25f, 0.5f, 0, 0}, f.actor.ActorData.To = {0.75f, 0.5f, 2, 0};
+      break;
     case ActingType::Color: f.actor.ActorData.From = {1, 0, 0, 0.2f}, f.actor.ActorData.To = {0, 1, 0, 1}; break;
     }
     if (c.reverse) {

@@ -43,7 +43,7 @@ struct Moment {
 // a frame and a letter pause after the one before it, and the cycle starts again 5 s after the end.
 TEST(AutoTypeTest, BlinksTypesWaitsAndStartsAgain) {
   const std::vector<Moment> moments = {
-      {0.1, "_"}, {0.3, ""}, {0.5, "_"},  {0.7, ""},   {0.9, "_"},   {1.1, ""},  {1.3, "_"},  {1.5, ""},
+      {0.1, "_"}, {0.3, ""},   {0.5, "_"},   {0.7, ""},   {0.9, "_"},   {1.1, ""},   {1.3, "_"}, {1.5, ""},
       {1.7, "_"}, {1.85, "H"}, {1.99, "Hi"}, {4.0, "Hi"}, {6.95, "Hi"}, {7.15, "_"}, {7.35, ""}, {8.95, "Hi"},
   };
   Typewriter w("Hi", true);

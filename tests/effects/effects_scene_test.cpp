@@ -38,7 +38,9 @@ struct EffectsScene : ::testing::Test {
     game.frame();
   }
   engine::SceneObject& coins() { return *world.findByName("Coins"); }
-  std::string text(const char* name) { return world.findByNameIncludingInactive(name)->getComponent<engine::Text>()->text; }
+  std::string text(const char* name) {
+    return world.findByNameIncludingInactive(name)->getComponent<engine::Text>()->text;
+  }
 };
 
 // A coin's disc follows its flight on the screen and the coin is gone once it has arrived.

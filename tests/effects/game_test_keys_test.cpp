@@ -65,7 +65,8 @@ TEST(GameTestKeys, InTheGameSceneOnlyWithTheOption) {
     EXPECT_EQ(game.world().findComponent<GameTest>() != nullptr, debugKeys) << "debugKeys " << debugKeys;
     game.world().reloadScene();
     game.frame();
-    EXPECT_EQ(game.world().findComponent<GameTest>() != nullptr, debugKeys) << "after a reload, debugKeys " << debugKeys;
+    EXPECT_EQ(game.world().findComponent<GameTest>() != nullptr, debugKeys)
+        << "after a reload, debugKeys " << debugKeys;
   }
 }
 

@@ -3,8 +3,8 @@
 
 #include "platform/engine/scene_object.h"
 #include "platform/resources/resource_system.h"
-#include "platform/ui/graphic.h"
 #include "platform/tween/tween_system.h"
+#include "platform/ui/graphic.h"
 #include "support/test_systems.h"
 #include "support/test_world.h"
 
@@ -25,9 +25,9 @@ constexpr Vec3 kTarget{300, 200, 0};
 // A launcher with its score text and target, and a plain "coin" template.
 struct CoinScene {
   TestWorld t{{}, [](engine::World& w) {
-                 w.addSystem(std::make_unique<engine::ResourceSystem>(engine::defaultAssetRoot()));
-                 addSystems<engine::TweenSystem>(w);
-               }};
+                w.addSystem(std::make_unique<engine::ResourceSystem>(engine::defaultAssetRoot()));
+                addSystems<engine::TweenSystem>(w);
+              }};
   engine::ResourceSystem& resources = t.world.require<engine::ResourceSystem>();
   engine::Text& score = t.world.createObject("Score").addComponent<engine::Text>();
   SceneObject& target = t.world.createObject("Target");

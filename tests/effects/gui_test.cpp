@@ -3,8 +3,8 @@
 #include "platform/gui/gui_system.h"
 #include "platform/gui/recording_gui.h"
 #include "platform/render/renderer.h"
-#include "platform/ui/ui_system.h"
 #include "platform/tween/tween_system.h"
+#include "platform/ui/ui_system.h"
 #include "support/test_systems.h"
 #include "support/test_world.h"
 

@@ -111,63 +111,70 @@ std::function<void()> ifSome(std::optional<std::size_t> i, F f) {
 
 const std::vector<Edit>& edits() {
   static const std::vector<Edit> all = {
-      {"move itself out", [](Scene& s, World&, std::size_t k) -> std::function<void()> {
-         return [&s, k] { s.c[k]->setParent(s.o); };
-       }},
-      {"move itself to an inactive place", [](Scene& s, World&, std::size_t k) -> std::function<void()> {
-         return [&s, k] { s.c[k]->setParent(s.n); };
-       }},
-      {"move a later sibling out", [](Scene& s, World&, std::size_t k) {
+      {"move itself out",
+       [](Scene& s, World&, std::size_t k) -> std::function<void()> { return [&s, k] { s.c[k]->setParent(s.o); }; }},
+      {"move itself to an inactive place",
+       [](Scene& s, World&, std::size_t k) -> std::function<void()> { return [&s, k] { s.c[k]->setParent(s.n); }; }},
+      {"move a later sibling out",
+       [](Scene& s, World&, std::size_t k) {
          return ifSome(later(k), [&s](std::size_t i) { s.c[i]->setParent(s.o); });
        }},
-      {"move an earlier sibling out", [](Scene& s, World&, std::size_t k) {
+      {"move an earlier sibling out",
+       [](Scene& s, World&, std::size_t k) {
          return ifSome(earlier(k), [&s](std::size_t i) { s.c[i]->setParent(s.o); });
        }},
-      {"move a later sibling to an inactive place", [](Scene& s, World&, std::size_t k) {
+      {"move a later sibling to an inactive place",
+       [](Scene& s, World&, std::size_t k) {
          return ifSome(later(k), [&s](std::size_t i) { s.c[i]->setParent(s.n); });
        }},
-      {"move an active outsider in", [](Scene& s, World&, std::size_t) -> std::function<void()> {
-         return [&s] { s.o->child(0).setParent(s.p); };
-       }},
-      {"move an inactive outsider in", [](Scene& s, World&, std::size_t) -> std::function<void()> {
-         return [&s] { s.n->child(0).setParent(s.p); };
-       }},
-      {"move an outsider under itself", [](Scene& s, World&, std::size_t k) -> std::function<void()> {
+      {"move an active outsider in",
+       [](Scene& s, World&, std::size_t) -> std::function<void()> { return [&s] { s.o->child(0).setParent(s.p); }; }},
+      {"move an inactive outsider in",
+       [](Scene& s, World&, std::size_t) -> std::function<void()> { return [&s] { s.n->child(0).setParent(s.p); }; }},
+      {"move an outsider under itself",
+       [](Scene& s, World&, std::size_t k) -> std::function<void()> {
          return [&s, k] { s.o->child(0).setParent(s.c[k]); };
        }},
-      {"move a later sibling under itself", [](Scene& s, World&, std::size_t k) {
+      {"move a later sibling under itself",
+       [](Scene& s, World&, std::size_t k) {
          return ifSome(later(k), [&s, k](std::size_t i) { s.c[i]->setParent(s.c[k]); });
        }},
-      {"move an earlier sibling under itself", [](Scene& s, World&, std::size_t k) {
+      {"move an earlier sibling under itself",
+       [](Scene& s, World&, std::size_t k) {
          return ifSome(earlier(k), [&s, k](std::size_t i) { s.c[i]->setParent(s.c[k]); });
        }},
-      {"move itself under a later sibling", [](Scene& s, World&, std::size_t k) {
+      {"move itself under a later sibling",
+       [](Scene& s, World&, std::size_t k) {
          return ifSome(later(k), [&s, k](std::size_t i) { s.c[k]->setParent(s.c[i]); });
        }},
-      {"make a new object under the parent", [](Scene& s, World& w, std::size_t) -> std::function<void()> {
+      {"make a new object under the parent",
+       [](Scene& s, World& w, std::size_t) -> std::function<void()> {
          return [&s, &w] { s.record(w.createObject("new", s.p), "new"); };
        }},
-      {"make a new object under itself", [](Scene& s, World& w, std::size_t k) -> std::function<void()> {
+      {"make a new object under itself",
+       [](Scene& s, World& w, std::size_t k) -> std::function<void()> {
          return [&s, &w, k] { s.record(w.createObject("new", s.c[k]), "new"); };
        }},
-      {"keep itself alive", [](Scene& s, World& w, std::size_t k) -> std::function<void()> {
+      {"keep itself alive",
+       [](Scene& s, World& w, std::size_t k) -> std::function<void()> {
          return [&s, &w, k] { w.keepAlive(*s.c[k]); };
        }},
-      {"keep a later sibling alive", [](Scene& s, World& w, std::size_t k) {
+      {"keep a later sibling alive",
+       [](Scene& s, World& w, std::size_t k) {
          return ifSome(later(k), [&s, &w](std::size_t i) { w.keepAlive(*s.c[i]); });
        }},
-      {"destroy itself", [](Scene& s, World& w, std::size_t k) -> std::function<void()> {
-         return [&s, &w, k] { w.destroy(*s.c[k]); };
-       }},
-      {"destroy a later sibling", [](Scene& s, World& w, std::size_t k) {
+      {"destroy itself",
+       [](Scene& s, World& w, std::size_t k) -> std::function<void()> { return [&s, &w, k] { w.destroy(*s.c[k]); }; }},
+      {"destroy a later sibling",
+       [](Scene& s, World& w, std::size_t k) {
          return ifSome(later(k), [&s, &w](std::size_t i) { w.destroy(*s.c[i]); });
        }},
-      {"destroy an earlier sibling", [](Scene& s, World& w, std::size_t k) {
+      {"destroy an earlier sibling",
+       [](Scene& s, World& w, std::size_t k) {
          return ifSome(earlier(k), [&s, &w](std::size_t i) { w.destroy(*s.c[i]); });
        }},
-      {"destroy the parent", [](Scene& s, World& w, std::size_t) -> std::function<void()> {
-         return [&s, &w] { w.destroy(*s.p); };
-       }},
+      {"destroy the parent",
+       [](Scene& s, World& w, std::size_t) -> std::function<void()> { return [&s, &w] { w.destroy(*s.p); }; }},
   };
   return all;
 }
@@ -207,7 +214,8 @@ void expectConsistent(const Scene& s, bool activation) {
   // Recorders that never ran a step must belong to objects that are not running.
   for (const auto& ref : s.recorders) {
     if (!ref || s.steps.count(ref->name())) continue;
-    EXPECT_FALSE(!ref->object().isDestroyed() && ref->object().activeInHierarchy()) << ref->name() << " never activated";
+    EXPECT_FALSE(!ref->object().isDestroyed() && ref->object().activeInHierarchy())
+        << ref->name() << " never activated";
   }
 }
 

@@ -14,17 +14,13 @@ TEST(CarTable, EveryRow) {
     bool fightMode;
   };
   const Row rows[] = {
-      {0, nullptr, std::nullopt, true},       {1, "IS_LOCKED_CAR2", 10000, true},
-      {2, "IS_LOCKED_CAR3", 15000, true},     {3, "IS_LOCKED_CAR4", 20000, true},
-      {4, "IS_LOCKED_CAR5", 5000, false},     {5, "IS_LOCKED_CAR6", 5000, false},
-      {6, "IS_LOCKED_CAR7", 5000, false},     {7, "IS_LOCKED_CAR8", 5000, false},
-      {8, "IS_LOCKED_CAR9", 5000, false},     {9, "IS_LOCKED_CAR10", 5000, false},
-      {10, "IS_LOCKED_CAR11", 5000, false},   {11, "IS_LOCKED_CAR12", 5000, false},
-      {12, "IS_LOCKED_CAR13", 5000, false},   {13, "IS_LOCKED_CAR14", 5000, false},
-      {14, "IS_LOCKED_CAR15", 5000, false},   {15, "IS_LOCKED_CAR16", 5000, false},
-      {16, "IS_LOCKED_CAR17", 5000, false},   {17, "IS_LOCKED_CAR18", 5000, false},
-      {18, "IS_LOCKED_CAR19", 5000, false},   {19, "IS_LOCKED_CAR20", 5000, false},
-      {20, "IS_LOCKED_CAR21", 5000, false},
+      {0, nullptr, std::nullopt, true},     {1, "IS_LOCKED_CAR2", 10000, true},   {2, "IS_LOCKED_CAR3", 15000, true},
+      {3, "IS_LOCKED_CAR4", 20000, true},   {4, "IS_LOCKED_CAR5", 5000, false},   {5, "IS_LOCKED_CAR6", 5000, false},
+      {6, "IS_LOCKED_CAR7", 5000, false},   {7, "IS_LOCKED_CAR8", 5000, false},   {8, "IS_LOCKED_CAR9", 5000, false},
+      {9, "IS_LOCKED_CAR10", 5000, false},  {10, "IS_LOCKED_CAR11", 5000, false}, {11, "IS_LOCKED_CAR12", 5000, false},
+      {12, "IS_LOCKED_CAR13", 5000, false}, {13, "IS_LOCKED_CAR14", 5000, false}, {14, "IS_LOCKED_CAR15", 5000, false},
+      {15, "IS_LOCKED_CAR16", 5000, false}, {16, "IS_LOCKED_CAR17", 5000, false}, {17, "IS_LOCKED_CAR18", 5000, false},
+      {18, "IS_LOCKED_CAR19", 5000, false}, {19, "IS_LOCKED_CAR20", 5000, false}, {20, "IS_LOCKED_CAR21", 5000, false},
   };
   ASSERT_EQ(std::size(rows), static_cast<std::size_t>(CarTable::kCarCount));
   for (const Row& r : rows) {

@@ -113,7 +113,7 @@ TEST(GarageDisplay, FightModeOffersOnlyTheFirstFourCars) {
     bool notAvailable, lock, select;
   };
   const Step steps[] = {
-      {true, 1, 1, false, true, false},  {true, 2, 2, false, false, true}, {true, 3, 3, false, true, false},
+      {true, 1, 1, false, true, false},  {true, 2, 2, false, false, true},  {true, 3, 3, false, true, false},
       {true, 4, -1, true, false, false}, {true, 5, -1, true, false, false}, {false, 4, -1, true, false, false},
       {false, 3, 3, false, true, false}, {false, 2, 2, false, false, true}, {false, 1, 1, false, true, false},
       {false, 0, 0, false, false, true},
@@ -171,9 +171,15 @@ TEST(GaragePurchase, PaysThePriceOrShowsNotEnough) {
     int scoreAfter;
   };
   const Case cases[] = {
-      {15000, 1, true, 5000}, {5000, 2, false, 5000}, {20000, 3, true, 0},  {19999, 3, false, 19999},
-      {5000, 4, true, 0},     {4999, 19, false, 4999}, {7000, 19, true, 2000},
-      {2147483647, 1, true, 2147473647}, {-2147483647 - 1, 1, false, -2147483647 - 1},
+      {15000, 1, true, 5000},
+      {5000, 2, false, 5000},
+      {20000, 3, true, 0},
+      {19999, 3, false, 19999},
+      {5000, 4, true, 0},
+      {4999, 19, false, 4999},
+      {7000, 19, true, 2000},
+      {2147483647, 1, true, 2147473647},
+      {-2147483647 - 1, 1, false, -2147483647 - 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.score << " for car " << c.index);
@@ -344,7 +350,8 @@ TEST(GarageButtons, AFinishedRewardedVideoShowsOnTheGarageScoreAtOnce) {
     f.garage->OnRewardedVideoButton();
     EXPECT_EQ(f.text("GarageScore"), c.score);
     EXPECT_EQ(f.store().getInt(AppConstants::TOTAL_SCORE), std::stoi(c.score));
-    EXPECT_EQ(f.text("MainMenuScore"), std::to_string(c.before)) << "the main menu is not on screen: it reads the store when shown";
+    EXPECT_EQ(f.text("MainMenuScore"), std::to_string(c.before))
+        << "the main menu is not on screen: it reads the store when shown";
     f.garage->OnBackButton();
     EXPECT_EQ(f.text("MainMenuScore"), c.score);
   }

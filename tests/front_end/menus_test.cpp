@@ -182,7 +182,8 @@ TEST(LevelSelection, AStoredLevelBeyondTheLastOpensTheTenLevelsOnly) {
   FrontEndScene f;
   f.store().setInt(AppConstants::LEVEL, 30);
   f.ui().Show(SCREEN_NAME::LEVEL_SELECTION);
-  for (int n = 2; n <= FrontEndScene::kLevelButtons; ++n) EXPECT_EQ(f.active("LevelLock" + std::to_string(n)), n > 11) << n;
+  for (int n = 2; n <= FrontEndScene::kLevelButtons; ++n)
+    EXPECT_EQ(f.active("LevelLock" + std::to_string(n)), n > 11) << n;
   EXPECT_FALSE(f.world().log().contains("level button"));
   EXPECT_EQ(f.world().log().countContaining("stored LEVEL is 30, outside 1 to 11; 11 is used instead"), 1u);
 }
@@ -201,7 +202,8 @@ TEST(LevelSelection, ALevelButtonStartsOnlyAnUnlockedLevel) {
     int pressed;
     bool starts;
   };
-  const Case cases[] = {{4, 5, false}, {4, 4, true}, {4, 1, true}, {1, 1, true}, {0, 1, true}, {10, 12, false}, {99, 12, false}};
+  const Case cases[] = {{4, 5, false}, {4, 4, true},    {4, 1, true},   {1, 1, true},
+                        {0, 1, true},  {10, 12, false}, {99, 12, false}};
   // A stored 0 (below the range) is read as 1, and 99 as 11: level 1 is always open, 12 never.
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "LEVEL " << c.stored << ", button " << c.pressed);

@@ -62,9 +62,13 @@ TEST(Settings, SchemeAndDifficultyStepFromTheValuesInForce) {
     std::vector<std::pair<std::string, int>> presses; // label and value after each press
   };
   const Case cases[] = {
-      {&SettingsMenu::OnControlsButton, "ControllerText", &GameManager::controlsType,
+      {&SettingsMenu::OnControlsButton,
+       "ControllerText",
+       &GameManager::controlsType,
        {{"Accelerometer", 1}, {"Steering", 2}, {"Arrows", 3}, {"Accelerometer", 1}}},
-      {&SettingsMenu::OnModeButton, "ModeText", &GameManager::mode,
+      {&SettingsMenu::OnModeButton,
+       "ModeText",
+       &GameManager::mode,
        {{"Easy", 1}, {"Normal", 2}, {"Hard", 3}, {"Easy", 1}}},
   };
   for (const Case& c : cases) {

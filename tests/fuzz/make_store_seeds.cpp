@@ -148,17 +148,20 @@ int main(int argc, char** argv) {
   if (key != std::string::npos) {
     outOfOrder.db[key + 1] = 'U';
     put(out, "key-out-of-order", outOfOrder);
-    const std::size_t page = (std::size_t{static_cast<unsigned char>(clean.db[16])} << 8) |
-                             static_cast<unsigned char>(clean.db[17]);
+    const std::size_t page =
+        (std::size_t{static_cast<unsigned char>(clean.db[16])} << 8) | static_cast<unsigned char>(clean.db[17]);
     const std::size_t start = key / page * page;
     const auto pages = static_cast<std::uint32_t>(clean.db.size() / page);
     const auto pageNumber = static_cast<std::uint32_t>(key / page + 1);
-    put(out, "hot-journal-damaged-page", {clean.db, {}, hotJournal(pages, page, pageNumber, outOfOrder.db.substr(start, page))});
+    put(out, "hot-journal-damaged-page",
+        {clean.db, {}, hotJournal(pages, page, pageNumber, outOfOrder.db.substr(start, page))});
     // A journal that would make the file terabytes long.
-    put(out, "journal-of-a-huge-file", {clean.db, {}, hotJournal(0x21000002, page, pageNumber, clean.db.substr(start, page))});
+    put(out, "journal-of-a-huge-file",
+        {clean.db, {}, hotJournal(0x21000002, page, pageNumber, clean.db.substr(start, page))});
   }
 
-  put(out, "stale-journal", {clean.db, {}, std::string("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8) + std::string(504, '\0')});
+  put(out, "stale-journal",
+      {clean.db, {}, std::string("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8) + std::string(504, '\0')});
   put(out, "not-a-database", {"This is not a progress store.\n", {}, {}});
 
   std::error_code ec;

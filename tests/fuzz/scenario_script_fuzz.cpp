@@ -114,7 +114,9 @@ void checkWrittenBack(const Command& c) {
   const std::string line = written(c);
   auto again = parseScript(kFile, line);
   const auto* script = std::get_if<Script>(&again);
-  if (!script) fail("line " + std::to_string(c.line) + " written back as '" + line + "' fails: " + std::get<ScriptError>(again).what);
+  if (!script)
+    fail("line " + std::to_string(c.line) + " written back as '" + line +
+         "' fails: " + std::get<ScriptError>(again).what);
   require(script->commands.size() == 1, "line " + std::to_string(c.line) + " written back is not one command");
   Command back = script->commands[0];
   back.line = c.line;

@@ -191,7 +191,8 @@ void useStore(KeyValueStore& store, const std::vector<KeyValueStore::Entry>& fou
   if (absent == found.end()) {
     require(!store.hasKey("fuzz.absent") && store.getInt("fuzz.absent") == 0, "a key never written is there");
   } else {
-    require(store.hasKey("fuzz.absent") && store.getInt("fuzz.absent") == absent->second, "a key found reads otherwise");
+    require(store.hasKey("fuzz.absent") && store.getInt("fuzz.absent") == absent->second,
+            "a key found reads otherwise");
   }
   store.setInt("", 1);
   require(store.getInt("") == 1, "the empty key does not read back");

@@ -101,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!faults.empty()) {
     require(db.database.empty(), "a refused file gave entries");
     for (const auto& f : faults) {
-      require(f.rfind(std::string(WidgetDatabase::kFileName) + ": ", 0) == 0 && f.size() > WidgetDatabase::kFileName.size() + 2,
+      require(f.rfind(std::string(WidgetDatabase::kFileName) + ": ", 0) == 0 &&
+                  f.size() > WidgetDatabase::kFileName.size() + 2,
               "a fault that does not name the file: " + f);
     }
     return 0;

@@ -3,8 +3,8 @@
 #include "game_flow/count_down.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/player.h"
-#include "platform/vehicle/vehicle_root.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/vehicle/vehicle_root.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>

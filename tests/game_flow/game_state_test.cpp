@@ -2,8 +2,8 @@
 #include "game_base/preferences.h"
 #include "game_flow/data_manager.h"
 #include "game_flow/init_preferences.h"
-#include "support/game_services.h"
 #include "support/game_fixture.h"
+#include "support/game_services.h"
 
 #include <gtest/gtest.h>
 
@@ -247,14 +247,28 @@ TEST(StoredValues, EachKeyIsReadWithinItsRangeAndWarnedAboutOncePerRun) {
   constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
   constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
   const Case cases[] = {
-      {"TOTAL_SCORE", -5000, 0},        {"TOTAL_SCORE", kMax, kMax},  {"TOTAL_SCORE", 0, 0},
-      {"TOTAL_STARS", -1, 0},           {"LEVEL", 99, 11},            {"LEVEL", 0, 1},
-      {"LEVEL", kMin, 1},               {"LEVEL", 11, 11},            {"LEVEL", 1, 1},
-      {"LEVEL_STARS1", 77, 3},          {"LEVEL_STARS10", -2, 0},     {"LEVEL_STARS12", kMax, 3},
-      {"LEVEL_STARS3", 3, 3},           {"IS_LOCKED_CAR3", 2, 0},     {"IS_LOCKED_CAR21", -1, 0},
-      {"IS_LOCKED_CAR5", 1, 1},         {"CAR_PAINT1", -3, 0},        {"CAR_PAINT4", 4, 4},
+      {"TOTAL_SCORE", -5000, 0},
+      {"TOTAL_SCORE", kMax, kMax},
+      {"TOTAL_SCORE", 0, 0},
+      {"TOTAL_STARS", -1, 0},
+      {"LEVEL", 99, 11},
+      {"LEVEL", 0, 1},
+      {"LEVEL", kMin, 1},
+      {"LEVEL", 11, 11},
+      {"LEVEL", 1, 1},
+      {"LEVEL_STARS1", 77, 3},
+      {"LEVEL_STARS10", -2, 0},
+      {"LEVEL_STARS12", kMax, 3},
+      {"LEVEL_STARS3", 3, 3},
+      {"IS_LOCKED_CAR3", 2, 0},
+      {"IS_LOCKED_CAR21", -1, 0},
+      {"IS_LOCKED_CAR5", 1, 1},
+      {"CAR_PAINT1", -3, 0},
+      {"CAR_PAINT4", 4, 4},
       // Not of the progress, or not a numbered key of it: as stored.
-      {"IS_FIRST_TIME", 2, 2},          {"LEVEL_STARS", -4, -4},      {"LEVEL_STARS01", 9, 9},
+      {"IS_FIRST_TIME", 2, 2},
+      {"LEVEL_STARS", -4, -4},
+      {"LEVEL_STARS01", 9, 9},
       {"LEVEL_SCORE", -7, -7},
   };
   for (const Case& c : cases) {
@@ -283,15 +297,18 @@ TEST(StoredValues, TheStarTotalOfExtremeStarsStaysWithinTenLevelsOfThree) {
     s.setInt(AppConstants::levelStarsKey(level), level % 2 ? std::numeric_limits<std::int32_t>::max() : 3);
   }
   EXPECT_EQ(StoredValues(s).starTotal(), 30);
-  for (int level = 1; level <= 10; ++level) s.setInt(AppConstants::levelStarsKey(level), std::numeric_limits<std::int32_t>::min());
+  for (int level = 1; level <= 10; ++level)
+    s.setInt(AppConstants::levelStarsKey(level), std::numeric_limits<std::int32_t>::min());
   EXPECT_EQ(StoredValues(s).starTotal(), 0);
 }
 
 TEST(DataManager, AddCashShowsTheRunningTotal) {
-  TestWorld t([](engine::World& w) {
-    auto& text = w.createObject("cash").addComponent<engine::Text>();
-    w.createObject("DataManager").addComponent<DataManager>().CashText = text;
-  }, addGameServices);
+  TestWorld t(
+      [](engine::World& w) {
+        auto& text = w.createObject("cash").addComponent<engine::Text>();
+        w.createObject("DataManager").addComponent<DataManager>().CashText = text;
+      },
+      addGameServices);
   auto* dm = DataManager::Instance(t.world);
   ASSERT_NE(dm, nullptr);
   dm->AddCash(50);

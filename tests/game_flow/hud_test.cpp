@@ -127,8 +127,8 @@ TEST(Hud, InstructionsAndModeObjectsComeAFewHundredthsLater) {
     bool instructions;
   };
   const Case cases[] = {
-      {GAME_MODE::FightMode, 1, true},   {GAME_MODE::FightMode, 2, false}, {GAME_MODE::RaceMode, 1, false},
-      {GAME_MODE::FreePlay, 1, false},   {GAME_MODE::RaceMode, 3, false},  {GAME_MODE::FreePlay, 5, false},
+      {GAME_MODE::FightMode, 1, true}, {GAME_MODE::FightMode, 2, false}, {GAME_MODE::RaceMode, 1, false},
+      {GAME_MODE::FreePlay, 1, false}, {GAME_MODE::RaceMode, 3, false},  {GAME_MODE::FreePlay, 5, false},
   };
   for (const Case& c : cases) {
     HudFixture x;
@@ -340,12 +340,18 @@ TEST(BackgroundPause, EachSpellInTheBackgroundPausesALevelInPlayOnce) {
   const Case cases[] = {
       {"lost while playing: paused, and it stays so when the focus comes back",
        true,
-       {{true, Do::Nothing, S::GAME_PLAY}, {false, Do::Nothing, S::PAUSE}, {true, Do::Nothing, S::PAUSE},
-        {true, Do::Nothing, S::PAUSE}, {true, Do::Resume, S::GAME_PLAY}}},
+       {{true, Do::Nothing, S::GAME_PLAY},
+        {false, Do::Nothing, S::PAUSE},
+        {true, Do::Nothing, S::PAUSE},
+        {true, Do::Nothing, S::PAUSE},
+        {true, Do::Resume, S::GAME_PLAY}}},
       {"resumed in the background: plays on until the next spell",
        true,
-       {{false, Do::Nothing, S::PAUSE}, {false, Do::Resume, S::GAME_PLAY}, {false, Do::Nothing, S::GAME_PLAY},
-        {true, Do::Nothing, S::GAME_PLAY}, {false, Do::Nothing, S::PAUSE}}},
+       {{false, Do::Nothing, S::PAUSE},
+        {false, Do::Resume, S::GAME_PLAY},
+        {false, Do::Nothing, S::GAME_PLAY},
+        {true, Do::Nothing, S::GAME_PLAY},
+        {false, Do::Nothing, S::PAUSE}}},
       {"lost while loading: paused when the HUD comes up",
        false,
        {{false, Do::Nothing, S::GAME_PLAY}, {false, Do::ShowHud, S::PAUSE}, {true, Do::Nothing, S::PAUSE}}},
@@ -374,9 +380,9 @@ TEST(BackgroundPause, EachSpellInTheBackgroundPausesALevelInPlayOnce) {
       EXPECT_EQ(x.f.gm().gameStatus, fr.status);
       EXPECT_EQ(x.f.world().timeScale() == 0, fr.status == S::PAUSE);
     }
-    EXPECT_EQ(x.f.clicks(), static_cast<int>(std::count_if(c.frames.begin(), c.frames.end(), [](const Frame& fr) {
-                return fr.act == Do::Resume;
-              }))) << "a pause of its own makes no click";
+    EXPECT_EQ(x.f.clicks(), static_cast<int>(std::count_if(c.frames.begin(), c.frames.end(),
+                                                           [](const Frame& fr) { return fr.act == Do::Resume; })))
+        << "a pause of its own makes no click";
   }
 }
 

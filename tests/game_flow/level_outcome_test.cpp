@@ -12,9 +12,9 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 namespace rb::test {
 namespace {
@@ -25,8 +25,8 @@ TEST(LevelRating, StarsAndScoreFromTheTimeLeft) {
     LevelRating rating;
   };
   const Case cases[] = {
-      {55, {3, 500}}, {50, {3, 500}}, {49.9f, {2, 250}}, {30, {2, 250}},
-      {29.99f, {0, 150}}, {29, {0, 150}}, {0, {0, 150}}, {-1, {0, 150}},
+      {55, {3, 500}},     {50, {3, 500}}, {49.9f, {2, 250}}, {30, {2, 250}},
+      {29.99f, {0, 150}}, {29, {0, 150}}, {0, {0, 150}},     {-1, {0, 150}},
   };
   for (const Case& c : cases) {
     const LevelRating r = rateRemainingTime(c.t);
@@ -66,9 +66,7 @@ struct FinishFixture {
     f.gm().gameStatus = status;
   }
   void enterFinish(const char* tag) { f.world().deliverTriggerEnter(*scene.finish, *scene.colliders.at(tag)); }
-  void enterRaceFinish(const char* tag) {
-    f.world().deliverTriggerEnter(*scene.raceFinish, *scene.colliders.at(tag));
-  }
+  void enterRaceFinish(const char* tag) { f.world().deliverTriggerEnter(*scene.raceFinish, *scene.colliders.at(tag)); }
   GAME_STATUS status() { return f.gm().gameStatus; }
 };
 
@@ -291,7 +289,7 @@ TEST(LevelComplete, NamesTheLevelAndShowsTheTimeLeftAndTheScoreAdded) {
       {GAME_MODE::FightMode, 1, 55, "First Yard", "Time left 00:55", "+500"},
       {GAME_MODE::RaceMode, 3, 30, "Third Pier", "Time left 00:30", "+250"},
       {GAME_MODE::FightMode, 2, 29.5f, "Level 2", "Time left 00:29", "+150"}, // a level without a name
-      {GAME_MODE::RaceMode, 4, 75, "Level 4", "Time left 01:15", "+500"},    // one the list does not hold
+      {GAME_MODE::RaceMode, 4, 75, "Level 4", "Time left 01:15", "+500"},     // one the list does not hold
       {GAME_MODE::FreePlay, 1, 0, "First Yard", "No time limit", "+150"},
   };
   for (const Case& c : cases) {
@@ -357,7 +355,7 @@ TEST(LevelComplete, NextGoesOnToTheNextLevel) {
 TEST(LevelComplete, WinningTheHighestUnlockedLevelThenNextSetsTheNextOneUp) {
   LevelScene level;
   level.levelTimes = {60, 90, 120};
-  level.withAds = false;   // the screen's scene brings them
+  level.withAds = false; // the screen's scene brings them
   level.withTimer = false;
   CompleteScene complete;
   GameFixture f([&](engine::World& w) {

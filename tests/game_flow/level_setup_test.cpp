@@ -138,9 +138,9 @@ TEST(LevelSetup, HudFirstThenCarLevelAndTimerThenLoadingLast) {
     object->addComponent<Probe>(journal, name).recordFrames = false;
   }
   s.f.frames(1);
-  const Probe::Journal expected = {"hud:create",   "hud:activate",    "car:create",       "car:activate",
-                                   "level:create", "level:activate",  "hud:deactivate",   "loading:create",
-                                   "loading:activate"};
+  const Probe::Journal expected = {"hud:create",     "hud:activate",   "car:create",
+                                   "car:activate",   "level:create",   "level:activate",
+                                   "hud:deactivate", "loading:create", "loading:activate"};
   EXPECT_EQ(*journal, expected);
   EXPECT_EQ(s.f.ui().CurrentScreen(), SCREEN_NAME::LOADING);
   EXPECT_EQ(s.f.ui().LastScreen(), SCREEN_NAME::GAME_PLAY);
@@ -297,11 +297,13 @@ float wrap360(float degrees) {
 }
 
 TEST(Player, ChangeCameraViewTurnsAQuarterAndFourTurnsComeBack) {
-  TestWorld t([](engine::World& w) {
-    auto& car = w.createObject("Car");
-    car.addComponent<Player>();
-    w.createObject("FollowedObject", &car).transform().setLocalEulerAngles({10, 30, 5});
-  }, addGameServices);
+  TestWorld t(
+      [](engine::World& w) {
+        auto& car = w.createObject("Car");
+        car.addComponent<Player>();
+        w.createObject("FollowedObject", &car).transform().setLocalEulerAngles({10, 30, 5});
+      },
+      addGameServices);
   Player* player = t.world.findComponent<Player>();
   ASSERT_TRUE(player->FollowdObject);
   engine::Transform& followed = player->FollowdObject->transform();

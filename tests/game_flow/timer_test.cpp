@@ -13,10 +13,10 @@ TEST(TimerDisplay, MinutesAndSecondsOfTheTimeWithoutHoursOrFractions) {
     const char* shown;
   };
   const Case cases[] = {
-      {89, "01:29"},   // 90 s after one tick
+      {89, "01:29"},                    // 90 s after one tick
       {90, "01:30"},   {3725, "02:05"}, // one hour, two minutes and five seconds
-      {0, "00:00"},    {59.9f, "00:59"}, {0.5f, "00:00"}, {3600, "00:00"}, {3599, "59:59"},
-      {-0.5f, "00:00"}, {-30, "00:00"}, {std::numeric_limits<float>::quiet_NaN(), "00:00"},
+      {0, "00:00"},    {59.9f, "00:59"}, {0.5f, "00:00"}, {3600, "00:00"},
+      {3599, "59:59"}, {-0.5f, "00:00"}, {-30, "00:00"},  {std::numeric_limits<float>::quiet_NaN(), "00:00"},
   };
   for (const Case& c : cases) EXPECT_EQ(formatTimer(c.seconds), c.shown) << c.seconds;
   // Whatever the value, five characters.

@@ -17,8 +17,8 @@
 #include <fstream>
 #include <functional>
 #include <set>
-#include <string>
 #include <sstream>
+#include <string>
 
 namespace rb::test {
 namespace {
@@ -117,7 +117,8 @@ TEST_F(DrawnGame, MainMenuGarageAndFightLevelShowWhatTheyMust) {
   EXPECT_GT(share(fight, timer, bright), 0.04);
   EXPECT_GT(share(fight, timer, [](Rgb c) { return c.r < 80 && c.g < 80 && c.b < 80; }), 0.3);
   // The player's health bar, green (the enemy may have landed a first blow).
-  EXPECT_GT(share(fight, rectOf("PlayerHealth"), [](Rgb c) { return c.g > 150 && c.g > 2 * c.r && c.g > 2 * c.b; }), 0.5);
+  EXPECT_GT(share(fight, rectOf("PlayerHealth"), [](Rgb c) { return c.g > 150 && c.g > 2 * c.r && c.g > 2 * c.b; }),
+            0.5);
   // Sky above the horizon in the upper middle, the lit ground below.
   double sky = share(fight, {300, 420, 680, 120}, [](Rgb c) { return c.b > c.r && c.b > 120; });
   EXPECT_GT(sky, 0.3);

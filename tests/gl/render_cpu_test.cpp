@@ -33,8 +33,8 @@ TEST(SpriteAtlas, DrawsEachShapeInsideItsCell) {
   // Star, wheel and lock are covered at their centre-ish and empty at the cell's corner.
   EXPECT_GT(atlas.coverage("star", 0.5f, 0.5f), 0.9f);
   EXPECT_EQ(atlas.coverage("star", 0.02f, 0.02f), 0.0f);
-  EXPECT_GT(atlas.coverage("wheel", 0.5f, 0.5f), 0.9f);    // the hub
-  EXPECT_GT(atlas.coverage("wheel", 0.5f, 0.08f), 0.9f);   // the rim
+  EXPECT_GT(atlas.coverage("wheel", 0.5f, 0.5f), 0.9f);  // the hub
+  EXPECT_GT(atlas.coverage("wheel", 0.5f, 0.08f), 0.9f); // the rim
   EXPECT_EQ(atlas.coverage("wheel", 0.02f, 0.02f), 0.0f);
   // The arrows point their own ways.
   EXPECT_GT(atlas.coverage("arrow_right", 0.9f, 0.5f), 0.5f);

@@ -34,8 +34,7 @@ class FontFileTest : public ::testing::Test {
 protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("rb_text_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+    dir_ = fs::temp_directory_path() / ("rb_text_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -174,8 +173,8 @@ const BadFontCase kBadFonts[] = {
      "not a TrueType"},
     {"TruncatedDirectory", [](const std::string& real) { return real.substr(0, 40); }, "table directory is cut short"},
     {"Truncated", [](const std::string& real) { return real.substr(0, real.size() / 2); }, "past the end"},
-    {"NoTables",
-     [](const std::string& real) { return real.substr(0, 4) + std::string(8, '\0'); }, "has no 'cmap' table"},
+    {"NoTables", [](const std::string& real) { return real.substr(0, 4) + std::string(8, '\0'); },
+     "has no 'cmap' table"},
 };
 
 void PrintTo(const BadFontCase& c, std::ostream* os) { *os << c.name; }

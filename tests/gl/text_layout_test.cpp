@@ -13,8 +13,7 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr float kEps = 1e-3f;
-constexpr std::string_view kInstructions =
-    "Ram the enemy car until its engine gives out. Keep your own engine alive.";
+constexpr std::string_view kInstructions = "Ram the enemy car until its engine gives out. Keep your own engine alive.";
 
 std::string lineText(std::string_view text, const TextLine& line) {
   return std::string(text.substr(line.byteBegin, line.byteEnd - line.byteBegin));
@@ -49,9 +48,15 @@ const DecodeCase kDecodeCases[] = {
     {"FourBytes", "\xF0\x9F\x98\x80", {0x1F600}},
     {"Highest", "\xF4\x8F\xBF\xBF", {0x10FFFF}},
     {"EmbeddedNul", "A\0B"sv, {'A', 0, 'B'}},
-    {"StrayContinuation", "A\x80\xBF" "B", {'A', R, R, 'B'}},
+    {"StrayContinuation",
+     "A\x80\xBF"
+     "B",
+     {'A', R, R, 'B'}},
     {"CutAtTheEnd", "A\xE2\x98", {'A', R}},
-    {"CutBeforeAscii", "\xC3" "A", {R, 'A'}},
+    {"CutBeforeAscii",
+     "\xC3"
+     "A",
+     {R, 'A'}},
     {"CutBeforeLead", "\xE2\x98\xE2\x98\x85", {R, 0x2605}},
     {"OverlongTwoBytes", "\xC0\xAF", {R, R}},
     {"OverlongThreeBytes", "\xE0\x80\xAF", {R, R, R}},
@@ -97,8 +102,14 @@ TEST_F(LayoutTest, SpacesAndControlCharactersDrawNothing) {
   ASSERT_EQ(l.lines.size(), 1u);
   EXPECT_EQ(l.lines[0].rect.width, 0);
   // Control characters and soft hyphens take no room; a tab is a space.
-  EXPECT_EQ(width("A\x01" "B\r", 30), width("AB", 30));
-  EXPECT_EQ(width("A\xC2\xAD" "B", 30), width("AB", 30));
+  EXPECT_EQ(width("A\x01"
+                  "B\r",
+                  30),
+            width("AB", 30));
+  EXPECT_EQ(width("A\xC2\xAD"
+                  "B",
+                  30),
+            width("AB", 30));
   EXPECT_EQ(width("A\tB", 30), width("A B", 30));
 }
 
@@ -112,14 +123,10 @@ struct AlignmentCase {
 void PrintTo(const AlignmentCase& c, std::ostream* os) { *os << c.name; }
 
 const AlignmentCase kAlignments[] = {
-    {"UpperLeft", TextAlignment::UpperLeft, 0, 0},
-    {"UpperCenter", TextAlignment::UpperCenter, 1, 0},
-    {"UpperRight", TextAlignment::UpperRight, 2, 0},
-    {"MiddleLeft", TextAlignment::MiddleLeft, 0, 1},
-    {"MiddleCenter", TextAlignment::MiddleCenter, 1, 1},
-    {"MiddleRight", TextAlignment::MiddleRight, 2, 1},
-    {"LowerLeft", TextAlignment::LowerLeft, 0, 2},
-    {"LowerCenter", TextAlignment::LowerCenter, 1, 2},
+    {"UpperLeft", TextAlignment::UpperLeft, 0, 0},       {"UpperCenter", TextAlignment::UpperCenter, 1, 0},
+    {"UpperRight", TextAlignment::UpperRight, 2, 0},     {"MiddleLeft", TextAlignment::MiddleLeft, 0, 1},
+    {"MiddleCenter", TextAlignment::MiddleCenter, 1, 1}, {"MiddleRight", TextAlignment::MiddleRight, 2, 1},
+    {"LowerLeft", TextAlignment::LowerLeft, 0, 2},       {"LowerCenter", TextAlignment::LowerCenter, 1, 2},
     {"LowerRight", TextAlignment::LowerRight, 2, 2},
 };
 
@@ -139,9 +146,9 @@ TEST_P(AlignmentTest, PutsEachLineAndTheBlockWhereTheAlignmentSays) {
   for (std::size_t k = 0; k < l.lines.size(); ++k) {
     const Rect& r = l.lines[k].rect;
     switch (GetParam().column) {
-      case 0: EXPECT_NEAR(r.x, box.x, kEps) << k; break;
-      case 1: EXPECT_NEAR(r.center().x, box.center().x, kEps) << k; break;
-      default: EXPECT_NEAR(r.x + r.width, box.x + box.width, kEps) << k; break;
+    case 0: EXPECT_NEAR(r.x, box.x, kEps) << k; break;
+    case 1: EXPECT_NEAR(r.center().x, box.center().x, kEps) << k; break;
+    default: EXPECT_NEAR(r.x + r.width, box.x + box.width, kEps) << k; break;
     }
     const float dx = r.x - reference.lines[k].rect.x;
     const float dy = l.lines[k].baseline - reference.lines[k].baseline;
@@ -153,14 +160,14 @@ TEST_P(AlignmentTest, PutsEachLineAndTheBlockWhereTheAlignmentSays) {
   }
   const Rect& b = l.bounds;
   switch (GetParam().row) {
-    case 0: EXPECT_NEAR(b.y + b.height, box.y + box.height, kEps); break;
-    case 1: EXPECT_NEAR(b.center().y, box.center().y, kEps); break;
-    default: EXPECT_NEAR(b.y, box.y, kEps); break;
+  case 0: EXPECT_NEAR(b.y + b.height, box.y + box.height, kEps); break;
+  case 1: EXPECT_NEAR(b.center().y, box.center().y, kEps); break;
+  default: EXPECT_NEAR(b.y, box.y, kEps); break;
   }
   switch (GetParam().column) {
-    case 0: EXPECT_NEAR(b.x, box.x, kEps); break;
-    case 1: EXPECT_NEAR(b.center().x, box.center().x, kEps); break;
-    default: EXPECT_NEAR(b.x + b.width, box.x + box.width, kEps); break;
+  case 0: EXPECT_NEAR(b.x, box.x, kEps); break;
+  case 1: EXPECT_NEAR(b.center().x, box.center().x, kEps); break;
+  default: EXPECT_NEAR(b.x + b.width, box.x + box.width, kEps); break;
   }
   EXPECT_NEAR(b.width, measureText(font(), text, size).x, kEps);
   EXPECT_NEAR(b.height, measureText(font(), text, size).y, kEps);
@@ -232,7 +239,8 @@ TEST_F(LayoutTest, KerningPullsPairsTogether) {
 }
 
 TEST_F(LayoutTest, CharactersTheAtlasLacksAreDrawnWithTheFallbackGlyph) {
-  const std::string_view text = "A\xE4\xB8\xAD\xF0\x9F\x98\x80\xFF" "B";
+  const std::string_view text = "A\xE4\xB8\xAD\xF0\x9F\x98\x80\xFF"
+                                "B";
   const TextLayout l = layout(text, 30, {0, 0, 1000, 100});
   ASSERT_EQ(l.quads.size(), 5u);
   const std::vector<char32_t> expected{U'A', 0x4E2D, 0x1F600, 0xFFFD, U'B'};
@@ -361,8 +369,20 @@ TEST_F(LayoutTest, AHundredThousandCharactersLayOutInFull) {
 // measuring agrees with laying out.
 TEST_F(LayoutTest, RandomBytesNeverBreakTheLayout) {
   std::mt19937 random(77);
-  const std::string_view pieces[] = {"A", "w", " ", "  ", "\n", "-", "\xE2\x98\x85", "\xC3\xA9", "\xE2\x80\xA6",
-                                     "\t", "\r", "\xC2\xA0", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80"};
+  const std::string_view pieces[] = {"A",
+                                     "w",
+                                     " ",
+                                     "  ",
+                                     "\n",
+                                     "-",
+                                     "\xE2\x98\x85",
+                                     "\xC3\xA9",
+                                     "\xE2\x80\xA6",
+                                     "\t",
+                                     "\r",
+                                     "\xC2\xA0",
+                                     "\xE4\xB8\xAD",
+                                     "\xF0\x9F\x98\x80"};
   const float widths[] = {0, 1, 10, 60, 200, 1000};
   float widestAdvance = 0;
   for (char32_t c : font().codepoints()) widestAdvance = std::max(widestAdvance, font().find(c)->advance);

@@ -28,9 +28,7 @@ inline const LoadedFont& gameFont() {
 
 class TextTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    ASSERT_TRUE(gameFont().atlas.has_value()) << gameFont().error;
-  }
+  void SetUp() override { ASSERT_TRUE(gameFont().atlas.has_value()) << gameFont().error; }
   const FontAtlas& font() const { return *gameFont().atlas; }
 };
 

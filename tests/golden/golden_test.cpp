@@ -47,8 +47,8 @@ std::uint64_t simulationHash(engine::World& world) {
   if (const auto* physics = world.system<engine::PhysicsSystem>()) h.u64(physics->stateHash());
   world.visitAll([&](engine::SceneObject& o) {
     if (const auto* g = o.getComponent<GameManager>()) {
-      for (int v : {g->currentLevel, static_cast<int>(g->gameStatus), static_cast<int>(g->gameMode),
-                    g->selectedVehicle, g->levelStars, g->levelScore}) {
+      for (int v : {g->currentLevel, static_cast<int>(g->gameStatus), static_cast<int>(g->gameMode), g->selectedVehicle,
+                    g->levelStars, g->levelScore}) {
         h.i32(v);
       }
       for (bool defeated : {g->Enemy1, g->Enemy2, g->Enemy3, g->Enemy4}) h.boolean(defeated);
@@ -73,9 +73,9 @@ std::uint64_t simulationHash(engine::World& world) {
 
 struct GoldenRun {
   const char* name;
-  const char* setup;      // from the game scene's load to the start of the pinned frames
-  int frames;             // then run this many, hashed every kCheckpointEvery frames
-  const char* exercised;  // expectations that the run did what it is here for
+  const char* setup;     // from the game scene's load to the start of the pinned frames
+  int frames;            // then run this many, hashed every kCheckpointEvery frames
+  const char* exercised; // expectations that the run did what it is here for
 };
 
 constexpr int kCheckpointEvery = 60;
@@ -188,8 +188,8 @@ Pinned readPinned(const std::filesystem::path& file) {
 void writePinned(const std::filesystem::path& file, const std::vector<Checkpoint>& checkpoints,
                  const std::string& why) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << "# The simulation's state hashes at fixed frames of a fixed fight and a fixed race (headless, seed "
-      << kSeed << "),\n"
+  out << "# The simulation's state hashes at fixed frames of a fixed fight and a fixed race (headless, seed " << kSeed
+      << "),\n"
          "# checked by tests/golden/golden_test.cpp. Each line: RUN FRAME HASH, the frame counted from the\n"
          "# game scene's load. The hash covers the physics bodies, the game state, the cars' health and\n"
          "# speed and the race's standing; not the UI's layout, the real time or the store.\n"
@@ -207,8 +207,8 @@ void writePinned(const std::filesystem::path& file, const std::vector<Checkpoint
 TEST(Golden, ARenewedFileReadsBackAsWritten) {
   const std::filesystem::path file =
       std::filesystem::path(::testing::TempDir()) / ("roadbrawl_golden." + std::to_string(::getpid()) + ".hashes");
-  const std::vector<Checkpoint> written = {{"fight", 168, 0x0123456789abcdefull}, {"race", 6, 0xfedcba9876543210ull},
-                                           {"race", 66, 0}};
+  const std::vector<Checkpoint> written = {
+      {"fight", 168, 0x0123456789abcdefull}, {"race", 6, 0xfedcba9876543210ull}, {"race", 66, 0}};
   writePinned(file, written, "a reason with \"quotes\" and # signs");
   const Pinned read = readPinned(file);
   std::filesystem::remove(file);

@@ -479,7 +479,11 @@ TEST(ReplayFile, ADamagedOrHandEditedFileIsRefusedWithItsLineAndTheFault) {
       {"an unterminated name", with(5, "scene \"game"), 5, "unterminated quoted name"},
       {"two spaces", with(18, "f  2"), 18, "words must be separated by one space"},
       {"Windows line ends", with(4, "seed 1\r"), 4, "unexpected character in a word"},
-      {"binary garbage", std::string("\x7f" "ELF\x02\x01\n", 7), 1, "unexpected character in a word"},
+      {"binary garbage",
+       std::string("\x7f"
+                   "ELF\x02\x01\n",
+                   7),
+       1, "unexpected character in a word"},
       {"a huge seed", with(4, "seed 99999999999999999999999"), 4, "is out of range for a whole number"},
       {"a negative seed", with(4, "seed -1"), 4, "expected a whole number, got '-1'"},
       {"a seed of 5000 digits", with(4, "seed " + std::string(5000, '9')), 4, "'99999"},
@@ -514,7 +518,8 @@ TEST(ReplayFile, ADamagedOrHandEditedFileIsRefusedWithItsLineAndTheFault) {
   std::ostringstream out, err;
   EXPECT_EQ(runReplayFile(file.parent_path() / "absent.rbr", false, out, err), 2);
   EXPECT_NE(err.str().find("absent.rbr: cannot be read"), std::string::npos) << err.str();
-  EXPECT_EQ(std::get<std::string>(readReplayFile(file.parent_path())), file.parent_path().string() + ": is a directory, not a replay");
+  EXPECT_EQ(std::get<std::string>(readReplayFile(file.parent_path())),
+            file.parent_path().string() + ": is a directory, not a replay");
 }
 
 TEST(ReplayFile, EveryCutOfAWholeFileIsRefused) {

@@ -26,8 +26,8 @@ struct RestCase {
   float dropHeight;     // of the body's origin (m)
   float floorThickness; // (m)
   bool continuous;
-  float restHeight;     // of the body's origin on a floor whose top is at 0 (m)
-  float allowedSink;    // how far below its rest height it may dip on landing (m)
+  float restHeight;  // of the body's origin on a floor whose top is at 0 (m)
+  float allowedSink; // how far below its rest height it may dip on landing (m)
   friend void PrintTo(const RestCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -78,16 +78,16 @@ TEST_P(Resting, BodyLandsAndRestsOnTheFloorTop) {
   EXPECT_NEAR(body.velocity.y, 0, 0.01f) << "settled (round shapes may still roll)";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, Resting,
-    ::testing::Values(RestCase{"BoxFromTwoMetres", unitBox, 2, 1, false, 0.5f, 0.15f},
-                      RestCase{"BallFromTwoMetres", ball, 2, 1, false, 0.5f, 0.15f},
-                      RestCase{"LyingCapsule", lyingCapsule, 2, 1, false, 0.3f, 0.15f},
-                      RestCase{"LoweredCentreOfMass", lowCentreBox, 2, 1, false, 0.5f, 0.15f},
-                      RestCase{"ScaledObject", halfScaledBox, 2, 1, false, 0.5f, 0.15f},
-                      RestCase{"FromTenMetresOntoAThickFloor", unitBox, 10, 2, false, 0.5f, 0.3f},
-                      RestCase{"FromTenMetresOntoAThinFloorWithSweeps", unitBox, 10, 0.05f, true, 0.5f, 0.06f}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, Resting,
+                         ::testing::Values(RestCase{"BoxFromTwoMetres", unitBox, 2, 1, false, 0.5f, 0.15f},
+                                           RestCase{"BallFromTwoMetres", ball, 2, 1, false, 0.5f, 0.15f},
+                                           RestCase{"LyingCapsule", lyingCapsule, 2, 1, false, 0.3f, 0.15f},
+                                           RestCase{"LoweredCentreOfMass", lowCentreBox, 2, 1, false, 0.5f, 0.15f},
+                                           RestCase{"ScaledObject", halfScaledBox, 2, 1, false, 0.5f, 0.15f},
+                                           RestCase{"FromTenMetresOntoAThickFloor", unitBox, 10, 2, false, 0.5f, 0.3f},
+                                           RestCase{"FromTenMetresOntoAThinFloorWithSweeps", unitBox, 10, 0.05f, true,
+                                                    0.5f, 0.06f}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(BodyMotion, VelocitiesSetByTheGameTakeEffectAndAreReadBack) {
   PhysicsWorld w;
@@ -203,23 +203,35 @@ TEST_P(Forces, ChangeMotionByNewtonsLaws) {
              "angular velocity");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pushes, Forces,
-    ::testing::Values(ForceCase{"ForceAtTheCentre", [](RigidBody& b) { b.addForce({10, 0, 0}); }, {5, 0, 0}, {}},
-                      ForceCase{"Torque", [](RigidBody& b) { b.addTorque({0, 1, 0}); }, {}, {0, 3, 0}},
-                      // r × F = (1, 0, 0) × (0, 0, 2) = (0, -2, 0)
-                      ForceCase{"ForceOffTheCentre",
-                                [](RigidBody& b) { b.addForceAtPosition({0, 0, 2}, b.worldCenterOfMass() + Vec3{1, 0, 0}); },
-                                {0, 0, 1},
-                                {0, -6, 0}},
-                      ForceCase{"OpposedForcesCancel",
-                                [](RigidBody& b) {
-                                  b.addForce({4, 0, 0});
-                                  b.addForce({-4, 0, 0});
-                                },
-                                {},
-                                {}}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pushes, Forces,
+                         ::testing::Values(ForceCase{"ForceAtTheCentre",
+                                                     [](RigidBody& b) {
+                                                       b.addForce({10, 0, 0});
+                                                     },
+                                                     {5, 0, 0},
+                                                     {}},
+                                           ForceCase{"Torque",
+                                                     [](RigidBody& b) {
+                                                       b.addTorque({0, 1, 0});
+                                                     },
+                                                     {},
+                                                     {0, 3, 0}},
+                                           // r × F = (1, 0, 0) × (0, 0, 2) = (0, -2, 0)
+                                           ForceCase{
+                                               "ForceOffTheCentre",
+                                               [](RigidBody& b) {
+                                                 b.addForceAtPosition({0, 0, 2}, b.worldCenterOfMass() + Vec3{1, 0, 0});
+                                               },
+                                               {0, 0, 1},
+                                               {0, -6, 0}},
+                                           ForceCase{"OpposedForcesCancel",
+                                                     [](RigidBody& b) {
+                                                       b.addForce({4, 0, 0});
+                                                       b.addForce({-4, 0, 0});
+                                                     },
+                                                     {},
+                                                     {}}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(BodyMotion, ForcesAreSpentByOneStep) {
   PhysicsWorld w;

@@ -36,7 +36,7 @@ struct CastScene : PhysicsWorld {
     staticBox("far", {0, 1, 10}).object().setLayer(3);
     auto& scaled = staticBox("scaled", {20, 1, 0});
     scaled.center = {0, 0, 0.5f};
-    scaled.object().transform().setLocalScale({2, 2, 2}); // spans z 0 .. 2
+    scaled.object().transform().setLocalScale({2, 2, 2});                                  // spans z 0 .. 2
     staticBox("turned", {-20, 1, 0}).object().transform().setLocalEulerAngles({0, 45, 0}); // a corner towards -z
   }
 };
@@ -74,56 +74,142 @@ TEST_P(Casts, HitTheNearestColliderTheCastMayReport) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scene, Casts,
-    ::testing::Values(
-        CastCase{"RayPassesTheTriggerAndHitsTheBody",
-                 [](CastScene& s) { return s.physics.raycast({0, 1, 0}, {0, 0, 1}, 100, kDefault); }, "near",
-                 {0, 1, 4.5f}, {0, 0, -1}, 4.5f},
-        CastCase{"RayDirectionNeedNotBeUnitLength",
-                 [](CastScene& s) { return s.physics.raycast({0, 1, 0}, {0, 0, 7}, 100, kDefault); }, "near",
-                 {0, 1, 4.5f}, {0, 0, -1}, 4.5f},
-        CastCase{"IgnoredBodyAndIgnoreRaycastLayerAreSkipped",
-                 [](CastScene& s) { return s.physics.raycast({0, 1, 0}, {0, 0, 1}, 100, kDefault, s.near); }, "far",
-                 {0, 1, 9.5f}, {0, 0, -1}, 9.5f},
-        CastCase{"MaskOfOneLayer",
-                 [](CastScene& s) { return s.physics.raycast({0, 1, 0}, {0, 0, 1}, 100, layer(2)); }, "hidden",
-                 {0, 1, 6.5f}, {0, 0, -1}, 6.5f},
-        CastCase{"MaskWithoutAnyLayerInTheWay",
-                 [](CastScene& s) { return s.physics.raycast({0, 1, 0}, {0, 0, 1}, 100, layer(5)); }, nullptr, {}, {},
-                 0},
-        CastCase{"RayEndsShort", [](CastScene& s) { return s.physics.raycast({0, 1, 0}, {0, 0, 1}, 4, kDefault); },
-                 nullptr, {}, {}, 0},
-        CastCase{"RayDownHitsTheFloor",
-                 [](CastScene& s) { return s.physics.raycast({3, 5, -4}, {0, -1, 0}, 10, kDefault); }, "floor",
-                 {3, 0, -4}, {0, 1, 0}, 5},
-        CastCase{"RayBackwardsHitsFromTheOtherSide",
-                 [](CastScene& s) { return s.physics.raycast({0, 1, 12}, {0, 0, -1}, 100, layer(0)); }, "near",
-                 {0, 1, 5.5f}, {0, 0, 1}, 6.5f},
-        CastCase{"ScaleAndCentreShapeTheCollider",
-                 [](CastScene& s) { return s.physics.raycast({20, 1, -5}, {0, 0, 1}, 100, kDefault); }, "scaled",
-                 {20, 1, 0}, {0, 0, -1}, 5},
-        CastCase{"TurnedBoxIsHitOnTheSlantedFaceWithItsNormal",
-                 [](CastScene& s) { return s.physics.raycast({-19.8f, 1, -5}, {0, 0, 1}, 100, kDefault); }, "turned",
-                 {-19.8f, 1, -0.50711f}, {0.70711f, 0, -0.70711f}, 4.49289f},
-        CastCase{"RayStartingInsideAColliderPassesOutOfIt",
-                 [](CastScene& s) { return s.physics.raycast({0, 1, 5}, {0, 0, 1}, 100, kDefault); }, "far",
-                 {0, 1, 9.5f}, {0, 0, -1}, 4.5f},
-        CastCase{"LineShortOfTheBody",
-                 [](CastScene& s) { return s.physics.linecast({0, 1, 0}, {0, 1, 4}, kDefault); }, nullptr, {}, {}, 0},
-        CastCase{"LineIntoTheBody",
-                 [](CastScene& s) { return s.physics.linecast({0, 1, 0}, {0, 1, 6}, kDefault); }, "near",
-                 {0, 1, 4.5f}, {0, 0, -1}, 4.5f},
-        CastCase{"LineIgnoringTheBody",
-                 [](CastScene& s) { return s.physics.linecast({0, 1, 0}, {0, 1, 6}, kDefault, s.near); }, nullptr, {},
-                 {}, 0},
-        CastCase{"SphereStopsAtItsRadius",
-                 [](CastScene& s) { return s.physics.sphereCast({0, 1, 0}, 0.5f, {0, 0, 1}, 100, kDefault); }, "near",
-                 {0, 1, 4.5f}, {0, 0, -1}, 4},
-        CastCase{"SphereOverlappingAColliderAtTheStartPassesOutOfIt",
-                 [](CastScene& s) { return s.physics.sphereCast({0, 1, 5.7f}, 0.3f, {0, 0, 1}, 100, kDefault); }, "far",
-                 {0, 1, 9.5f}, {0, 0, -1}, 3.5f},
-        CastCase{"SphereIgnoringTheBody",
-                 [](CastScene& s) { return s.physics.sphereCast({0, 1, 0}, 0.25f, {0, 0, 1}, 100, layer(3), s.near); },
-                 "far", {0, 1, 9.5f}, {0, 0, -1}, 9.25f}),
+    ::testing::Values(CastCase{"RayPassesTheTriggerAndHitsTheBody",
+                               [](CastScene& s) {
+                                 return s.physics.raycast({0, 1, 0}, {0, 0, 1}, 100, kDefault);
+                               },
+                               "near",
+                               {0, 1, 4.5f},
+                               {0, 0, -1},
+                               4.5f},
+                      CastCase{"RayDirectionNeedNotBeUnitLength",
+                               [](CastScene& s) {
+                                 return s.physics.raycast({0, 1, 0}, {0, 0, 7}, 100, kDefault);
+                               },
+                               "near",
+                               {0, 1, 4.5f},
+                               {0, 0, -1},
+                               4.5f},
+                      CastCase{"IgnoredBodyAndIgnoreRaycastLayerAreSkipped",
+                               [](CastScene& s) {
+                                 return s.physics.raycast({0, 1, 0}, {0, 0, 1}, 100, kDefault, s.near);
+                               },
+                               "far",
+                               {0, 1, 9.5f},
+                               {0, 0, -1},
+                               9.5f},
+                      CastCase{"MaskOfOneLayer",
+                               [](CastScene& s) {
+                                 return s.physics.raycast({0, 1, 0}, {0, 0, 1}, 100, layer(2));
+                               },
+                               "hidden",
+                               {0, 1, 6.5f},
+                               {0, 0, -1},
+                               6.5f},
+                      CastCase{"MaskWithoutAnyLayerInTheWay",
+                               [](CastScene& s) {
+                                 return s.physics.raycast({0, 1, 0}, {0, 0, 1}, 100, layer(5));
+                               },
+                               nullptr,
+                               {},
+                               {},
+                               0},
+                      CastCase{"RayEndsShort",
+                               [](CastScene& s) {
+                                 return s.physics.raycast({0, 1, 0}, {0, 0, 1}, 4, kDefault);
+                               },
+                               nullptr,
+                               {},
+                               {},
+                               0},
+                      CastCase{"RayDownHitsTheFloor",
+                               [](CastScene& s) {
+                                 return s.physics.raycast({3, 5, -4}, {0, -1, 0}, 10, kDefault);
+                               },
+                               "floor",
+                               {3, 0, -4},
+                               {0, 1, 0},
+                               5},
+                      CastCase{"RayBackwardsHitsFromTheOtherSide",
+                               [](CastScene& s) {
+                                 return s.physics.raycast({0, 1, 12}, {0, 0, -1}, 100, layer(0));
+                               },
+                               "near",
+                               {0, 1, 5.5f},
+                               {0, 0, 1},
+                               6.5f},
+                      CastCase{"ScaleAndCentreShapeTheCollider",
+                               [](CastScene& s) {
+                                 return s.physics.raycast({20, 1, -5}, {0, 0, 1}, 100, kDefault);
+                               },
+                               "scaled",
+                               {20, 1, 0},
+                               {0, 0, -1},
+                               5},
+                      CastCase{"TurnedBoxIsHitOnTheSlantedFaceWithItsNormal",
+                               [](CastScene& s) {
+                                 return s.physics.raycast({-19.8f, 1, -5}, {0, 0, 1}, 100, kDefault);
+                               },
+                               "turned",
+                               {-19.8f, 1, -0.50711f},
+                               {0.70711f, 0, -0.70711f},
+                               4.49289f},
+                      CastCase{"RayStartingInsideAColliderPassesOutOfIt",
+                               [](CastScene& s) {
+                                 return s.physics.raycast({0, 1, 5}, {0, 0, 1}, 100, kDefault);
+                               },
+                               "far",
+                               {0, 1, 9.5f},
+                               {0, 0, -1},
+                               4.5f},
+                      CastCase{"LineShortOfTheBody",
+                               [](CastScene& s) {
+                                 return s.physics.linecast({0, 1, 0}, {0, 1, 4}, kDefault);
+                               },
+                               nullptr,
+                               {},
+                               {},
+                               0},
+                      CastCase{"LineIntoTheBody",
+                               [](CastScene& s) {
+                                 return s.physics.linecast({0, 1, 0}, {0, 1, 6}, kDefault);
+                               },
+                               "near",
+                               {0, 1, 4.5f},
+                               {0, 0, -1},
+                               4.5f},
+                      CastCase{"LineIgnoringTheBody",
+                               [](CastScene& s) {
+                                 return s.physics.linecast({0, 1, 0}, {0, 1, 6}, kDefault, s.near);
+                               },
+                               nullptr,
+                               {},
+                               {},
+                               0},
+                      CastCase{"SphereStopsAtItsRadius",
+                               [](CastScene& s) {
+                                 return s.physics.sphereCast({0, 1, 0}, 0.5f, {0, 0, 1}, 100, kDefault);
+                               },
+                               "near",
+                               {0, 1, 4.5f},
+                               {0, 0, -1},
+                               4},
+                      CastCase{"SphereOverlappingAColliderAtTheStartPassesOutOfIt",
+                               [](CastScene& s) {
+                                 return s.physics.sphereCast({0, 1, 5.7f}, 0.3f, {0, 0, 1}, 100, kDefault);
+                               },
+                               "far",
+                               {0, 1, 9.5f},
+                               {0, 0, -1},
+                               3.5f},
+                      CastCase{"SphereIgnoringTheBody",
+                               [](CastScene& s) {
+                                 return s.physics.sphereCast({0, 1, 0}, 0.25f, {0, 0, 1}, 100, layer(3), s.near);
+                               },
+                               "far",
+                               {0, 1, 9.5f},
+                               {0, 0, -1},
+                               9.25f}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Casts, CompoundChildrenAreHitOneByOneWithTheirOwnLayers) {

@@ -135,7 +135,8 @@ TEST(Membership, ColliderAddedToABodyJoinsItsShape) {
 
 MeshCollider& quad(PhysicsWorld& w, const std::string& name, float halfSize) {
   auto& mesh = w.object(name, {}).addComponent<MeshCollider>();
-  mesh.vertices = {{-halfSize, 0, -halfSize}, {halfSize, 0, -halfSize}, {halfSize, 0, halfSize}, {-halfSize, 0, halfSize}};
+  mesh.vertices = {
+      {-halfSize, 0, -halfSize}, {halfSize, 0, -halfSize}, {halfSize, 0, halfSize}, {-halfSize, 0, halfSize}};
   mesh.indices = {0, 2, 1, 0, 3, 2};
   return mesh;
 }

@@ -43,7 +43,8 @@ struct PhysicsWorld {
     return c;
   }
 
-  engine::BoxCollider& staticBox(const std::string& name, engine::Vec3 position, engine::Vec3 size = engine::Vec3::one()) {
+  engine::BoxCollider& staticBox(const std::string& name, engine::Vec3 position,
+                                 engine::Vec3 size = engine::Vec3::one()) {
     auto& c = object(name, position).addComponent<engine::BoxCollider>();
     c.size = size;
     return c;

@@ -49,12 +49,12 @@ TEST(Camera, OnScreenOnlyInFrontBeyondTheNearPlaneAndInsideThePicture) {
     bool onScreen;
   };
   const Case cases[] = {
-      {{{0, 0}, 5}, true},    {{{1, -1}, 5}, true},   {{{1.01f, 0}, 5}, false},
+      {{{0, 0}, 5}, true},      {{{1, -1}, 5}, true},  {{{1.01f, 0}, 5}, false},
       {{{0, -1.2f}, 5}, false}, {{{0, 0}, -5}, false}, {{{0, 0}, 0.2f}, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.point.onScreen(0.3f), c.onScreen) << c.point.picture.x << ", " << c.point.picture.y << " at "
-                                                  << c.point.depth;
+    EXPECT_EQ(c.point.onScreen(0.3f), c.onScreen)
+        << c.point.picture.x << ", " << c.point.picture.y << " at " << c.point.depth;
   }
 }
 

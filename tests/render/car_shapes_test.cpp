@@ -30,7 +30,8 @@ const CarSize kSizes[] = {
 };
 
 // Points spread over a triangle, corners and edges included.
-template <typename F> void samples(const MeshData& m, std::size_t t, F&& visit) {
+template <typename F>
+void samples(const MeshData& m, std::size_t t, F&& visit) {
   auto k = corners(m, t);
   const int n = 8;
   for (int i = 0; i <= n; ++i) {

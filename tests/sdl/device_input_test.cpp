@@ -117,11 +117,11 @@ TEST_F(DeviceInputTest, KeysArriveUnderTheirNames) {
     const char* name;
   };
   const Case cases[] = {
-      {SDLK_a, "a"},          {SDLK_w, "w"},           {SDLK_z, "z"},          {SDLK_0, "0"},
+      {SDLK_a, "a"},          {SDLK_w, "w"},           {SDLK_z, "z"},           {SDLK_0, "0"},
       {SDLK_9, "9"},          {SDLK_SPACE, "space"},   {SDLK_ESCAPE, "escape"}, {SDLK_UP, "up"},
-      {SDLK_DOWN, "down"},    {SDLK_LEFT, "left"},     {SDLK_RIGHT, "right"},  {SDLK_LSHIFT, "shift"},
-      {SDLK_RSHIFT, "shift"}, {SDLK_LCTRL, "ctrl"},    {SDLK_RCTRL, "ctrl"},   {SDLK_LALT, "alt"},
-      {SDLK_RALT, "alt"},     {SDLK_RETURN, "return"}, {SDLK_TAB, "tab"},      {SDLK_BACKSPACE, "backspace"},
+      {SDLK_DOWN, "down"},    {SDLK_LEFT, "left"},     {SDLK_RIGHT, "right"},   {SDLK_LSHIFT, "shift"},
+      {SDLK_RSHIFT, "shift"}, {SDLK_LCTRL, "ctrl"},    {SDLK_RCTRL, "ctrl"},    {SDLK_LALT, "alt"},
+      {SDLK_RALT, "alt"},     {SDLK_RETURN, "return"}, {SDLK_TAB, "tab"},       {SDLK_BACKSPACE, "backspace"},
       {SDLK_F1, "f1"},        {SDLK_F10, "f10"},       {SDLK_F12, "f12"},
   };
   for (const Case& c : cases) {
@@ -281,11 +281,9 @@ TEST_F(DeviceInputTest, TheGameHasTheFocusOnlyWhileItsWindowHasItAndIsNotMinimis
     bool focus;
   };
   const Step steps[] = {
-      {SDL_WINDOWEVENT_FOCUS_LOST, false}, {SDL_WINDOWEVENT_FOCUS_GAINED, true},
-      {SDL_WINDOWEVENT_MINIMIZED, false},  {SDL_WINDOWEVENT_FOCUS_LOST, false},
-      {SDL_WINDOWEVENT_RESTORED, false},   {SDL_WINDOWEVENT_FOCUS_GAINED, true},
-      {SDL_WINDOWEVENT_MINIMIZED, false},  {SDL_WINDOWEVENT_MAXIMIZED, true},
-      {SDL_WINDOWEVENT_MOVED, true},
+      {SDL_WINDOWEVENT_FOCUS_LOST, false}, {SDL_WINDOWEVENT_FOCUS_GAINED, true}, {SDL_WINDOWEVENT_MINIMIZED, false},
+      {SDL_WINDOWEVENT_FOCUS_LOST, false}, {SDL_WINDOWEVENT_RESTORED, false},    {SDL_WINDOWEVENT_FOCUS_GAINED, true},
+      {SDL_WINDOWEVENT_MINIMIZED, false},  {SDL_WINDOWEVENT_MAXIMIZED, true},    {SDL_WINDOWEVENT_MOVED, true},
   };
   EXPECT_TRUE(input.hasFocus()) << "a window starts with the focus";
   for (const Step& s : steps) {
@@ -306,9 +304,24 @@ TEST_F(DeviceInputTest, WindowRequestsComeBackInThePollResult) {
       {"nothing", [] {}, false, false},
       {"quit", [] { push(SDL_Event{SDL_QUIT}); }, true, false},
       {"close", [] { windowEvent(SDL_WINDOWEVENT_CLOSE); }, true, false},
-      {"f11", [] { down(SDLK_F11); up(SDLK_F11); }, false, true},
-      {"alt+return", [] { down(SDLK_RETURN, KMOD_LALT); up(SDLK_RETURN); }, false, true},
-      {"return", [] { down(SDLK_RETURN); up(SDLK_RETURN); }, false, false},
+      {"f11",
+       [] {
+         down(SDLK_F11);
+         up(SDLK_F11);
+       },
+       false, true},
+      {"alt+return",
+       [] {
+         down(SDLK_RETURN, KMOD_LALT);
+         up(SDLK_RETURN);
+       },
+       false, true},
+      {"return",
+       [] {
+         down(SDLK_RETURN);
+         up(SDLK_RETURN);
+       },
+       false, false},
       {"f11 repeat", [] { key(SDL_KEYDOWN, SDLK_F11, true); }, false, false},
   };
   for (const Case& c : cases) {
@@ -340,14 +353,31 @@ TEST_F(DeviceInputTest, AResizeReportsTheNewDrawableSizeOnce) {
 
 TEST_F(DeviceInputTest, ControllerButtonsAreKeysAndAxesAreScaled) {
   const SDL_GameControllerButton buttons[] = {
-      SDL_CONTROLLER_BUTTON_A,          SDL_CONTROLLER_BUTTON_B,          SDL_CONTROLLER_BUTTON_X,
-      SDL_CONTROLLER_BUTTON_Y,          SDL_CONTROLLER_BUTTON_START,      SDL_CONTROLLER_BUTTON_BACK,
-      SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_DPAD_UP,
-      SDL_CONTROLLER_BUTTON_DPAD_DOWN,  SDL_CONTROLLER_BUTTON_DPAD_LEFT,  SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+      SDL_CONTROLLER_BUTTON_A,
+      SDL_CONTROLLER_BUTTON_B,
+      SDL_CONTROLLER_BUTTON_X,
+      SDL_CONTROLLER_BUTTON_Y,
+      SDL_CONTROLLER_BUTTON_START,
+      SDL_CONTROLLER_BUTTON_BACK,
+      SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+      SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+      SDL_CONTROLLER_BUTTON_DPAD_UP,
+      SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+      SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+      SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
   };
-  const char* names[] = {"pad.a",     "pad.b",         "pad.x",           "pad.y",
-                         "pad.start", "pad.back",      "pad.leftshoulder", "pad.rightshoulder",
-                         "pad.dpup",  "pad.dpdown",    "pad.dpleft",      "pad.dpright"};
+  const char* names[] = {"pad.a",
+                         "pad.b",
+                         "pad.x",
+                         "pad.y",
+                         "pad.start",
+                         "pad.back",
+                         "pad.leftshoulder",
+                         "pad.rightshoulder",
+                         "pad.dpup",
+                         "pad.dpdown",
+                         "pad.dpleft",
+                         "pad.dpright"};
   for (std::size_t i = 0; i < std::size(buttons); ++i) {
     SCOPED_TRACE(names[i]);
     padButton(SDL_CONTROLLERBUTTONDOWN, 4, buttons[i]);

@@ -21,8 +21,8 @@ TEST(DeviceMapping, MousePointsBecomeDrawablePixelsFromTheBottomLeft) {
   };
   for (const Case& c : cases) {
     Vec2 got = windowPointToPixels(c.point, c.window, c.drawable);
-    EXPECT_EQ(got, c.expected) << c.point.x << "," << c.point.y << " in " << c.window.x << "x" << c.window.y
-                               << " -> " << got.x << "," << got.y;
+    EXPECT_EQ(got, c.expected) << c.point.x << "," << c.point.y << " in " << c.window.x << "x" << c.window.y << " -> "
+                               << got.x << "," << got.y;
   }
 }
 
@@ -63,9 +63,9 @@ TEST(DeviceMapping, TriggersRunFromZeroToOne) {
 
 struct TiltCase {
   const char* held;
-  Vec3 sdl;       // m/s², the device's axes
+  Vec3 sdl; // m/s², the device's axes
   ScreenTurn turn;
-  Vec3 game;      // g, the screen's axes
+  Vec3 game; // g, the screen's axes
 };
 
 // The game reads gravity's pull along the screen as it is turned: upright (0, -1, 0), lying face

@@ -17,7 +17,9 @@ namespace rb::engine {
 
 inline void PrintTo(Vec2 v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
 inline void PrintTo(Vec3 v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
-inline void PrintTo(PointerEvent::Kind k, std::ostream* os) { *os << (k == PointerEvent::Kind::Press ? "Press" : "Release"); }
+inline void PrintTo(PointerEvent::Kind k, std::ostream* os) {
+  *os << (k == PointerEvent::Kind::Press ? "Press" : "Release");
+}
 
 } // namespace rb::engine
 

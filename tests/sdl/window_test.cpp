@@ -46,18 +46,15 @@ TEST(MissingDisplay, OnlyWhenNoDriverAndNoDisplayIsNamed) {
     bool missing;
   };
   const Case cases[] = {
-      {nullptr, nullptr, nullptr, true},
-      {"", "", "", true},
-      {nullptr, ":0", nullptr, false},
-      {nullptr, nullptr, "wayland-0", false},
-      {"offscreen", nullptr, nullptr, false},
-      {"x11", "", nullptr, false},
+      {nullptr, nullptr, nullptr, true},      {"", "", "", true},
+      {nullptr, ":0", nullptr, false},        {nullptr, nullptr, "wayland-0", false},
+      {"offscreen", nullptr, nullptr, false}, {"x11", "", nullptr, false},
   };
   for (const Case& c : cases) {
     std::string reason = missingDisplayReason(c.driver, c.display, c.wayland);
-    EXPECT_EQ(!reason.empty(), c.missing) << (c.driver ? c.driver : "(unset)") << " / "
-                                          << (c.display ? c.display : "(unset)") << " / "
-                                          << (c.wayland ? c.wayland : "(unset)");
+    EXPECT_EQ(!reason.empty(), c.missing)
+        << (c.driver ? c.driver : "(unset)") << " / " << (c.display ? c.display : "(unset)") << " / "
+        << (c.wayland ? c.wayland : "(unset)");
   }
 }
 

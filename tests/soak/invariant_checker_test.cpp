@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,8 +16,8 @@ namespace {
 
 using S = GAME_STATUS;
 
-constexpr std::size_t kObjects = 900;      // in the game scene after a load
-constexpr std::size_t kHeap = 40u << 20;   // (bytes) in use at a load
+constexpr std::size_t kObjects = 900;    // in the game scene after a load
+constexpr std::size_t kHeap = 40u << 20; // (bytes) in use at a load
 constexpr MemoryLimits kLimits{2, 0.05, 1u << 20};
 constexpr double kStep = 0.02; // (s) of a fixed step
 
@@ -178,8 +178,8 @@ const SequenceCase kCases[] = {
        return p;
      },
      std::nullopt},
-    {"two game states", [] { return Play().frame([](Observation& o) { o.gameManagers = 2; }); },
-     Rule::GameStateCount, "2 objects with a game state in the game scene"},
+    {"two game states", [] { return Play().frame([](Observation& o) { o.gameManagers = 2; }); }, Rule::GameStateCount,
+     "2 objects with a game state in the game scene"},
     {"none in the game scene", [] { return Play().frame([](Observation& o) { o.gameManagers = 0; }); },
      Rule::GameStateCount, "0 objects"},
     {"Restart in the frame a wrecked car ends the level again",
@@ -231,10 +231,13 @@ const SequenceCase kCases[] = {
        return p.progress([](StoredProgress& s) { s.level = 1; });
      },
      Rule::LevelShrink, "LEVEL 2 -> 1"},
-    {"LEVEL up by two", [] { return Play().startLevel().status(S::SUCCESS).progress([](StoredProgress& s) {
-                           s.level = 3;
-                           s.score = 500;
-                         }); },
+    {"LEVEL up by two",
+     [] {
+       return Play().startLevel().status(S::SUCCESS).progress([](StoredProgress& s) {
+         s.level = 3;
+         s.score = 500;
+       });
+     },
      Rule::LevelStep, "LEVEL 1 -> 3"},
     {"LEVEL up twice for one win",
      [] { return Play().startLevel().win(3, 500, 1).progress([](StoredProgress& s) { s.level = 3; }); },
@@ -276,8 +279,8 @@ const SequenceCase kCases[] = {
      "TOTAL_SCORE 0 -> 1000 as 1 rewarded video(s) finished"},
     {"a rewarded video that pays nothing", [] { return Play().videoFinished(0); }, Rule::AdvertReward,
      "1 rewarded video(s) finished"},
-    {"a car for free", [] { return Play().progress([](StoredProgress& s) { s.owned[7] = true; }); },
-     Rule::CarOwnership, "car 8 became owned without being paid for"},
+    {"a car for free", [] { return Play().progress([](StoredProgress& s) { s.owned[7] = true; }); }, Rule::CarOwnership,
+     "car 8 became owned without being paid for"},
     {"a car taken back", [] { return Play().progress([](StoredProgress& s) { s.owned[4] = false; }); },
      Rule::CarOwnership, "car 5 is no longer owned"},
     {"two cars for one price",
@@ -327,9 +330,7 @@ const SequenceCase kCases[] = {
      [] {
        Play p = inAFight();
        // A reset: the enemy rolled over is put down elsewhere, at rest.
-       p.drive([](Observation& o) {
-         o.cars[1] = {"Enemy2", 30, 0.7f, -20, 1, 0, 1};
-       });
+       p.drive([](Observation& o) { o.cars[1] = {"Enemy2", 30, 0.7f, -20, 1, 0, 1}; });
        // A frame whose physics caught up two steps at 30 m/s: farther than the frame's game time
        // allows.
        p.drive([](Observation& o) {

@@ -28,13 +28,15 @@ void makeRealStore(const fs::path& file) {
   Log quiet;
   openStore(file, quiet)->setInt("seed", 1);
   std::string sql = "BEGIN;";
-  for (int i = 0; i < 3000; ++i) sql += "INSERT INTO prefs VALUES('key" + std::to_string(i) + "', " + std::to_string(i) + ");";
+  for (int i = 0; i < 3000; ++i)
+    sql += "INSERT INTO prefs VALUES('key" + std::to_string(i) + "', " + std::to_string(i) + ");";
   runSql(file, sql + "COMMIT;");
 }
 
 // A rollback journal that SQLite finds hot and plays back into the file as it opens: one page image
 // (of `pageSize` bytes, for page `pageNumber`, counted from 1) and its checksum.
-std::string hotJournal(std::uint32_t pageSize, std::uint32_t filePages, std::uint32_t pageNumber, const std::string& image) {
+std::string hotJournal(std::uint32_t pageSize, std::uint32_t filePages, std::uint32_t pageNumber,
+                       const std::string& image) {
   constexpr std::uint32_t kNonce = 0x12345678, kSector = 512;
   std::string journal;
   auto put32 = [&](std::uint32_t v) {

@@ -27,8 +27,8 @@ GameRun runGame(const fs::path& dataDir, const fs::path& script, rlim_t fileSize
       const rlimit limit{fileSizeLimit, fileSizeLimit};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(121);
     }
-    std::vector<std::string> args{ROADBRAWL_EXE, "--headless", "--quiet", "--scene", "game",
-                                  "--data-dir", dataDir.string(), "--script", script.string()};
+    std::vector<std::string> args{ROADBRAWL_EXE, "--headless",     "--quiet",  "--scene",      "game",
+                                  "--data-dir",  dataDir.string(), "--script", script.string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -98,7 +98,8 @@ std::string differences(const State& found, const State& expected) {
   };
   std::string text;
   for (const auto& [key, unused] : keys) {
-    if (shown(found, key) != shown(expected, key)) text += " " + key + " " + shown(found, key) + "/" + shown(expected, key);
+    if (shown(found, key) != shown(expected, key))
+      text += " " + key + " " + shown(found, key) + "/" + shown(expected, key);
   }
   return text;
 }
@@ -218,7 +219,6 @@ void send(int fd, const Message& m) {
   }
 }
 
-
 // What the parent knows of the child's progress: the state of its last finished change and, while
 // one is being made, the state it leads to.
 struct Progress {
@@ -278,7 +278,7 @@ protected:
 
 TEST_F(KillTest, KilledAtRandomTheGameKeepsEveryFinishedChangeAndNoHalfOfOne) {
   constexpr int kKills = 300;
-  constexpr int kFreshEvery = 25;     // a new installation now and then: kills during the first run
+  constexpr int kFreshEvery = 25; // a new installation now and then: kills during the first run
   constexpr std::uint64_t kMaxDelayUs = 1500;
   std::mt19937_64 random(20240611);
   const fs::path game = dir / "game" / "progress.db";
@@ -333,8 +333,9 @@ TEST_F(KillTest, KilledAtRandomTheGameKeepsEveryFinishedChangeAndNoHalfOfOne) {
     if (progress.pending && found == *progress.pending) {
       ++inFlightSaved;
     } else {
-      ASSERT_TRUE(found == progress.done) << "found/finished:" << differences(found, progress.done)
-                                      << (progress.pending ? "\nfound/in flight:" + differences(found, *progress.pending) : "");
+      ASSERT_TRUE(found == progress.done)
+          << "found/finished:" << differences(found, progress.done)
+          << (progress.pending ? "\nfound/in flight:" + differences(found, *progress.pending) : "");
     }
     inFlight += progress.pending ? 1 : 0;
     beforeAnyChange += progress.started == 0 ? 1 : 0;

@@ -154,10 +154,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, VanishedStoreTest,
                                             ::testing::Values(RetryBy::NextWrite, RetryBy::NextAdd, RetryBy::Retry)),
                          [](const auto& p) {
                            const RetryBy by = std::get<1>(p.param);
-                           return std::string(std::get<0>(p.param).name) +
-                                  (by == RetryBy::NextWrite ? "ThenNextWrite"
-                                   : by == RetryBy::NextAdd ? "ThenNextAdd"
-                                                            : "ThenRetry");
+                           return std::string(std::get<0>(p.param).name) + (by == RetryBy::NextWrite ? "ThenNextWrite"
+                                                                            : by == RetryBy::NextAdd ? "ThenNextAdd"
+                                                                                                     : "ThenRetry");
                          });
 
 TEST_F(StoreTest, StoreThatCannotBeMadeAgainKeepsItsValuesAndSaysWhatIsLost) {

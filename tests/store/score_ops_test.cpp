@@ -72,8 +72,8 @@ TEST_F(ScoreOpsTest, SpendTakesThePriceAndWritesWhatItBoughtOnlyWhenTheValueCove
     std::optional<std::int32_t> left; // nothing: not enough, nothing written
   };
   const Case cases[] = {
-      {15000, 10000, 5000}, {10000, 10000, 0},   {5000, 15000, std::nullopt}, {0, 1, std::nullopt},
-      {kMin, 1, std::nullopt}, {kMax, kMax, 0}, {-5, 0, std::nullopt},        {7, 0, 7},
+      {15000, 10000, 5000},    {10000, 10000, 0}, {5000, 15000, std::nullopt}, {0, 1, std::nullopt},
+      {kMin, 1, std::nullopt}, {kMax, kMax, 0},   {-5, 0, std::nullopt},       {7, 0, 7},
   };
   const std::array<KeyValueStore::Entry, 1> owned{{{"IS_LOCKED_CAR2", 1}}};
   for (const auto& maker : makers()) {

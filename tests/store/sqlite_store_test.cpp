@@ -52,9 +52,18 @@ TEST_F(StoreTest, ExtremeValuesRoundTrip) {
 }
 
 TEST_F(StoreTest, KeysAreDataNeverSql) {
-  const std::vector<std::string> keys{
-      "x'); DROP TABLE prefs;--", "\"quoted\"", "it's", "'", "", "%", "_", "a b\tc\nd", "ключ", std::string(2000, 'k'),
-      std::string("nul\0inside", 10), "nul"};
+  const std::vector<std::string> keys{"x'); DROP TABLE prefs;--",
+                                      "\"quoted\"",
+                                      "it's",
+                                      "'",
+                                      "",
+                                      "%",
+                                      "_",
+                                      "a b\tc\nd",
+                                      "ключ",
+                                      std::string(2000, 'k'),
+                                      std::string("nul\0inside", 10),
+                                      "nul"};
   auto store = open();
   store->setInt("coins", 7);
   // A key that reached SQL as a LIKE pattern or as text would match here.
@@ -65,7 +74,8 @@ TEST_F(StoreTest, KeysAreDataNeverSql) {
   store = open();
   ASSERT_TRUE(isSqlite(store));
   EXPECT_EQ(store->getInt("coins"), 7);
-  for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(store->getInt(keys[i]), static_cast<std::int32_t>(i) + 100) << i;
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    EXPECT_EQ(store->getInt(keys[i]), static_cast<std::int32_t>(i) + 100) << i;
   EXPECT_EQ(queryText(file, "SELECT count(*) FROM prefs"), std::to_string(keys.size() + 1));
   EXPECT_TRUE(log.lines().empty());
 }

@@ -19,9 +19,8 @@ std::map<std::string, std::string> filesOf(const fs::path& dir) {
     struct stat info {};
     ::stat(entry.path().c_str(), &info);
     const std::string bytes = readBytes(entry.path());
-    result[entry.path().filename().string()] =
-        std::to_string(info.st_mode) + ", " + std::to_string(bytes.size()) + " bytes, hash " +
-        std::to_string(std::hash<std::string>{}(bytes));
+    result[entry.path().filename().string()] = std::to_string(info.st_mode) + ", " + std::to_string(bytes.size()) +
+                                               " bytes, hash " + std::to_string(std::hash<std::string>{}(bytes));
   }
   return result;
 }
@@ -37,8 +36,8 @@ void makeStore(const fs::path& file) {
 struct UnwritableCase {
   const char* name;
   void (*deny)(FaultVfs& vfs, const fs::path& file);
-  bool readable;          // what the file holds is played on
-  const char* logged;     // in the error line that names the file
+  bool readable;                // what the file holds is played on
+  const char* logged;           // in the error line that names the file
   bool realPermissions = false; // checked as an ordinary user, which root is not
 };
 
@@ -47,10 +46,12 @@ const UnwritableCase kUnwritableCases[] = {
     {"AccessDenied", [](FaultVfs& vfs, const fs::path&) { vfs.accessDenied = true; }, false, "permission denied"},
     {"ModeReadOnly", [](FaultVfs&, const fs::path& f) { fs::permissions(f, fs::perms::owner_read); }, true,
      "cannot be opened for saving", true},
-    {"ModeNone", [](FaultVfs&, const fs::path& f) { fs::permissions(f, fs::perms::none); }, false,
-     "Permission denied", true},
+    {"ModeNone", [](FaultVfs&, const fs::path& f) { fs::permissions(f, fs::perms::none); }, false, "Permission denied",
+     true},
     {"ReadOnlyDirectory",
-     [](FaultVfs&, const fs::path& f) { fs::permissions(f.parent_path(), fs::perms::owner_read | fs::perms::owner_exec); },
+     [](FaultVfs&, const fs::path& f) {
+       fs::permissions(f.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+     },
      true, "cannot be opened for saving", true},
 };
 

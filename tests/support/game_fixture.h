@@ -18,22 +18,24 @@ struct GameFixture {
   TestWorld t;
 
   explicit GameFixture(std::function<void(engine::World&)> extra = {})
-      : t([this, extra](engine::World& w) {
-          auto& gmObj = w.createObject("GameManager");
-          auto& gm = gmObj.addComponent<GameManager>();
-          gm.buttonSound = w.createObject("ClickSound", &gmObj).addComponent<engine::AudioSource>();
-          gm.bg_sound = w.createObject("Music", &gmObj);
-          auto& ui = w.createObject("UIManager").addComponent<UIManager>();
-          for (int i = 0; i < static_cast<int>(screens.size()); ++i) {
-            auto& o = w.createObject("Screen" + std::to_string(i));
-            auto& s = o.addComponent<UIScreen>();
-            s.Name = static_cast<SCREEN_NAME>(i);
-            o.setActive(s.Name == SCREEN_NAME::SELECTION_MENU);
-            screens[static_cast<std::size_t>(i)] = &s;
-            ui.UI_LIST.emplace_back(&s);
-          }
-          if (extra) extra(w);
-        }, addGameServices) {}
+      : t(
+            [this, extra](engine::World& w) {
+              auto& gmObj = w.createObject("GameManager");
+              auto& gm = gmObj.addComponent<GameManager>();
+              gm.buttonSound = w.createObject("ClickSound", &gmObj).addComponent<engine::AudioSource>();
+              gm.bg_sound = w.createObject("Music", &gmObj);
+              auto& ui = w.createObject("UIManager").addComponent<UIManager>();
+              for (int i = 0; i < static_cast<int>(screens.size()); ++i) {
+                auto& o = w.createObject("Screen" + std::to_string(i));
+                auto& s = o.addComponent<UIScreen>();
+                s.Name = static_cast<SCREEN_NAME>(i);
+                o.setActive(s.Name == SCREEN_NAME::SELECTION_MENU);
+                screens[static_cast<std::size_t>(i)] = &s;
+                ui.UI_LIST.emplace_back(&s);
+              }
+              if (extra) extra(w);
+            },
+            addGameServices) {}
 
   engine::World& world() { return t.world; }
   GameManager& gm() { return *GameManager::Instance(t.world); }

@@ -19,9 +19,7 @@ struct ShortcutScene : UiScene {
     menu->setActive(false);
   }
 
-  static void shortcut(Button& b, const std::string& key) {
-    b.object().addComponent<engine::KeyShortcut>().key = key;
-  }
+  static void shortcut(Button& b, const std::string& key) { b.object().addComponent<engine::KeyShortcut>().key = key; }
   // A sheet over the whole screen on the menu canvas.
   engine::Image& sheet() {
     menu->setActive(true);

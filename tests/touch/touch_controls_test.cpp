@@ -223,8 +223,8 @@ struct Source {
   const char* what;
   std::vector<const char*> keys;
   std::map<std::string, float> rawAxes;
-  std::map<std::string, float> axes;    // expected touch-control axes (others 0)
-  std::vector<std::string> buttons;     // expected held buttons (others released)
+  std::map<std::string, float> axes; // expected touch-control axes (others 0)
+  std::vector<std::string> buttons;  // expected held buttons (others released)
 };
 
 void PrintTo(const Source& s, std::ostream* os) { *os << s.what; }
@@ -256,15 +256,15 @@ TEST_P(DeviceMapping, GivesTheTouchControlNames) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keyboard, DeviceMapping,
-    ::testing::Values(Source{"up", {"up"}, {}, {{"Accelerate", 1}}, {}}, Source{"w", {"w"}, {}, {{"Accelerate", 1}}, {}},
-                      Source{"down", {"down"}, {}, {{"Brake", 1}}, {}}, Source{"s", {"s"}, {}, {{"Brake", 1}}, {}},
-                      Source{"left", {"left"}, {}, {{"Steer", -1}}, {}}, Source{"a", {"a"}, {}, {{"Steer", -1}}, {}},
-                      Source{"right", {"right"}, {}, {{"Steer", 1}}, {}}, Source{"d", {"d"}, {}, {{"Steer", 1}}, {}},
-                      Source{"left and right", {"left", "d"}, {}, {}, {}},
+    ::testing::Values(Source{"up", {"up"}, {}, {{"Accelerate", 1}}, {}},
+                      Source{"w", {"w"}, {}, {{"Accelerate", 1}}, {}}, Source{"down", {"down"}, {}, {{"Brake", 1}}, {}},
+                      Source{"s", {"s"}, {}, {{"Brake", 1}}, {}}, Source{"left", {"left"}, {}, {{"Steer", -1}}, {}},
+                      Source{"a", {"a"}, {}, {{"Steer", -1}}, {}}, Source{"right", {"right"}, {}, {{"Steer", 1}}, {}},
+                      Source{"d", {"d"}, {}, {{"Steer", 1}}, {}}, Source{"left and right", {"left", "d"}, {}, {}, {}},
                       Source{"space", {"space"}, {}, {{"EBrake", 1}}, {}},
-                      Source{"shift", {"shift"}, {}, {}, {"Boost"}},
-                      Source{"r", {"r"}, {}, {}, {"Reset Rotation"}}, Source{"t", {"t"}, {}, {}, {"Reset Position"}},
-                      Source{"e", {"e"}, {}, {}, {"Upshift"}}, Source{"q", {"q"}, {}, {}, {"Downshift"}},
+                      Source{"shift", {"shift"}, {}, {}, {"Boost"}}, Source{"r", {"r"}, {}, {}, {"Reset Rotation"}},
+                      Source{"t", {"t"}, {}, {}, {"Reset Position"}}, Source{"e", {"e"}, {}, {}, {"Upshift"}},
+                      Source{"q", {"q"}, {}, {}, {"Downshift"}},
                       Source{"a key nothing maps", {"z", "escape"}, {}, {}, {}}),
     sourceName);
 
@@ -277,7 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
         Source{"d-pad right", {"pad.dpright"}, {}, {{"Steer", 1}}, {}},
         Source{"right trigger", {}, {{"pad.righttrigger", 0.8f}}, {{"Accelerate", 0.8f}}, {}},
         Source{"left trigger", {}, {{"pad.lefttrigger", 0.4f}}, {{"Brake", 0.4f}}, {}},
-        Source{"right stick up and right", {}, {{"pad.rightx", 1}, {"pad.righty", -1}}, {{"LookX", 1}, {"LookY", 1}}, {}},
+        Source{
+            "right stick up and right", {}, {{"pad.rightx", 1}, {"pad.righty", -1}}, {{"LookX", 1}, {"LookY", 1}}, {}},
         Source{"right stick down", {}, {{"pad.righty", 1}}, {{"LookY", -1}}, {}},
         Source{"a", {"pad.a"}, {}, {}, {"Boost"}}, Source{"b", {"pad.b"}, {}, {{"EBrake", 1}}, {}},
         Source{"x", {"pad.x"}, {}, {{"EBrake", 1}}, {}}, Source{"y", {"pad.y"}, {}, {}, {"Reset Rotation"}},

@@ -27,13 +27,24 @@ TEST(Ease, KnownValues) {
     float expected;
   };
   const Case cases[] = {
-      {Ease::Linear, 0.3f, 0.3f},     {Ease::InQuad, 0.5f, 0.25f},     {Ease::OutQuad, 0.5f, 0.75f},
-      {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::OutCubic, 0.5f, 0.875f}, {Ease::InCubic, 0.5f, 0.125f},
-      {Ease::InOutCubic, 0.5f, 0.5f}, {Ease::InQuart, 0.5f, 0.0625f},  {Ease::InQuint, 0.5f, 0.03125f},
-      {Ease::InOutSine, 0.5f, 0.5f},  {Ease::OutSine, 0.5f, 0.70710677f}, {Ease::InExpo, 0.5f, 0.03125f},
-      {Ease::OutBounce, 1.0f, 1.0f},  {Ease::OutBounce, 0.5f, 0.765625f}, {Ease::InOutBounce, 0.5f, 0.5f},
+      {Ease::Linear, 0.3f, 0.3f},
+      {Ease::InQuad, 0.5f, 0.25f},
+      {Ease::OutQuad, 0.5f, 0.75f},
+      {Ease::InOutQuad, 0.25f, 0.125f},
+      {Ease::OutCubic, 0.5f, 0.875f},
+      {Ease::InCubic, 0.5f, 0.125f},
+      {Ease::InOutCubic, 0.5f, 0.5f},
+      {Ease::InQuart, 0.5f, 0.0625f},
+      {Ease::InQuint, 0.5f, 0.03125f},
+      {Ease::InOutSine, 0.5f, 0.5f},
+      {Ease::OutSine, 0.5f, 0.70710677f},
+      {Ease::InExpo, 0.5f, 0.03125f},
+      {Ease::OutBounce, 1.0f, 1.0f},
+      {Ease::OutBounce, 0.5f, 0.765625f},
+      {Ease::InOutBounce, 0.5f, 0.5f},
       // Outside the pass the progress is clamped.
-      {Ease::Linear, -1.0f, 0.0f},    {Ease::Linear, 2.0f, 1.0f},
+      {Ease::Linear, -1.0f, 0.0f},
+      {Ease::Linear, 2.0f, 1.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("ease " + std::to_string(static_cast<int>(c.type)) + " at " + std::to_string(c.t));

@@ -36,9 +36,7 @@ struct TweenTest : ::testing::Test {
   }
 };
 
-TEST_F(TweenTest, OfFindsTheWorldsOneSystem) {
-  EXPECT_EQ(&TweenSystem::of(t.world), &tweens);
-}
+TEST_F(TweenTest, OfFindsTheWorldsOneSystem) { EXPECT_EQ(&TweenSystem::of(t.world), &tweens); }
 
 TEST_F(TweenTest, PositionArrivesAtItsDurationInGameTimeAndNotBefore) {
   TweenHandle h = tweens.moveLocal(box, {6, 0, 0}, 1.0f).setOnComplete(note("done"));
@@ -95,12 +93,9 @@ TEST_F(TweenTest, RepetitionEndsOnTheRightValue) {
   };
   // Pass length 0.25 s = 15 frames, towards x = 6.
   const Case cases[] = {
-      {"ping-pong at the far end", true, 2, 15, 6.0f, true},
-      {"ping-pong on the way back", true, 2, 20, 4.0f, true},
-      {"ping-pong after one cycle", true, 2, 30, 0.0f, true},
-      {"ping-pong after two cycles", true, 2, 60, 0.0f, false},
-      {"restart jumps back", false, 3, 20, 2.0f, true},
-      {"restart after three passes", false, 3, 45, 6.0f, false},
+      {"ping-pong at the far end", true, 2, 15, 6.0f, true},  {"ping-pong on the way back", true, 2, 20, 4.0f, true},
+      {"ping-pong after one cycle", true, 2, 30, 0.0f, true}, {"ping-pong after two cycles", true, 2, 60, 0.0f, false},
+      {"restart jumps back", false, 3, 20, 2.0f, true},       {"restart after three passes", false, 3, 45, 6.0f, false},
       {"restart of one pass", false, 1, 15, 6.0f, false},
   };
   for (const Case& c : cases) {
@@ -108,7 +103,8 @@ TEST_F(TweenTest, RepetitionEndsOnTheRightValue) {
     SceneObject& o = t.world.createObject(c.name);
     int completions = 0;
     TweenHandle h = tweens.moveLocal(o, {6, 0, 0}, 0.25f).setOnComplete([&] { ++completions; });
-    if (c.pingPong) h.setPingPong(c.repeats); else h.setRestart(c.repeats);
+    if (c.pingPong) h.setPingPong(c.repeats);
+    else h.setRestart(c.repeats);
     t.frames(c.frames);
     EXPECT_NEAR(o.transform().localPosition().x, c.expectedX, kTol);
     EXPECT_EQ(h.isActive(), c.active);
@@ -214,8 +210,8 @@ TEST_F(TweenTest, ScaleRotationAndSpin) {
   const Quat start = spinner.transform().localRotation();
 
   t.frames(15);
-  EXPECT_NEAR(engine::angleBetween(spinner.transform().localRotation(),
-                                   start * Quat::axisAngle(Vec3::forward(), -90)), 0.0f, 0.05f);
+  EXPECT_NEAR(engine::angleBetween(spinner.transform().localRotation(), start * Quat::axisAngle(Vec3::forward(), -90)),
+              0.0f, 0.05f);
   // Spinning about the local forward axis keeps the forward direction.
   EXPECT_NEAR(engine::distance(spinner.transform().forward(), start * Vec3::forward()), 0.0f, kTol);
 
@@ -223,8 +219,8 @@ TEST_F(TweenTest, ScaleRotationAndSpin) {
   EXPECT_EQ(box.transform().localScale(), (Vec3{3, 1, 2}));
   EXPECT_NEAR(engine::angleBetween(turner.transform().localRotation(), Quat::euler(0, 0, 90)), 0.0f, 0.05f);
   t.frames(30); // one and a half passes: restarting from the start, half a turn on
-  EXPECT_NEAR(engine::angleBetween(spinner.transform().localRotation(),
-                                   start * Quat::axisAngle(Vec3::forward(), 180)), 0.0f, 0.05f);
+  EXPECT_NEAR(engine::angleBetween(spinner.transform().localRotation(), start * Quat::axisAngle(Vec3::forward(), 180)),
+              0.0f, 0.05f);
   EXPECT_TRUE(spin.isActive());
 }
 

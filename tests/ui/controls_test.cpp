@@ -110,8 +110,12 @@ TEST_F(UiTest, SliderClampsAndRoundsAndNotifiesOnChangesOnly) {
     float input, expected;
   };
   const Case cases[] = {
-      {false, 2.5f, 2.5f}, {false, 12, 10}, {false, -3, 0}, {true, 2.4f, 2}, {true, 2.6f, 3},
-      {true, 3.4f, 3},  // rounds to the value it has: no notification
+      {false, 2.5f, 2.5f},
+      {false, 12, 10},
+      {false, -3, 0},
+      {true, 2.4f, 2},
+      {true, 2.6f, 3},
+      {true, 3.4f, 3}, // rounds to the value it has: no notification
       {false, std::numeric_limits<float>::quiet_NaN(), 0},
   };
   Slider& slider = box(canvas("Canvas"), "Volume", {0, 0, 100, 20}).addComponent<Slider>();

@@ -55,9 +55,16 @@ TEST_F(UiTest, BoxesAreLaidOutFromAnchorsPivotAndSize) {
          r.sizeDelta = {10, 0};
        },
        {95, 50, 210, 200}},
-      {"place at the upper-left corner", [](RectTransform& r) { r.place({0, 1}, {20, -10}, {60, 30}); },
+      {"place at the upper-left corner",
+       [](RectTransform& r) {
+         r.place({0, 1}, {20, -10}, {60, 30});
+       },
        {120, 210, 60, 30}},
-      {"place at the centre", [](RectTransform& r) { r.place({0.5f, 0.5f}, {0, 0}, {60, 30}); }, {270, 135, 60, 30}},
+      {"place at the centre",
+       [](RectTransform& r) {
+         r.place({0.5f, 0.5f}, {0, 0}, {60, 30});
+       },
+       {270, 135, 60, 30}},
       {"stretchFull", [](RectTransform& r) { r.stretchFull(); }, {100, 50, 400, 200}},
       {"stretch with edge offsets",
        [](RectTransform& r) {

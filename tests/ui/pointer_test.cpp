@@ -46,7 +46,8 @@ TEST_P(UiBlocking, PressReachesOnlyWhatTakesIt) {
 const BlockCase kBlockCases[] = {
     {"NothingInTheWay", [](UiTest&, SceneObject&, SceneObject&, Button&) {}, {"High"}},
     {"NonInteractableButtonSwallowsThePress",
-     [](UiTest&, SceneObject&, SceneObject&, Button& high) { high.interactable = false; }, {}},
+     [](UiTest&, SceneObject&, SceneObject&, Button& high) { high.interactable = false; },
+     {}},
     {"GroupNotInteractable",
      [](UiTest&, SceneObject&, SceneObject& group, Button&) { group.addComponent<CanvasGroup>().interactable = false; },
      {}},
@@ -62,11 +63,14 @@ const BlockCase kBlockCases[] = {
      },
      {"Low"}},
     {"InactiveButtonIsIgnored",
-     [](UiTest&, SceneObject&, SceneObject&, Button& high) { high.object().setActive(false); }, {"Low"}},
-    {"InactiveParentHidesIt", [](UiTest&, SceneObject&, SceneObject& group, Button&) { group.setActive(false); },
+     [](UiTest&, SceneObject&, SceneObject&, Button& high) { high.object().setActive(false); },
+     {"Low"}},
+    {"InactiveParentHidesIt",
+     [](UiTest&, SceneObject&, SceneObject& group, Button&) { group.setActive(false); },
      {"Low"}},
     {"DestroyedButtonIsIgnored",
-     [](UiTest& f, SceneObject&, SceneObject&, Button& high) { f.t.world.destroy(high.object()); }, {"Low"}},
+     [](UiTest& f, SceneObject&, SceneObject&, Button& high) { f.t.world.destroy(high.object()); },
+     {"Low"}},
     {"ImageAboveBlocks",
      [](UiTest& f, SceneObject& root, SceneObject&, Button&) {
        f.image(root, "Cover", {0, 0, 1280, 720});

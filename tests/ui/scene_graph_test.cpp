@@ -148,7 +148,7 @@ TEST_F(UiTest, AHeldButtonIsDrawnSqueezedThenEasesBackWithoutMovingItsHits) {
   const Vec2 centre = held.apply({200, 150});
   EXPECT_NEAR(centre.x, 200, 1e-3f);
   EXPECT_NEAR(centre.y, 150, 1e-3f);
-  EXPECT_EQ(ui.drawnAffineOf(label), held); // its label shrinks with it
+  EXPECT_EQ(ui.drawnAffineOf(label), held);        // its label shrinks with it
   EXPECT_TRUE(ui.screenAffineOf(rt).isIdentity()); // the pointer still meets the laid-out box
   // Released by a corner, inside the laid-out box but outside the squeezed one: still a click.
   release({299, 199});

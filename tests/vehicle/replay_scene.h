@@ -36,7 +36,8 @@ inline std::vector<std::uint64_t> replay(const std::vector<InputFrame>& log) {
   VehicleWorld v([&](World& w) {
     makeFloor(w, {300, 1, 300});
     for (int i = 0; i < 6; ++i) {
-      SceneObject& box = makeBox(w, "Crate" + std::to_string(i), {-6.0f + 2.5f * static_cast<float>(i), 0.6f, 25}, {1, 1, 1});
+      SceneObject& box =
+          makeBox(w, "Crate" + std::to_string(i), {-6.0f + 2.5f * static_cast<float>(i), 0.6f, 25}, {1, 1, 1});
       box.addComponent<engine::RigidBody>().mass = 40;
     }
     CarOptions opt;

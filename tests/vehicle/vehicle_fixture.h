@@ -98,8 +98,8 @@ struct CarOptions {
   Vec3 position{0, 0, 0}; // where the car's origin goes; y = 0 puts the tyres on a floor at y = 0
   Quat rotation{};
   Vec3 velocity{};
-  bool onGround = true;   // lift the origin so the tyres touch a surface at `position`
-  bool engine = false;    // a bare VehicleEngine, running, full input
+  bool onGround = true; // lift the origin so the tyres touch a surface at `position`
+  bool engine = false;  // a bare VehicleEngine, running, full input
   float strength = 1;
   Gearing gearing = Gearing::None;
   bool hover = false;

@@ -77,7 +77,8 @@ struct ImpactScene {
   }
 
   // One fixed step that reads a hit of `dv` m/s from `other` (a frontal hit unless `normal` says else).
-  void step(float dv = 0, engine::Collider* other = nullptr, Vec3 normal = {0, 0, -1}, engine::Collider* own = nullptr) {
+  void step(float dv = 0, engine::Collider* other = nullptr, Vec3 normal = {0, 0, -1},
+            engine::Collider* own = nullptr) {
     std::vector<engine::ContactReport> reports;
     if (dv > 0) {
       // Split over two contact points, as a flat face gives.

@@ -77,7 +77,8 @@ TEST_F(VehicleStunts, FlipAboutTheRulesAxisAddsBoost) {
                           flipRule("Barrel roll", {0, 0, 1}, 1, 1)};
   });
   d.car.root->setPitch(1); // nose up, over backwards
-  int stepsInAir = d.v->stepsWhile(10 * 50, [&] { return d.car.root->groundedWheels() == 0 && d.car.position().y > 2; });
+  int stepsInAir =
+      d.v->stepsWhile(10 * 50, [&] { return d.car.root->groundedWheels() == 0 && d.car.position().y > 2; });
   ASSERT_LT(stepsInAir, 10 * 50);
   int flips = d.car.stunts->flips();
   EXPECT_GE(flips, 1);
@@ -123,7 +124,8 @@ TEST_F(VehicleStunts, FlipOutsideThePrecisionDoesNotCount) {
 }
 
 TEST_F(VehicleStunts, BoostNeverPassesMaxBoost) {
-  Drop d = drop(4, [] { StuntRules::jumpBoostAdd = 5; }, 0.5f, 1);
+  Drop d = drop(
+      4, [] { StuntRules::jumpBoostAdd = 5; }, 0.5f, 1);
   d.v->steps(2 * 50);
   EXPECT_EQ(d.car.stunts->jumps(), 1);
   EXPECT_EQ(d.car.engine->boost, 1);

@@ -69,14 +69,10 @@ TEST_F(SampleTest, TypicalPathThroughTheWidgets) {
     std::vector<WidgetName> stack;
   };
   const std::vector<Step> steps = {
-      {MainMenu, "SettingsButton", {Setting, MainMenu}},
-      {Setting, "AudioButton", {AudioSetting, Setting, MainMenu}},
-      {AudioSetting, "CloseButton", {Setting, MainMenu}},
-      {Setting, "GameButton", {GameSetting, Setting, MainMenu}},
-      {GameSetting, "CloseButton", {Setting, MainMenu}},
-      {Setting, "CloseButton", {MainMenu}},
-      {MainMenu, "MiniGameButton", {MiniGame, MainMenu}},
-      {MiniGame, "CloseButton", {MainMenu}},
+      {MainMenu, "SettingsButton", {Setting, MainMenu}},  {Setting, "AudioButton", {AudioSetting, Setting, MainMenu}},
+      {AudioSetting, "CloseButton", {Setting, MainMenu}}, {Setting, "GameButton", {GameSetting, Setting, MainMenu}},
+      {GameSetting, "CloseButton", {Setting, MainMenu}},  {Setting, "CloseButton", {MainMenu}},
+      {MainMenu, "MiniGameButton", {MiniGame, MainMenu}}, {MiniGame, "CloseButton", {MainMenu}},
   };
   ASSERT_EQ(stack(), std::vector<WidgetName>{MainMenu});
   for (const Step& s : steps) {
@@ -163,7 +159,9 @@ struct PopUpTest : ::testing::Test, WidgetScene {
       return o;
     });
   }
-  engine::Button& closeOf(Widget& popUp) { return *popUp.object().findChild("CloseButton")->getComponent<engine::Button>(); }
+  engine::Button& closeOf(Widget& popUp) {
+    return *popUp.object().findChild("CloseButton")->getComponent<engine::Button>();
+  }
 };
 
 TEST_F(PopUpTest, CloseButtonPopsTheTopUntilReset) {

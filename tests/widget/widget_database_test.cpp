@@ -86,7 +86,8 @@ TEST(WidgetDatabaseFile, ReadsEntriesInStoredOrderWithRepeatedIds) {
     {"Id": "MiniGame", "perfabPath": "Widgets/MiniGame", "PoolOnLoad": false},
     {"Id": "MainMenu", "perfabPath": "Widgets/MainMenu", "PoolOnLoad": true},
     {"Id": "MiniGame", "perfabPath": "Widgets/Other", "PoolOnLoad": true}
-  ]})", faults);
+  ]})",
+                                            faults);
   EXPECT_TRUE(faults.empty());
   EXPECT_EQ(db.GetDatabase(), (std::vector<WidgetData>{{WidgetName::MiniGame, "Widgets/MiniGame", false},
                                                        {WidgetName::MainMenu, "Widgets/MainMenu", true},
@@ -115,7 +116,8 @@ TEST(WidgetDatabaseFile, FaultsNameTheFileAndTheField) {
        "WidgetDatabase.json: database[0].perfabPath: expected a resource path"},
       {R"({"database": [{"Id": "Setting", "perfabPath": "P", "PoolOnLoad": "yes"}]})",
        "WidgetDatabase.json: database[0].PoolOnLoad: expected true or false"},
-      {R"({"database": [{"Id": "Setting", "perfabPath": "P"}]})", "WidgetDatabase.json: database[0].PoolOnLoad: missing"},
+      {R"({"database": [{"Id": "Setting", "perfabPath": "P"}]})",
+       "WidgetDatabase.json: database[0].PoolOnLoad: missing"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> faults;
@@ -131,7 +133,8 @@ TEST(WidgetDatabaseFile, OneFaultyEntryEmptiesTheWholeDatabase) {
   WidgetDatabase db = WidgetDatabase::Parse(R"({"database": [
     {"Id": "Setting", "perfabPath": "P", "PoolOnLoad": true},
     {"Id": "Setting", "perfabPath": "P", "PoolOnLoad": 1}
-  ]})", faults);
+  ]})",
+                                            faults);
   EXPECT_EQ(faults, std::vector<std::string>{"WidgetDatabase.json: database[1].PoolOnLoad: expected true or false"});
   EXPECT_EQ(db.COUNT(), 0);
 }

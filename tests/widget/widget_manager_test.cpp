@@ -11,10 +11,10 @@ namespace {
 using engine::LogLevel;
 
 // The ids of the test database, by what their entries make of them.
-constexpr WidgetName kPooled = WidgetName::MainMenu;       // pooled, hide tween of 0.5 s
-constexpr WidgetName kTweened = WidgetName::Setting;       // destroyed, hide tween of 0.5 s
-constexpr WidgetName kPlain = WidgetName::AudioSetting;    // destroyed, no tween settings
-constexpr WidgetName kPooledPlain = WidgetName::GameSetting; // pooled, no tween settings
+constexpr WidgetName kPooled = WidgetName::MainMenu;            // pooled, hide tween of 0.5 s
+constexpr WidgetName kTweened = WidgetName::Setting;            // destroyed, hide tween of 0.5 s
+constexpr WidgetName kPlain = WidgetName::AudioSetting;         // destroyed, no tween settings
+constexpr WidgetName kPooledPlain = WidgetName::GameSetting;    // pooled, no tween settings
 constexpr WidgetName kBrokenTemplate = WidgetName::SaveSetting; // its template is not registered
 constexpr WidgetName kNoEntry = WidgetName::MiniGame;
 

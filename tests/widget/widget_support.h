@@ -70,14 +70,15 @@ inline void writeFile(const std::filesystem::path& file, const std::string& text
 // templates of counting widgets registered by the test.
 struct WidgetScene {
   TestWorld t{[](engine::World& w) {
-    SceneObject& canvas = w.createObject("Canvas");
-    canvas.setTag("Parent");
-    canvas.addComponent<engine::Canvas>();
-    w.createObject("Manager").addComponent<WidgetManager>();
-  }, [](engine::World& w) {
-    addGameServices(w);
-    w.addSystem(std::make_unique<engine::TweenSystem>());
-  }};
+                SceneObject& canvas = w.createObject("Canvas");
+                canvas.setTag("Parent");
+                canvas.addComponent<engine::Canvas>();
+                w.createObject("Manager").addComponent<WidgetManager>();
+              },
+              [](engine::World& w) {
+                addGameServices(w);
+                w.addSystem(std::make_unique<engine::TweenSystem>());
+              }};
   engine::ResourceSystem& resources = t.world.addSystem(std::make_unique<engine::ResourceSystem>(testAssetFolder()));
 
   WidgetManager& manager() { return *WidgetManager::Instance(t.world); }

@@ -169,9 +169,8 @@ TEST_F(WidgetTest, EventsRunBeforeActivationAndBeforeTheHideTweens) {
   ui_object.setActive(false);
   std::vector<std::string> journal;
   widget.OnShow.addRuntime([&] { journal.push_back(std::string("show, active ") + (shown() ? "yes" : "no")); });
-  widget.OnHide.addRuntime([&] {
-    journal.push_back("hide, tweens " + std::to_string(TweenSystem::of(t.world).activeCount()));
-  });
+  widget.OnHide.addRuntime(
+      [&] { journal.push_back("hide, tweens " + std::to_string(TweenSystem::of(t.world).activeCount())); });
   widget.Show(false);
   widget.Hide(true);
   EXPECT_EQ(journal, (std::vector<std::string>{"show, active no", "hide, tweens 0"}));

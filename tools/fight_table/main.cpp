@@ -3,7 +3,6 @@
 // and what went wrong with the cars on the way (jumps, sinking, cars left stranded, the hardest hits).
 
 #include "app/game_app.h"
-#include "table_support.h"
 #include "driving/car_placement.h"
 #include "driving/driver_difficulty.h"
 #include "game_flow/car_root.h"
@@ -15,15 +14,16 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/store/memory_store.h"
 #include "platform/vehicle/vehicle_engine.h"
+#include "table_support.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,9 +47,9 @@ struct CarWatch {
   std::uint64_t lastPlacements = 0;
   bool seen = false;
   float lastHealth = 1;
-  int jumps = 0;       // moves in a frame beyond what its speed allows, with no reset
-  int belowFloor = 0;  // frames below the floor
-  float stranded = 0;  // (s) longest time with no wheel down, upright and slow
+  int jumps = 0;      // moves in a frame beyond what its speed allows, with no reset
+  int belowFloor = 0; // frames below the floor
+  float stranded = 0; // (s) longest time with no wheel down, upright and slow
   float strandedNow = 0;
   float biggestHit = 0; // share of health lost in one frame
   int resets = 0;
@@ -178,8 +178,9 @@ bool playFight(int level, int difficulty, int car, bool autopilot, Result& r, st
       auto* e = activeEnemy(w);
       if (p && e) {
         Vec3 a = p->object().transform().position(), b = e->transform().position();
-        std::printf("  t %5.1f player (%6.1f %5.1f %6.1f) up %.2f  enemy (%6.1f %5.1f %6.1f) up %.2f\n", w.gameTime() - start,
-                    a.x, a.y, a.z, p->object().transform().up().y, b.x, b.y, b.z, e->transform().up().y);
+        std::printf("  t %5.1f player (%6.1f %5.1f %6.1f) up %.2f  enemy (%6.1f %5.1f %6.1f) up %.2f\n",
+                    w.gameTime() - start, a.x, a.y, a.z, p->object().transform().up().y, b.x, b.y, b.z,
+                    e->transform().up().y);
       }
     }
   }
@@ -281,8 +282,8 @@ int main(int argc, char** argv) {
     for (int k = 0; k < 2; ++k) {
       const Tally& t = tally[d][k];
       if (t.fights == 0) continue;
-      std::printf("%-6s %-9s the player won %2d of %2d, mean length %5.1f s\n", names[d], k ? "autopilot" : "idle", t.wins,
-                  t.fights, t.time / t.fights);
+      std::printf("%-6s %-9s the player won %2d of %2d, mean length %5.1f s\n", names[d], k ? "autopilot" : "idle",
+                  t.wins, t.fights, t.time / t.fights);
     }
   }
   return faults == 0 ? 0 : 1;

@@ -3,13 +3,13 @@
 // clock and the winner's margin over the other car.
 
 #include "app/game_app.h"
-#include "table_support.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/race_tracker.h"
 #include "game_flow/timer.h"
 #include "harness/scenario_runner.h"
 #include "platform/engine/world.h"
 #include "platform/store/memory_store.h"
+#include "table_support.h"
 
 #include <cstdio>
 #include <iostream>
@@ -29,10 +29,10 @@ constexpr const char* kUsage =
 
 struct Result {
   std::string outcome;
-  double time = 0;     // (s) game time from the level's start
+  double time = 0; // (s) game time from the level's start
   int stars = 0;
-  float left = 0;      // (s) on the clock at the end
-  double margin = 0;   // (s) how far behind the loser was when the winner finished
+  float left = 0;    // (s) on the clock at the end
+  double margin = 0; // (s) how far behind the loser was when the winner finished
   int playerLap = 0, rivalLap = 0;
 };
 

@@ -9,9 +9,9 @@
 #include "game_flow/game_play_ui.h"
 #include "game_flow/timer.h"
 #include "game_flow/ui_manager.h"
+#include "heap_probe.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/vehicle/vehicle_engine.h"
-#include "heap_probe.h"
 
 #include <array>
 
@@ -35,7 +35,8 @@ StoredProgress readProgress(const engine::KeyValueStore& store) {
   p.level = store.getInt(AppConstants::LEVEL);
   p.score = store.getInt(AppConstants::TOTAL_SCORE);
   for (std::size_t i = 0; i < p.stars.size(); ++i) p.stars[i] = store.getInt(starKeys()[i]);
-  for (std::size_t i = 0; i < p.owned.size(); ++i) p.owned[i] = CarTable::isOwned(StoredValues(store), static_cast<int>(i));
+  for (std::size_t i = 0; i < p.owned.size(); ++i)
+    p.owned[i] = CarTable::isOwned(StoredValues(store), static_cast<int>(i));
   return p;
 }
 

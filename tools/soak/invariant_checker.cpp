@@ -328,9 +328,9 @@ std::optional<Violation> InvariantChecker::checkCarMoves(const Observation& now)
     ++carMovesCompared_;
     closestCarMove_ = std::max(closestCarMove_, moved / allowed);
     if (moved <= allowed) continue;
-    return broken(Rule::CarJump, car.name + " moved " + number(moved) + " m " + placeOf(*was) + " -> " +
-                                     placeOf(car) + " in " + number(frameTime) + " s at " + number(was->speed) +
-                                     " -> " + number(car.speed) + " m/s, more than the " + number(allowed) +
+    return broken(Rule::CarJump, car.name + " moved " + number(moved) + " m " + placeOf(*was) + " -> " + placeOf(car) +
+                                     " in " + number(frameTime) + " s at " + number(was->speed) + " -> " +
+                                     number(car.speed) + " m/s, more than the " + number(allowed) +
                                      " m allowed, not put down by a rule");
   }
   return std::nullopt;

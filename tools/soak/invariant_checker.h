@@ -118,8 +118,7 @@ private:
   std::optional<Violation> checkProgress(const Observation& now, const FrameContext& frame);
   std::optional<Violation> checkStars(const StoredProgress& was, const StoredProgress& now, bool inWin);
   std::optional<Violation> checkLevel(const StoredProgress& was, const StoredProgress& now, bool inWin);
-  std::optional<Violation> checkScore(const StoredProgress& was, const StoredProgress& now,
-                                      const FrameContext& frame);
+  std::optional<Violation> checkScore(const StoredProgress& was, const StoredProgress& now, const FrameContext& frame);
   std::optional<Violation> checkSceneObjects(const Observation& now);
   std::optional<Violation> checkMemory(const Observation& now);
   std::optional<Violation> checkPause(const Observation& now);

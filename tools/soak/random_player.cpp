@@ -30,34 +30,34 @@ struct LabelWeight {
 
 // How likely each button is, against 0.5 for any other; the ones that move play on weigh most.
 constexpr LabelWeight kWeights[] = {
-    {SN::MAIN_MENU, "Play", 8},          {SN::MAIN_MENU, "Settings", 1},
-    {SN::MAIN_MENU, "Exit", 0.02},       {SN::MAIN_MENU, "Rate Us", 0.2},
-    {SN::MAIN_MENU, "More Games", 0.2},  {SN::SELECTION_MENU, "Fight", 3},
-    {SN::SELECTION_MENU, "Race", 3},     {SN::SELECTION_MENU, "Free Play", 1.5},
-    {SN::SELECTION_MENU, "Next", 2.5},   {SN::SELECTION_MENU, "Previous", 1.5},
-    {SN::SELECTION_MENU, "Buy", 5},      {SN::SELECTION_MENU, "Select", 3},
-    {SN::SELECTION_MENU, "Back", 0.3},   {SN::SELECTION_MENU, "Free Score", 1.5},
-    {SN::SELECTION_MENU, "OK", 4},       {SN::LEVEL_SELECTION, "Back", 0.3},
-    {SN::SETTINGS, "Menu", 2},           {SN::GAME_PLAY, "Got it", 6},
-    {SN::GAME_PLAY, "Pause", 0.5},       {SN::GAME_PLAY, "Camera", 0.5},
-    {SN::GAME_PLAY, "Controls", 0.5},    {SN::PAUSE, "Resume", 6},
-    {SN::PAUSE, "Restart", 1.5},         {SN::PAUSE, "Menu", 1},
-    {SN::LEVEL_COMPLETE, "Next", 6},     {SN::LEVEL_COMPLETE, "Restart", 1.5},
-    {SN::LEVEL_COMPLETE, "Menu", 1.5},   {SN::GAME_OVER, "Restart", 4},
+    {SN::MAIN_MENU, "Play", 8},         {SN::MAIN_MENU, "Settings", 1},
+    {SN::MAIN_MENU, "Exit", 0.02},      {SN::MAIN_MENU, "Rate Us", 0.2},
+    {SN::MAIN_MENU, "More Games", 0.2}, {SN::SELECTION_MENU, "Fight", 3},
+    {SN::SELECTION_MENU, "Race", 3},    {SN::SELECTION_MENU, "Free Play", 1.5},
+    {SN::SELECTION_MENU, "Next", 2.5},  {SN::SELECTION_MENU, "Previous", 1.5},
+    {SN::SELECTION_MENU, "Buy", 5},     {SN::SELECTION_MENU, "Select", 3},
+    {SN::SELECTION_MENU, "Back", 0.3},  {SN::SELECTION_MENU, "Free Score", 1.5},
+    {SN::SELECTION_MENU, "OK", 4},      {SN::LEVEL_SELECTION, "Back", 0.3},
+    {SN::SETTINGS, "Menu", 2},          {SN::GAME_PLAY, "Got it", 6},
+    {SN::GAME_PLAY, "Pause", 0.5},      {SN::GAME_PLAY, "Camera", 0.5},
+    {SN::GAME_PLAY, "Controls", 0.5},   {SN::PAUSE, "Resume", 6},
+    {SN::PAUSE, "Restart", 1.5},        {SN::PAUSE, "Menu", 1},
+    {SN::LEVEL_COMPLETE, "Next", 6},    {SN::LEVEL_COMPLETE, "Restart", 1.5},
+    {SN::LEVEL_COMPLETE, "Menu", 1.5},  {SN::GAME_OVER, "Restart", 4},
     {SN::GAME_OVER, "Menu", 2},
 };
 constexpr double kOtherWeight = 0.5;
-constexpr double kMistake = 0.07;  // a tap on any button at all
-constexpr double kBareTap = 0.02;  // a tap anywhere on the screen
+constexpr double kMistake = 0.07;          // a tap on any button at all
+constexpr double kBareTap = 0.02;          // a tap anywhere on the screen
 constexpr double kAwayChance = 1.0 / 4000; // a frame's chance that the game goes to the background
 
 // On the way out: the buttons that lead to the main menu's Exit, and the mode panel's, which must
 // be passed; anything else is still tapped now and then.
 constexpr LabelWeight kLeaving[] = {
-    {SN::MAIN_MENU, "Exit", 30},         {SN::SELECTION_MENU, "Back", 6}, {SN::SELECTION_MENU, "OK", 4},
-    {SN::SELECTION_MENU, "Fight", 1},    {SN::SELECTION_MENU, "Race", 1}, {SN::SELECTION_MENU, "Free Play", 1},
-    {SN::LEVEL_SELECTION, "Back", 6},    {SN::SETTINGS, "Menu", 6},       {SN::PAUSE, "Menu", 8},
-    {SN::LEVEL_COMPLETE, "Menu", 8},     {SN::GAME_OVER, "Menu", 8},
+    {SN::MAIN_MENU, "Exit", 30},      {SN::SELECTION_MENU, "Back", 6}, {SN::SELECTION_MENU, "OK", 4},
+    {SN::SELECTION_MENU, "Fight", 1}, {SN::SELECTION_MENU, "Race", 1}, {SN::SELECTION_MENU, "Free Play", 1},
+    {SN::LEVEL_SELECTION, "Back", 6}, {SN::SETTINGS, "Menu", 6},       {SN::PAUSE, "Menu", 8},
+    {SN::LEVEL_COMPLETE, "Menu", 8},  {SN::GAME_OVER, "Menu", 8},
 };
 constexpr double kLeavingOther = 0.1;
 
@@ -169,7 +169,7 @@ void RandomPlayer::startLevel() {
   GameManager* state = observer_.gameState();
   const bool freePlay = state && state->gameMode == GAME_MODE::FreePlay;
   // Free play has no clock to end it; elsewhere the clock does, unless the player gives up first.
-  giveUpAfter_ = freePlay              ? random_.uniform(30, 180)
+  giveUpAfter_ = freePlay               ? random_.uniform(30, 180)
                  : random_.chance(0.12) ? random_.uniform(5, 80)
                                         : random_.uniform(kLevelCap - 40, kLevelCap);
   driving_ = static_cast<Driving>(random_.weighted({0.45, 0.35, 0.2}));
@@ -228,9 +228,7 @@ void RandomPlayer::shuffleAdverts() {
   adverts_.setRewardedResult(kResults[random_.weighted({0.5, 0.25, 0.25})]);
 }
 
-void RandomPlayer::turnDevice() {
-  app_.setScreenSize(kScreens[random_.below(std::size(kScreens))]);
-}
+void RandomPlayer::turnDevice() { app_.setScreenSize(kScreens[random_.below(std::size(kScreens))]); }
 
 void RandomPlayer::react(int fastest, int slowest) { wait_ = random_.between(fastest, slowest); }
 

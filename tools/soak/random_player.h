@@ -1,7 +1,7 @@
 #pragma once
 
-#include "observation.h"
 #include "game_flow/screen_name.h"
+#include "observation.h"
 #include "platform/engine/math.h"
 
 #include <string>
@@ -74,14 +74,14 @@ private:
   AdvertDesk& adverts_;
   const GameObserver& observer_;
   bool leaving_ = false;
-  int wait_ = 0;            // frames before the next decision
+  int wait_ = 0; // frames before the next decision
   bool levelRunning_ = false;
   Driving driving_ = Driving::Idle;
-  int pedalsFor_ = 0;       // frames before new random pedals
-  double levelStart_ = 0;   // (s) game time when the HUD started
-  double giveUpAfter_ = 0;  // (s) of game time in the level
+  int pedalsFor_ = 0;      // frames before new random pedals
+  double levelStart_ = 0;  // (s) game time when the HUD started
+  double giveUpAfter_ = 0; // (s) of game time in the level
   bool givingUp_ = false;
-  bool away_ = false;       // the game is in the background
+  bool away_ = false;                    // the game is in the background
   std::vector<std::string> releaseNext_; // buttons held for one frame
 };
 

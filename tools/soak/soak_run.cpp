@@ -138,8 +138,8 @@ SoakRun::Outcome SoakRun::session(int index) {
     failureContext_ = whereTheGameIs(app, observer);
     report(v, index, frames, app.world().gameTime());
     if (recorder && recorder->finish(error)) {
-      err_ << "  the session is recorded in " << options_.record->string()
-           << "; 'roadbrawl_soak --replay " << options_.record->string() << "' plays it back\n";
+      err_ << "  the session is recorded in " << options_.record->string() << "; 'roadbrawl_soak --replay "
+           << options_.record->string() << "' plays it back\n";
     }
     return Outcome::Broken;
   };
@@ -215,8 +215,8 @@ SoakRun::Outcome SoakRun::session(int index) {
 void SoakRun::report(const Violation& v, int session, std::uint64_t sessionFrame, double gameTime) const {
   err_ << "soak: rule broken: " << nameOf(v.rule) << ": " << v.seen << "\n"
        << "  seed " << options_.seed << ", session " << session << ", frame " << sessionFrame
-       << " of the session (frame " << totals_.frames + sessionFrame << " of the run), game time "
-       << seconds(gameTime) << "\n"
+       << " of the session (frame " << totals_.frames + sessionFrame << " of the run), game time " << seconds(gameTime)
+       << "\n"
        << "  " << failureContext_ << "\n"
        << "  run it again: roadbrawl_soak --seed " << options_.seed;
   if (options_.levels > 0) err_ << " --levels " << options_.levels;
@@ -228,12 +228,14 @@ void SoakRun::report(const Violation& v, int session, std::uint64_t sessionFrame
 void SoakRun::summary() const {
   const SoakTotals& t = totals_;
   const bool toleratedBroke = checker_.toleratedBreaks() > 0;
-  out_ << "soak: seed " << options_.seed << ": every " << (toleratedBroke ? "other " : "") << "rule held over " << t.levelsEnded() << " levels (" << t.won
-       << " won, " << t.lost << " lost, " << t.givenUp << " given up) in " << t.sessions << " sessions, " << t.frames
-       << " frames, " << seconds(t.gameTime) << " of game time, " << t.loads << " scene loads";
+  out_ << "soak: seed " << options_.seed << ": every " << (toleratedBroke ? "other " : "") << "rule held over "
+       << t.levelsEnded() << " levels (" << t.won << " won, " << t.lost << " lost, " << t.givenUp << " given up) in "
+       << t.sessions << " sessions, " << t.frames << " frames, " << seconds(t.gameTime) << " of game time, " << t.loads
+       << " scene loads";
   if (t.cutOff > 0) out_ << "; " << t.cutOff << " sessions cut off at " << kSessionFrameCap << " frames";
   out_ << "\n";
-  out_ << "soak: " << checker_.framesUnderPause() << " frames under the pause screen, each the same as the one before\n";
+  out_ << "soak: " << checker_.framesUnderPause()
+       << " frames under the pause screen, each the same as the one before\n";
   out_ << "soak: " << checker_.carMovesCompared() << " moves of a car held to its speed, the largest "
        << percent(checker_.closestCarMove()) << " of what it was allowed, and " << checker_.carPlacements()
        << " put down by a rule";

@@ -19,7 +19,7 @@ struct SoakOptions {
   int sessions = 0; // stop after this many sessions; 0: no limit
   std::optional<std::filesystem::path> record; // each session is recorded here, over the last one
   bool verbose = false;                        // a line for every level and session
-  std::vector<Rule> tolerate; // known to break: counted, not reported (see InvariantChecker::tolerate)
+  std::vector<Rule> tolerate;                  // known to break: counted, not reported (see InvariantChecker::tolerate)
 };
 
 struct SoakTotals {
@@ -66,7 +66,7 @@ private:
   InvariantChecker checker_;
   SoakTotals totals_;
   std::vector<engine::KeyValueStore::Entry> keptStore_;
-  std::string failureContext_; // where the game was when a rule broke
+  std::string failureContext_;                 // where the game was when a rule broke
   std::map<Rule, std::string> firstTolerated_; // where
 };
 

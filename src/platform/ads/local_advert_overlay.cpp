@@ -76,7 +76,8 @@ LocalAdvertOverlay LocalAdvertOverlay::build(World& world, const LocalAdvertLook
       .alignment = TextAlignment::MiddleLeft;
   label(world, panel, "Title", look.advert.title, kTop, {0, -60}, {740, 70}, 36);
   label(world, panel, "Pitch", look.advert.pitch, kCentre, {0, look.rewarded ? 30.0f : 10.0f}, {680, 110}, 26);
-  if (look.rewarded) label(world, panel, "Hint", "Watch to the end to earn your reward", kCentre, {0, -45}, {680, 34}, 22);
+  if (look.rewarded)
+    label(world, panel, "Hint", "Watch to the end to earn your reward", kCentre, {0, -45}, {680, 34}, 22);
 
   LocalAdvertOverlay overlay;
   overlay.root_ = root;

@@ -54,8 +54,13 @@ public:
     auto onClose = [weak = weak_from_this(), serial] {
       if (auto runner = weak.lock()) runner->requestClose(serial);
     };
-    current_ = Advert{std::string(placement), now(), look.duration, std::move(onResult),
-                      LocalAdvertOverlay::build(world_, look, std::move(onClose)), serial, false};
+    current_ = Advert{std::string(placement),
+                      now(),
+                      look.duration,
+                      std::move(onResult),
+                      LocalAdvertOverlay::build(world_, look, std::move(onClose)),
+                      serial,
+                      false};
   }
 
   // Ends the advert whose objects are gone, whose time is up or whose close was pressed, then
@@ -137,7 +142,7 @@ private:
   std::vector<HouseAdvert> adverts_;
   LocalAdvertSettings settings_;
   std::string appId_;
-  std::optional<double> initializedAt_; // (real s)
+  std::optional<double> initializedAt_;                   // (real s)
   std::map<std::string, double, std::less<>> refilledAt_; // when a shown placement is ready again (real s)
   std::optional<Advert> current_;
   std::vector<Report> owed_;

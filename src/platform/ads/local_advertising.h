@@ -15,9 +15,9 @@ namespace rb::engine {
 class LocalAdvertRunner;
 
 struct LocalAdvertSettings {
-  double loadSeconds = 2;          // from initialisation to ready, and again after each show (real s)
-  double interstitialSeconds = 5;  // an interstitial closes by itself after this (real s)
-  double rewardedSeconds = 10;     // a rewarded video must run this long to earn its reward (real s)
+  double loadSeconds = 2;         // from initialisation to ready, and again after each show (real s)
+  double interstitialSeconds = 5; // an interstitial closes by itself after this (real s)
+  double rewardedSeconds = 10;    // a rewarded video must run this long to earn its reward (real s)
   // Every other placement, the default one too, is an interstitial.
   std::vector<std::string> rewardedPlacements{"rewardedVideo"};
   // Above every canvas of the game (its highest is 1), so that the advert covers and blocks it all.

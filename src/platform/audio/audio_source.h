@@ -10,8 +10,8 @@ namespace rb::engine {
 // and its tests see one behaviour everywhere.
 class AudioSource : public Component {
 public:
-  std::string clip;     // name of a sound the audio backend knows
-  float volume = 1;     // 0..1
+  std::string clip; // name of a sound the audio backend knows
+  float volume = 1; // 0..1
   float pitch = 1;
   bool loop = false;
   bool playOnActivate = false;

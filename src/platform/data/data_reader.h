@@ -32,7 +32,9 @@ public:
 
 private:
   const DataValue* member(std::string_view key, bool required);
-  std::string at(std::string_view key) const { return path_.empty() ? std::string(key) : path_ + "." + std::string(key); }
+  std::string at(std::string_view key) const {
+    return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
+  }
 
   const DataValue* value_;
   std::string path_;

@@ -50,7 +50,7 @@ public:
   void setEnabled(bool enabled);
 
   bool isCreated() const { return created_; }
-  bool isActive() const { return active_; }   // between its activation and deactivation steps
+  bool isActive() const { return active_; } // between its activation and deactivation steps
   bool hasStarted() const { return started_; }
 
   // Runs `routine` at once up to its first wait; it then belongs to this component and ends with

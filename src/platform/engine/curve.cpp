@@ -16,9 +16,7 @@ Curve Curve::easeInOut(float t0, float v0, float t1, float v1) {
   return Curve({Keyframe{t0, v0, 0, 0}, Keyframe{t1, v1, 0, 0}});
 }
 
-void Curve::addKey(Keyframe key) {
-  keys_.insert(std::upper_bound(keys_.begin(), keys_.end(), key, earlier), key);
-}
+void Curve::addKey(Keyframe key) { keys_.insert(std::upper_bound(keys_.begin(), keys_.end(), key, earlier), key); }
 
 float Curve::evaluate(float t) const {
   if (keys_.empty()) return 0;

@@ -11,7 +11,7 @@ struct FrameAdvance {
 // The timing policy of the main loop, kept apart from the scene so it can be tested alone.
 class FrameClock {
 public:
-  static constexpr double kFixedStep = 0.02;   // game time per fixed step (s)
+  static constexpr double kFixedStep = 0.02;         // game time per fixed step (s)
   static constexpr double kMaxRealDelta = 1.0 / 3.0; // a longer stall is not caught up (s)
   static constexpr int kMaxFixedStepsPerFrame = 17;
 

@@ -122,9 +122,9 @@ private:
   bool activeSelf_ = true;
   bool destroyed_ = false;
   bool keepAlive_ = false;
-  bool live_ = false;       // part of the running scene (not being built or copied)
-  int activating_ = 0;      // inside its own activation walk
-  int deactivating_ = 0;    // inside its own deactivation walk
+  bool live_ = false;          // part of the running scene (not being built or copied)
+  int activating_ = 0;         // inside its own activation walk
+  int deactivating_ = 0;       // inside its own deactivation walk
   std::uint64_t orderKey_ = 0; // position in scene order, refreshed when first-frame steps are sorted
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;

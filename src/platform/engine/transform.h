@@ -26,9 +26,9 @@ public:
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void setLocalEulerAngles(Vec3 deg) { localRotation_ = Quat::euler(deg); }
 
-  Vec3 position() const;            // world space
+  Vec3 position() const; // world space
   void setPosition(Vec3 world);
-  Quat rotation() const;            // world space
+  Quat rotation() const; // world space
   void setRotation(Quat world);
   Vec3 eulerAngles() const { return rotation().eulerAngles(); }
   void setEulerAngles(Vec3 deg) { setRotation(Quat::euler(deg)); }

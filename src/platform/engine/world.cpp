@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
-#include <memory>
 #include <exception>
+#include <memory>
 #include <typeinfo>
 
 namespace rb::engine {
@@ -260,7 +260,9 @@ std::string readableName(const std::type_info& type) {
 
 // A missing system is a fault of the set-up, never of the player's files: there is no way on.
 void World::missingSystem(const std::type_info& type) const {
-  std::fprintf(stderr, "roadbrawl: the world has no %s system; every system the game uses is installed in app/game_systems.cpp, and a test must add the ones it needs\n",
+  std::fprintf(stderr,
+               "roadbrawl: the world has no %s system; every system the game uses is installed in "
+               "app/game_systems.cpp, and a test must add the ones it needs\n",
                readableName(type).c_str());
   std::fflush(stderr);
   std::abort();

@@ -28,12 +28,12 @@ class System {
 public:
   virtual ~System() = default;
   virtual void onInput(World&) {}
-  virtual void onPhysicsStep(World&) {}     // once per fixed step, after the components' fixed steps
-  virtual void onTriggerEvents(World&) {}   // once per fixed step, after the physics step
+  virtual void onPhysicsStep(World&) {}   // once per fixed step, after the components' fixed steps
+  virtual void onTriggerEvents(World&) {} // once per fixed step, after the physics step
   virtual void onTweens(World&) {}
-  virtual void onRealTime(World&) {}        // after the tweens, whatever the time scale
-  virtual void onDraw(World&) {}            // not in headless runs
-  virtual void onSceneUnloaded(World&) {}   // after the old scene's objects have gone
+  virtual void onRealTime(World&) {}      // after the tweens, whatever the time scale
+  virtual void onDraw(World&) {}          // not in headless runs
+  virtual void onSceneUnloaded(World&) {} // after the old scene's objects have gone
 };
 
 using SceneBuilder = std::function<void(World&)>;

@@ -27,8 +27,8 @@ void RecordingGui::startFrame(Vec2 uiScreenPx) {
 }
 
 const GuiCall* RecordingGui::find(GuiCall::Kind kind, std::string_view text) const {
-  auto it = std::find_if(calls_.begin(), calls_.end(),
-                         [&](const GuiCall& c) { return c.kind == kind && c.text == text; });
+  auto it =
+      std::find_if(calls_.begin(), calls_.end(), [&](const GuiCall& c) { return c.kind == kind && c.text == text; });
   return it == calls_.end() ? nullptr : &*it;
 }
 

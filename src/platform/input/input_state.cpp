@@ -35,7 +35,8 @@ void InputState::latchFrame() {
 }
 
 LatchedInput InputState::latched() const {
-  return {keysThisFrame_, keysHeld_, buttonsThisFrame_, buttonsHeld_, axes_, pointerThisFrame_, touches_, acceleration_, pointer_, focus_};
+  return {keysThisFrame_,    keysHeld_, buttonsThisFrame_, buttonsHeld_, axes_,
+          pointerThisFrame_, touches_,  acceleration_,     pointer_,     focus_};
 }
 
 void InputState::restoreLatched(LatchedInput in) {

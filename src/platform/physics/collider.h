@@ -17,9 +17,9 @@ namespace rb::engine {
 class Collider : public Component {
 public:
   bool isTrigger = false;
-  Vec3 center{};           // local space (m), scaled with the object
-  float friction = 0.6f;   // two touching colliders use the mean of their values
-  float restitution = 0;   // 0 no bounce .. 1 full bounce; mean of the two colliders
+  Vec3 center{};         // local space (m), scaled with the object
+  float friction = 0.6f; // two touching colliders use the mean of their values
+  float restitution = 0; // 0 no bounce .. 1 full bounce; mean of the two colliders
 
 protected:
   Collider() = default;

@@ -19,7 +19,8 @@ std::optional<RayHit> PhysicsSystem::raycast(Vec3 origin, Vec3 direction, float 
   return castRay({origin, origin + dir * reach, layerMask, ignore});
 }
 
-std::optional<RayHit> PhysicsSystem::linecast(Vec3 from, Vec3 to, std::uint32_t layerMask, const RigidBody* ignore) const {
+std::optional<RayHit> PhysicsSystem::linecast(Vec3 from, Vec3 to, std::uint32_t layerMask,
+                                              const RigidBody* ignore) const {
   if (from == to || !finite(from) || !finite(to)) return std::nullopt;
   Vec3 d = to - from;
   float len = d.length();

@@ -13,9 +13,9 @@
 namespace rb::engine {
 
 struct RayHit {
-  Vec3 point;          // world space (m)
-  Vec3 normal;         // world space, unit, of the surface hit
-  float distance = 0;  // (m) from the cast's origin; for a sphere cast, how far the sphere travelled
+  Vec3 point;         // world space (m)
+  Vec3 normal;        // world space, unit, of the surface hit
+  float distance = 0; // (m) from the cast's origin; for a sphere cast, how far the sphere travelled
   Collider* collider = nullptr;
 };
 

@@ -15,9 +15,9 @@ class Collider;
 struct ContactReport {
   Ref<Collider> own;
   Ref<Collider> other;
-  Vec3 point;               // world space (m)
-  Vec3 normal;              // world space, unit, pointing from `other` into this body
-  float normalImpulse = 0;  // (N·s), >= 0; summed over a step: mass × velocity change
+  Vec3 point;              // world space (m)
+  Vec3 normal;             // world space, unit, pointing from `other` into this body
+  float normalImpulse = 0; // (N·s), >= 0; summed over a step: mass × velocity change
   // (m/s) how fast the two bodies closed along the normal before the step: no hit can change
   // their speeds by much more. Infinite where the physics does not tell.
   float approachSpeed = std::numeric_limits<float>::infinity();
@@ -30,14 +30,14 @@ struct ContactReport {
 // body's velocities are those of the game's placing, measured by the step; writes to them are lost.
 class RigidBody : public Component {
 public:
-  float mass = 1;            // (kg)
+  float mass = 1; // (kg)
   bool isKinematic = false;
   bool useGravity = true;
-  Vec3 velocity{};           // world space (m/s), of the centre of mass
-  Vec3 angularVelocity{};    // world space (rad/s)
-  Vec3 centerOfMass{};       // local offset from the object's origin (m), turned with it, not scaled
+  Vec3 velocity{};        // world space (m/s), of the centre of mass
+  Vec3 angularVelocity{}; // world space (rad/s)
+  Vec3 centerOfMass{};    // local offset from the object's origin (m), turned with it, not scaled
   // Per second: each step scales the velocity by 1 / (1 + damping · step length).
-  float linearDamping = 0;   // (1/s)
+  float linearDamping = 0;      // (1/s)
   float angularDamping = 0.05f; // (1/s)
   // Sweeps fast motion so the body cannot pass through thin colliders in one step.
   bool continuousCollision = false;
@@ -45,9 +45,9 @@ public:
   Vec3 inertiaScale{1, 1, 1};
 
   // Accumulated, applied during the next physics step, then cleared. Ignored for kinematic bodies.
-  void addForce(Vec3 worldForce);                          // (N), at the centre of mass
+  void addForce(Vec3 worldForce);                            // (N), at the centre of mass
   void addForceAtPosition(Vec3 worldForce, Vec3 worldPoint); // (N) at a world point (m)
-  void addTorque(Vec3 worldTorque);                        // (N·m)
+  void addTorque(Vec3 worldTorque);                          // (N·m)
 
   // Velocity of a world point moving with the body (m/s).
   Vec3 pointVelocity(Vec3 worldPoint) const;

@@ -25,9 +25,9 @@ struct ViewPoint {
 // A view into the scene from its object's pose, looking along the object's forward axis.
 class Camera : public Component {
 public:
-  float nearClip = 0.3f;    // (m) nothing nearer is drawn
-  float farClip = 1000;     // (m)
-  float fieldOfView = 60;   // (deg) vertical
+  float nearClip = 0.3f;  // (m) nothing nearer is drawn
+  float farClip = 1000;   // (m)
+  float fieldOfView = 60; // (deg) vertical
   // Of several active cameras the one with the highest depth draws the scene.
   int depth = 0;
 

@@ -21,7 +21,7 @@ public:
   float spread = 0.4f;     // share of the speed given at random sideways
   Color startColor{0.5f, 0.5f, 0.5f, 0.8f};
   Color endColor{0.3f, 0.3f, 0.3f, 0};
-  bool additive = false;   // glows (flames) rather than covers (smoke)
+  bool additive = false; // glows (flames) rather than covers (smoke)
 
   void play() { playing_ = true; }
   void stop() { playing_ = false; }

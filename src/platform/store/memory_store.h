@@ -3,8 +3,8 @@
 #include "platform/store/key_value_store.h"
 
 #include <map>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace rb::engine {
 

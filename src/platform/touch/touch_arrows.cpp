@@ -13,7 +13,8 @@ int TouchArrows::sideAt(const UiSystem& ui, Vec2 screenPx) const {
 }
 
 int TouchArrows::count(int side) const {
-  return static_cast<int>(std::count_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.side == side; }));
+  return static_cast<int>(
+      std::count_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.side == side; }));
 }
 
 bool TouchArrows::covers(const UiSystem& ui, Vec2 screenPx) const { return sideAt(ui, screenPx) != 0; }

@@ -20,8 +20,7 @@ public:
 
   TouchArrows() = default;
   // A copy takes the settings, not the fingers holding the original.
-  TouchArrows(const TouchArrows& other)
-      : TouchControl(other), axis(other.axis), left(other.left), right(other.right) {}
+  TouchArrows(const TouchArrows& other) : TouchControl(other), axis(other.axis), left(other.left), right(other.right) {}
 
   std::unique_ptr<Component> clone() const override { return cloneAs(*this); }
   void remapRefs(const RefRemap& remap) override {

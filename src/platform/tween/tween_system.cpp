@@ -22,57 +22,75 @@ TweenHandle TweenSystem::add(SceneObject& object, Tween::Begin begin, float dura
 
 TweenHandle TweenSystem::moveLocal(SceneObject& object, Vec3 to, float duration) {
   Ref<SceneObject> ref(object);
-  return add(object, [ref, to]() -> Tween::Apply {
-    Vec3 from = ref->transform().localPosition();
-    return [ref, from, to](float t) { ref->transform().setLocalPosition(lerp(from, to, t)); };
-  }, duration);
+  return add(
+      object,
+      [ref, to]() -> Tween::Apply {
+        Vec3 from = ref->transform().localPosition();
+        return [ref, from, to](float t) { ref->transform().setLocalPosition(lerp(from, to, t)); };
+      },
+      duration);
 }
 
 TweenHandle TweenSystem::scaleTo(SceneObject& object, Vec3 to, float duration) {
   Ref<SceneObject> ref(object);
-  return add(object, [ref, to]() -> Tween::Apply {
-    Vec3 from = ref->transform().localScale();
-    return [ref, from, to](float t) { ref->transform().setLocalScale(lerp(from, to, t)); };
-  }, duration);
+  return add(
+      object,
+      [ref, to]() -> Tween::Apply {
+        Vec3 from = ref->transform().localScale();
+        return [ref, from, to](float t) { ref->transform().setLocalScale(lerp(from, to, t)); };
+      },
+      duration);
 }
 
 TweenHandle TweenSystem::rotateTo(SceneObject& object, Vec3 eulerDegrees, float duration) {
   Ref<SceneObject> ref(object);
   Quat to = Quat::euler(eulerDegrees);
-  return add(object, [ref, to]() -> Tween::Apply {
-    Quat from = ref->transform().localRotation();
-    return [ref, from, to](float t) { ref->transform().setLocalRotation(slerp(from, to, t)); };
-  }, duration);
+  return add(
+      object,
+      [ref, to]() -> Tween::Apply {
+        Quat from = ref->transform().localRotation();
+        return [ref, from, to](float t) { ref->transform().setLocalRotation(slerp(from, to, t)); };
+      },
+      duration);
 }
 
 TweenHandle TweenSystem::spin(SceneObject& object, float degrees, float duration) {
   Ref<SceneObject> ref(object);
-  return add(object, [ref, degrees]() -> Tween::Apply {
-    Quat from = ref->transform().localRotation();
-    return [ref, from, degrees](float t) {
-      ref->transform().setLocalRotation(from * Quat::axisAngle(Vec3::forward(), degrees * t));
-    };
-  }, duration);
+  return add(
+      object,
+      [ref, degrees]() -> Tween::Apply {
+        Quat from = ref->transform().localRotation();
+        return [ref, from, degrees](float t) {
+          ref->transform().setLocalRotation(from * Quat::axisAngle(Vec3::forward(), degrees * t));
+        };
+      },
+      duration);
 }
 
 TweenHandle TweenSystem::colorTo(Image& image, Color to, float duration) {
   Ref<Image> ref(image);
-  return add(image.object(), [ref, to]() -> Tween::Apply {
-    Color from = ref->color;
-    return [ref, from, to](float t) {
-      if (Image* i = ref.get()) i->color = lerpColor(from, to, t);
-    };
-  }, duration);
+  return add(
+      image.object(),
+      [ref, to]() -> Tween::Apply {
+        Color from = ref->color;
+        return [ref, from, to](float t) {
+          if (Image* i = ref.get()) i->color = lerpColor(from, to, t);
+        };
+      },
+      duration);
 }
 
 TweenHandle TweenSystem::alphaTo(CanvasGroup& group, float to, float duration) {
   Ref<CanvasGroup> ref(group);
-  return add(group.object(), [ref, to]() -> Tween::Apply {
-    float from = ref->alpha;
-    return [ref, from, to](float t) {
-      if (CanvasGroup* g = ref.get()) g->alpha = from + (to - from) * t;
-    };
-  }, duration);
+  return add(
+      group.object(),
+      [ref, to]() -> Tween::Apply {
+        float from = ref->alpha;
+        return [ref, from, to](float t) {
+          if (CanvasGroup* g = ref.get()) g->alpha = from + (to - from) * t;
+        };
+      },
+      duration);
 }
 
 void TweenSystem::cancelAll(SceneObject& object) {

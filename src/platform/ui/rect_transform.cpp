@@ -50,8 +50,8 @@ Affine2 RectTransform::localAffine() const {
   }
   const Rect r = rectInCanvas();
   const Vec2 pivotAt{r.x + r.width * pivot.x, r.y + r.height * pivot.y};
-  return Affine2::translation(pivotAt + Vec2{p.x, p.y}) * Affine2::rotation(degrees) *
-         Affine2::scaling({s.x, s.y}) * Affine2::translation(pivotAt * -1.0f);
+  return Affine2::translation(pivotAt + Vec2{p.x, p.y}) * Affine2::rotation(degrees) * Affine2::scaling({s.x, s.y}) *
+         Affine2::translation(pivotAt * -1.0f);
 }
 
 Affine2 RectTransform::canvasAffine() const {

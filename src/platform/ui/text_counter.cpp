@@ -59,9 +59,7 @@ void TextCounter::notice() {
   seenAny_ = true;
 }
 
-std::string TextCounter::shownText(const Text& text) const {
-  return text.text == seen_ ? shownFor(seen_) : text.text;
-}
+std::string TextCounter::shownText(const Text& text) const { return text.text == seen_ ? shownFor(seen_) : text.text; }
 
 std::string TextCounter::shownFor(const std::string& text) const {
   if (startedAt_ < 0 || seconds <= 0) return text;

@@ -11,8 +11,8 @@
 namespace rb::engine {
 
 namespace {
-constexpr float kMaxLiftFactor = 4;  // times the pad's weight
-constexpr float kSideCancel = 0.8f;  // as for wheels: less than a full cancel per step
+constexpr float kMaxLiftFactor = 4; // times the pad's weight
+constexpr float kSideCancel = 0.8f; // as for wheels: less than a full cancel per step
 } // namespace
 
 std::unique_ptr<Component> HoverWheel::clone() const {

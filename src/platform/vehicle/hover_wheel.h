@@ -17,10 +17,10 @@ class HoverWheel : public Component {
 public:
   float hoverHeight = 0.8f; // (m) from the pad to the ground
   float springHz = 2.5f;
-  float damping = 0.6f; // damping ratio
-  float targetSpeed = 0;  // (m/s) along the pad's heading
-  float targetForce = 0;  // share of the car's acceleration this pad may use to reach it
-  bool floatFlag = true;  // floating at all
+  float damping = 0.6f;  // damping ratio
+  float targetSpeed = 0; // (m/s) along the pad's heading
+  float targetForce = 0; // share of the car's acceleration this pad may use to reach it
+  bool floatFlag = true; // floating at all
   // Turns with the car's steering; a pad behind the centre of mass turns the other way.
   bool steered = true;
   // The most the pad pushes against sideways sliding, as a share of its weight.

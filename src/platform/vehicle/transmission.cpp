@@ -147,7 +147,8 @@ void ContinuousTransmission::shift(DriveRequest& q, float dt) {
     if (q.downPress) ratio_ += step;
     ratio_ = std::clamp(ratio_, lo, hi);
     // A high ratio holds the car below the speed the engine can turn it at.
-    if (q.wantedDirection > 0 && ratio_ > 0) q.forceScale = limiter(std::abs(q.forwardSpeed), q.topSpeed * kTopGearMargin * lo / ratio_);
+    if (q.wantedDirection > 0 && ratio_ > 0)
+      q.forceScale = limiter(std::abs(q.forwardSpeed), q.topSpeed * kTopGearMargin * lo / ratio_);
   }
   ratio_ = std::clamp(ratio_, lo, hi);
   q.direction = q.amount > 0 ? q.wantedDirection : 0;

@@ -12,13 +12,13 @@
 namespace rb::engine {
 
 namespace {
-constexpr float kAxleTolerance = 0.2f; // (m) along the car: wheels this close share an axle
-constexpr float kTiltedUpDot = 0.5f;   // the car's up this far from the world's: on its side or roof
-constexpr float kRestingSpeed = 2;     // (m/s)
-constexpr float kRestingSpin = 2;      // (rad/s)
-constexpr float kStabilityEbrake = 0.1f;  // more e-brake than this: the driver wants the slide
-constexpr float kStabilityMinSpeed = 3;   // (m/s)
-constexpr float kStabilitySlack = 0.05f;  // (rad/s)
+constexpr float kAxleTolerance = 0.2f;   // (m) along the car: wheels this close share an axle
+constexpr float kTiltedUpDot = 0.5f;     // the car's up this far from the world's: on its side or roof
+constexpr float kRestingSpeed = 2;       // (m/s)
+constexpr float kRestingSpin = 2;        // (rad/s)
+constexpr float kStabilityEbrake = 0.1f; // more e-brake than this: the driver wants the slide
+constexpr float kStabilityMinSpeed = 3;  // (m/s)
+constexpr float kStabilitySlack = 0.05f; // (rad/s)
 // The share of the grip a steady turn may use: the rest is left for the drive and the brakes.
 constexpr float kStabilityGripShare = 0.8f;
 // Below this share of its grip a wheel cut by the e-brake leaves the yaw alone.
@@ -88,7 +88,8 @@ void VehicleAssist::applyAirControl(const VehicleStep& s, const VehicleRoot& roo
   s.body->angularVelocity = w;
 }
 
-void VehicleAssist::applyYawStability(const VehicleStep& s, const VehicleRoot& root, const std::vector<Wheel*>& wheels) {
+void VehicleAssist::applyYawStability(const VehicleStep& s, const VehicleRoot& root,
+                                      const std::vector<Wheel*>& wheels) {
   if (yawStability <= 0 || !s.applyForces || root.ebrakeInput() > kStabilityEbrake) return;
   float forward = dot(s.velocity, s.forward);
   if (std::abs(forward) < kStabilityMinSpeed || root.groundedWheels() * 2 < static_cast<int>(wheels.size())) return;

@@ -12,9 +12,9 @@ class Wheel;
 struct VehicleStep;
 
 // Driving aids of a car, on its root object beside the vehicle root: downforce with all wheels
-// down, anti-roll bars between the two wheels of each axle, a yaw stability control, and in the air the player's pitch, yaw
-// and roll control, a self-righting turn toward the world's up direction and a cap on the spin.
-// It also tells when the car lies on its roof or side.
+// down, anti-roll bars between the two wheels of each axle, a yaw stability control, and in the air the player's pitch,
+// yaw and roll control, a self-righting turn toward the world's up direction and a cap on the spin. It also tells when
+// the car lies on its roof or side.
 class VehicleAssist : public Component {
 public:
   float antiRoll = 0.5f;      // an axle's bar stiffness as a share of its spring rate

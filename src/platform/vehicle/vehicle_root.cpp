@@ -29,7 +29,7 @@ constexpr float kReverseSwitchSpeed = 1;
 constexpr float kHoldSpeed = 1;
 // A hold brake is limited by the tyre's grip alone.
 constexpr float kUnlimitedBrake = 1e12f;
-constexpr float kCrashWindow = 0.2f; // (s)
+constexpr float kCrashWindow = 0.2f;    // (s)
 constexpr float kDefaultCrashSpeed = 3; // (m/s) without a damage component
 
 float clampf(float v, float lo, float hi) { return std::clamp(v, lo, hi); }

@@ -41,20 +41,20 @@ public:
   bool brakeIsReverse = true;   // the brake drives backwards below 1 m/s of forward speed
   float reverseSpeed = 10;      // (m/s)
   float cameraDistanceChange = 0, cameraHeightChange = 0;
-  float airControl = 6;         // (rad/s²)
-  float maxAirSpin = 5;         // (rad/s)
-  float coastDeceleration = 1;  // (m/s²) rolling resistance off the throttle
-  float wreckDeceleration = 3;  // (m/s²) a wrecked car's drag as it rolls to a stop
-  float ebrakeGrip = 0.25f;     // share of the e-brake wheels' grip left at full e-brake
-  float gripRecoveryTime = 1.5f; // (s) for that grip to come back
+  float airControl = 6;                       // (rad/s²)
+  float maxAirSpin = 5;                       // (rad/s)
+  float coastDeceleration = 1;                // (m/s²) rolling resistance off the throttle
+  float wreckDeceleration = 3;                // (m/s²) a wrecked car's drag as it rolls to a stop
+  float ebrakeGrip = 0.25f;                   // share of the e-brake wheels' grip left at full e-brake
+  float gripRecoveryTime = 1.5f;              // (s) for that grip to come back
   std::uint32_t wheelCastLayers = ~(1u << 2); // layers the wheels stand on
 
   // --- state the game may set or scale
-  bool hover = false;  // the car floats on hover wheels
+  bool hover = false; // the car floats on hover wheels
   // Held at a start: the car settles on its wheels but neither drives nor rolls, whatever its
   // driver asks, until let go.
   bool held = false;
-  float burnout = 0;   // 0..1: wheel spin of the driven wheels, recomputed every fixed step
+  float burnout = 0; // 0..1: wheel spin of the driven wheels, recomputed every fixed step
 
   // --- driver inputs, each clamped to its range
   void setAccel(float v);
@@ -98,7 +98,7 @@ public:
   Vec3 groundNormal() const { return s_.hasGround ? s_.groundNormal : upDir(); }
   Vec3 groundFrameForward() const { return groundNormal(); }
   Vec3 groundFrameUp() const { return forwardDir(); }
-  float steerAngle() const { return s_.steerAngle; } // (deg) of the steered wheels now
+  float steerAngle() const { return s_.steerAngle; }  // (deg) of the steered wheels now
   bool reversing() const { return s_.direction < 0; } // driving backwards this step
   float engineRpm() const { return s_.rpm; }          // 0..1
   VehicleEngine* engine() const;

@@ -17,11 +17,11 @@ struct VehicleStep;
 
 // What the car asks of one wheel's tyre in one step.
 struct WheelDrive {
-  float driveForce = 0;  // (N) along the wheel's heading, signed
-  float brakeForce = 0;  // (N) the most the brake may push against the rolling
-  float coastForce = 0;  // (N) rolling resistance when nothing else acts
-  float ebrake = 0;      // 0..1
-  float steerAngle = 0;  // (deg) about the car's up axis
+  float driveForce = 0; // (N) along the wheel's heading, signed
+  float brakeForce = 0; // (N) the most the brake may push against the rolling
+  float coastForce = 0; // (N) rolling resistance when nothing else acts
+  float ebrake = 0;     // 0..1
+  float steerAngle = 0; // (deg) about the car's up axis
   int groundedWheels = 1;
   float ebrakeGrip = 0.25f;      // share of grip left at full e-brake
   float gripRecoveryTime = 1.5f; // (s) from the cut grip back to full
@@ -33,8 +33,8 @@ struct WheelDrive {
 class Wheel : public Component {
 public:
   float radius = 0.35f;
-  float suspensionTravel = 0.25f; // (m) each way from the rest position
-  float springHz = 2;             // natural frequency of the car's share on this spring
+  float suspensionTravel = 0.25f;  // (m) each way from the rest position
+  float springHz = 2;              // natural frequency of the car's share on this spring
   float dampingCompression = 0.5f; // damping ratio while compressing
   float dampingRebound = 0.75f;    // damping ratio while extending
   float grip = 1.5f;               // friction coefficient of the tyre
@@ -54,7 +54,7 @@ public:
   float slip() const { return state_.slip; }
   // 0..1: the share of the drive force that the grip could not pass on (wheel spin).
   float spin() const { return state_.spin; }
-  float load() const { return state_.load; } // (N) pressing the tyre on the ground
+  float load() const { return state_.load; }                   // (N) pressing the tyre on the ground
   float sidewaysSpeed() const { return state_.sidewaysSpeed; } // (m/s) sliding speed across the tyre
   Vec3 hubPosition() const { return state_.hub; }
   Collider* contactCollider() const { return state_.collider.get(); }

@@ -25,7 +25,8 @@ ColliderSlot ColliderSlot::make(Collider& collider, ShapeType type, std::size_t 
 
 Change ColliderSlot::check() {
   Collider* c = collider.get();
-  if (!c || c != raw || !c->isActive() || c->object().isDestroyed() || c->isTrigger != trigger) return Change::Regrouped;
+  if (!c || c != raw || !c->isActive() || c->object().isDestroyed() || c->isTrigger != trigger)
+    return Change::Regrouped;
   Change change = Change::None;
   const SceneObject* o = &c->object();
   for (std::size_t i = 0; i < chain.size(); ++i, o = o->parent()) {
@@ -72,8 +73,8 @@ bool ColliderSlot::castable(std::uint32_t layerMask) const {
 }
 
 BodyParams paramsOf(const RigidBody& b) {
-  return {b.mass,           b.isKinematic,        b.useGravity, b.centerOfMass, b.linearDamping, b.angularDamping,
-          b.continuousCollision, b.inertiaScale};
+  return {b.mass,          b.isKinematic,    b.useGravity,          b.centerOfMass,
+          b.linearDamping, b.angularDamping, b.continuousCollision, b.inertiaScale};
 }
 
 const ColliderSlot* BodyEntry::slotAt(int index) const {

@@ -33,8 +33,8 @@ struct ColliderSlot {
   ShapeType type = ShapeType::Box;
   ShapeKey key;
   bool trigger = false;
-  std::vector<Link> chain;     // the collider's object and every ancestor, up to the root
-  std::size_t ownerDepth = 0;  // chain index of the owning body's object; chain.size() when static
+  std::vector<Link> chain;    // the collider's object and every ancestor, up to the root
+  std::size_t ownerDepth = 0; // chain index of the owning body's object; chain.size() when static
   float friction = 0;
   float restitution = 0;
 
@@ -85,7 +85,7 @@ struct BodyEntry final : BulletObject {
   Ref<RigidBody> body;
   const RigidBody* raw = nullptr;
   BodyParams params;
-  std::vector<ColliderSlot> children;        // solid colliders in scene order: the compound's children
+  std::vector<ColliderSlot> children;         // solid colliders in scene order: the compound's children
   std::vector<std::unique_ptr<Shape>> shapes; // one per child
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> rb;
@@ -103,12 +103,12 @@ struct ColliderEntry final : BulletObject {
   const ColliderSlot* slotAt(int) const override { return &slot; }
 
   ColliderSlot slot;
-  Ref<RigidBody> owner;              // a trigger that moves with a body
+  Ref<RigidBody> owner; // a trigger that moves with a body
   const RigidBody* ownerRaw = nullptr;
   std::unique_ptr<Shape> shape;
   std::unique_ptr<btCollisionObject> object;
-  std::vector<Ref<Collider>> inside;  // a trigger's overlapping colliders after the last step
-  std::vector<Collider*> touching;    // gathered during the step's collection
+  std::vector<Ref<Collider>> inside; // a trigger's overlapping colliders after the last step
+  std::vector<Collider*> touching;   // gathered during the step's collection
 };
 
 // World pose of a collider's shape (its centre, the object's rotation).

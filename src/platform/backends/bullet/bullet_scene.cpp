@@ -108,7 +108,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
     hit = slot;
-    normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     return r.m_hitFraction;
   }
 
@@ -139,8 +140,8 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
 
 // Where a ray from `from` to `to` (in the box's own frame) enters a box of half extents `half`,
 // as a fraction of the way, no further than `limit`.
-bool rayEntersBox(const btVector3& from, const btVector3& to, const btVector3& half, btScalar limit,
-                  btScalar& fraction, btVector3& normal) {
+bool rayEntersBox(const btVector3& from, const btVector3& to, const btVector3& half, btScalar limit, btScalar& fraction,
+                  btVector3& normal) {
   const btVector3 d = to - from;
   btScalar enter = 0;
   btScalar leave = limit;
@@ -201,10 +202,12 @@ struct BoxAwareRay : btBroadphaseRayCallback {
     const btTransform& pose = object->getWorldTransform();
     if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
       castBox(object, static_cast<const btBoxShape&>(*shape), pose, -1);
-    } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE && onlyBoxes(static_cast<const btCompoundShape&>(*shape))) {
+    } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE &&
+               onlyBoxes(static_cast<const btCompoundShape&>(*shape))) {
       const auto& compound = static_cast<const btCompoundShape&>(*shape);
       for (int i = 0; i < compound.getNumChildShapes(); ++i) {
-        castBox(object, static_cast<const btBoxShape&>(*compound.getChildShape(i)), pose * compound.getChildTransform(i), i);
+        castBox(object, static_cast<const btBoxShape&>(*compound.getChildShape(i)),
+                pose * compound.getChildTransform(i), i);
       }
     } else {
       btCollisionWorld::rayTestSingle(fromTransform, toTransform, object, shape, pose, result);
@@ -375,8 +378,8 @@ void BulletPhysicsSystem::Scene::rescan(World& world) {
   triggers_ = std::move(nextTriggers);
 }
 
-BulletPhysicsSystem::Scene::ColliderList BulletPhysicsSystem::Scene::keepColliders(ColliderList& current,
-                                                                                     std::vector<WantedCollider>& wanted) {
+BulletPhysicsSystem::Scene::ColliderList
+BulletPhysicsSystem::Scene::keepColliders(ColliderList& current, std::vector<WantedCollider>& wanted) {
   std::unordered_map<const Collider*, std::size_t> oldIndex; // looked up, never walked
   for (std::size_t i = 0; i < current.size(); ++i) {
     if (const Collider* c = current[i]->slot.collider.get()) oldIndex.emplace(c, i);
@@ -456,7 +459,8 @@ void BulletPhysicsSystem::Scene::setMass(BodyEntry& e) {
 void BulletPhysicsSystem::Scene::placeChildren(BodyEntry& e) {
   btTransform toBody = bodyFrame(*e.body).inverse();
   for (std::size_t i = 0; i < e.children.size(); ++i) {
-    e.compound->updateChildTransform(static_cast<int>(i), toBody * bullet::colliderPose(*e.children[i].collider), false);
+    e.compound->updateChildTransform(static_cast<int>(i), toBody * bullet::colliderPose(*e.children[i].collider),
+                                     false);
   }
   e.compound->recalculateLocalAabb();
   if (!e.params.kinematic) setMass(e);
@@ -637,7 +641,8 @@ void BulletPhysicsSystem::Scene::collect() {
   gatherContacts();
   for (auto& e : triggers_) {
     for (Collider* c : e->touching) {
-      bool wasInside = std::any_of(e->inside.begin(), e->inside.end(), [c](const Ref<Collider>& r) { return r.get() == c; });
+      bool wasInside =
+          std::any_of(e->inside.begin(), e->inside.end(), [c](const Ref<Collider>& r) { return r.get() == c; });
       if (!wasInside) pending_.push_back({e->slot.collider, Ref<Collider>(c)});
     }
     e->inside.assign(e->touching.begin(), e->touching.end());
@@ -646,7 +651,8 @@ void BulletPhysicsSystem::Scene::collect() {
 
 namespace {
 Vec3 velocityBefore(const bullet::BulletObject& o) {
-  return o.kind == bullet::BulletObject::Kind::Body ? static_cast<const bullet::BodyEntry&>(o).velocityBeforeStep : Vec3{};
+  return o.kind == bullet::BulletObject::Kind::Body ? static_cast<const bullet::BodyEntry&>(o).velocityBeforeStep
+                                                    : Vec3{};
 }
 } // namespace
 

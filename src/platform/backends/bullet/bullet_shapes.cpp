@@ -30,7 +30,8 @@ float clampExtent(float value, std::string& problem) {
 
 std::unique_ptr<Shape> box(const BoxCollider& c, Vec3 scale, std::string& problem) {
   Vec3 s = absScale(scale);
-  Vec3 half{clampExtent(std::abs(c.size.x) * s.x * 0.5f, problem), clampExtent(std::abs(c.size.y) * s.y * 0.5f, problem),
+  Vec3 half{clampExtent(std::abs(c.size.x) * s.x * 0.5f, problem),
+            clampExtent(std::abs(c.size.y) * s.y * 0.5f, problem),
             clampExtent(std::abs(c.size.z) * s.z * 0.5f, problem)};
   auto out = std::make_unique<Shape>();
   auto shape = std::make_unique<btBoxShape>(toBt(half));
@@ -110,12 +111,8 @@ std::optional<ShapeType> shapeTypeOf(const Collider& collider) {
 ShapeKey shapeKeyOf(const Collider& collider, ShapeType type) {
   ShapeKey key{type, {}, collider.center};
   switch (type) {
-  case ShapeType::Box:
-    key.dims = static_cast<const BoxCollider&>(collider).size;
-    break;
-  case ShapeType::Sphere:
-    key.dims = {static_cast<const SphereCollider&>(collider).radius, 0, 0};
-    break;
+  case ShapeType::Box: key.dims = static_cast<const BoxCollider&>(collider).size; break;
+  case ShapeType::Sphere: key.dims = {static_cast<const SphereCollider&>(collider).radius, 0, 0}; break;
   case ShapeType::Capsule: {
     const auto& c = static_cast<const CapsuleCollider&>(collider);
     key.dims = {c.radius, c.height, static_cast<float>(c.direction)};
@@ -132,14 +129,10 @@ ShapeKey shapeKeyOf(const Collider& collider, ShapeType type) {
 
 std::unique_ptr<Shape> buildShape(const Collider& collider, ShapeType type, Vec3 scale, std::string& problem) {
   switch (type) {
-  case ShapeType::Box:
-    return box(static_cast<const BoxCollider&>(collider), scale, problem);
-  case ShapeType::Sphere:
-    return sphere(static_cast<const SphereCollider&>(collider), scale, problem);
-  case ShapeType::Capsule:
-    return capsule(static_cast<const CapsuleCollider&>(collider), scale, problem);
-  case ShapeType::Mesh:
-    return mesh(static_cast<const MeshCollider&>(collider), scale, problem);
+  case ShapeType::Box: return box(static_cast<const BoxCollider&>(collider), scale, problem);
+  case ShapeType::Sphere: return sphere(static_cast<const SphereCollider&>(collider), scale, problem);
+  case ShapeType::Capsule: return capsule(static_cast<const CapsuleCollider&>(collider), scale, problem);
+  case ShapeType::Mesh: return mesh(static_cast<const MeshCollider&>(collider), scale, problem);
   }
   return nullptr;
 }

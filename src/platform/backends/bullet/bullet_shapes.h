@@ -22,7 +22,7 @@ std::optional<ShapeType> shapeTypeOf(const Collider& collider);
 // The collider's own parameters a shape is built from (the object's scale is watched apart).
 struct ShapeKey {
   ShapeType type = ShapeType::Box;
-  Vec3 dims{};   // box size; sphere (radius); capsule (radius, height, direction); mesh (vertex and index counts)
+  Vec3 dims{}; // box size; sphere (radius); capsule (radius, height, direction); mesh (vertex and index counts)
   Vec3 center{};
   bool operator==(const ShapeKey&) const = default;
 };

@@ -74,8 +74,8 @@ std::string checkTableDirectory(std::span<const std::uint8_t> d, std::size_t fon
     const char* tag;
     std::size_t minLength;
   };
-  for (const Required& r : {Required{"cmap", 4}, Required{"head", 54}, Required{"hhea", 36}, Required{"hmtx", 4},
-                            Required{"maxp", 6}}) {
+  for (const Required& r :
+       {Required{"cmap", 4}, Required{"head", 54}, Required{"hhea", 36}, Required{"hmtx", 4}, Required{"maxp", 6}}) {
     const TableSpan span = table(r.tag);
     if (!span.found) return std::string("it has no '") + r.tag + "' table";
     if (span.length < r.minLength) return std::string("its '") + r.tag + "' table is too short";
@@ -88,9 +88,7 @@ std::string checkTableDirectory(std::span<const std::uint8_t> d, std::size_t fon
   return {};
 }
 
-std::string describe(const std::string& name, const std::string& problem) {
-  return "font '" + name + "': " + problem;
-}
+std::string describe(const std::string& name, const std::string& problem) { return "font '" + name + "': " + problem; }
 
 } // namespace
 

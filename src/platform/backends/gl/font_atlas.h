@@ -93,9 +93,7 @@ public:
 
 private:
   FontAtlas() = default;
-  static std::uint64_t pairKey(char32_t first, char32_t second) {
-    return (std::uint64_t{first} << 32) | second;
-  }
+  static std::uint64_t pairKey(char32_t first, char32_t second) { return (std::uint64_t{first} << 32) | second; }
 
   std::string name_;
   int width_ = 0;

@@ -46,8 +46,8 @@ struct Mat4 {
   // projection below takes that into clip space, so no axis is flipped on the way.
   static Mat4 view(Vec3 eye, Vec3 right, Vec3 up, Vec3 forward) {
     Mat4 r;
-    r.m = {right.x, up.x, forward.x, 0, right.y, up.y, forward.y, 0, right.z, up.z, forward.z, 0,
-           -dot(right, eye), -dot(up, eye), -dot(forward, eye), 1};
+    r.m = {right.x, up.x, forward.x, 0, right.y,          up.y,          forward.y,          0,
+           right.z, up.z, forward.z, 0, -dot(right, eye), -dot(up, eye), -dot(forward, eye), 1};
     return r;
   }
 
@@ -55,16 +55,44 @@ struct Mat4 {
   static Mat4 perspective(float fovYDeg, float aspect, float nearZ, float farZ) {
     float f = 1.0f / std::tan(fovYDeg * 0.5f * 3.14159265f / 180.0f);
     Mat4 r;
-    r.m = {f / aspect, 0, 0, 0, 0, f, 0, 0, 0, 0, (farZ + nearZ) / (farZ - nearZ), 1,
-           0, 0, -2 * farZ * nearZ / (farZ - nearZ), 0};
+    r.m = {f / aspect,
+           0,
+           0,
+           0,
+           0,
+           f,
+           0,
+           0,
+           0,
+           0,
+           (farZ + nearZ) / (farZ - nearZ),
+           1,
+           0,
+           0,
+           -2 * farZ * nearZ / (farZ - nearZ),
+           0};
     return r;
   }
 
   // Left-handed box: x, y to -1..1 over the given half extents, z from nearZ..farZ to -1..1.
   static Mat4 ortho(float halfWidth, float halfHeight, float nearZ, float farZ) {
     Mat4 r;
-    r.m = {1 / halfWidth, 0, 0, 0, 0, 1 / halfHeight, 0, 0, 0, 0, 2 / (farZ - nearZ), 0,
-           0, 0, -(farZ + nearZ) / (farZ - nearZ), 1};
+    r.m = {1 / halfWidth,
+           0,
+           0,
+           0,
+           0,
+           1 / halfHeight,
+           0,
+           0,
+           0,
+           0,
+           2 / (farZ - nearZ),
+           0,
+           0,
+           0,
+           -(farZ + nearZ) / (farZ - nearZ),
+           1};
     return r;
   }
 

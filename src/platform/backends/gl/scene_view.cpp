@@ -24,7 +24,8 @@ float length(Vec3 v) { return std::sqrt(dot(v, v)); }
 void bounds(const DrawItem& item, Vec3& centre, float& radius) {
   const Mat4& m = item.model;
   centre = {m.at(0, 3), m.at(1, 3), m.at(2, 3)};
-  Vec3 ax{m.at(0, 0), m.at(1, 0), m.at(2, 0)}, ay{m.at(0, 1), m.at(1, 1), m.at(2, 1)}, az{m.at(0, 2), m.at(1, 2), m.at(2, 2)};
+  Vec3 ax{m.at(0, 0), m.at(1, 0), m.at(2, 0)}, ay{m.at(0, 1), m.at(1, 1), m.at(2, 1)},
+      az{m.at(0, 2), m.at(1, 2), m.at(2, 2)};
   Vec3 half = engine::meshExtent(item.mesh) * 0.5f;
   radius = length(ax) * std::abs(half.x) + length(ay) * std::abs(half.y) + length(az) * std::abs(half.z);
 }

@@ -39,7 +39,7 @@ struct SceneView {
   Lighting lighting;
   bool hasSky = false;
   engine::Color skyColor;
-  std::vector<DrawItem> items; // only those the camera can see
+  std::vector<DrawItem> items;         // only those the camera can see
   std::vector<DrawItem> shadowCasters; // near the camera, seen or not
   int culled = 0;
 };

@@ -11,8 +11,12 @@ namespace {
 
 using Shape = std::function<bool(float, float)>; // x, y in -1..1, y up
 
-bool inCircle(float x, float y, float cx, float cy, float r) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; }
-bool inBox(float x, float y, float x0, float y0, float x1, float y1) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+bool inCircle(float x, float y, float cx, float cy, float r) {
+  return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+}
+bool inBox(float x, float y, float x0, float y0, float x1, float y1) {
+  return x >= x0 && x <= x1 && y >= y0 && y <= y1;
+}
 
 bool inRoundBox(float x, float y, float hw, float hh, float r) {
   float dx = std::max(std::abs(x) - (hw - r), 0.0f), dy = std::max(std::abs(y) - (hh - r), 0.0f);
@@ -41,8 +45,8 @@ bool inStar(float x, float y) {
 bool inWheel(float x, float y) {
   float r = std::sqrt(x * x + y * y);
   if (r > 0.95f) return false;
-  if (r > 0.75f) return true;                 // rim
-  if (r < 0.2f) return true;                  // hub
+  if (r > 0.75f) return true; // rim
+  if (r < 0.2f) return true;  // hub
   float a = std::atan2(y, x);
   for (float spoke : {3.14159265f / 2, 3.14159265f * 7 / 6, -3.14159265f / 6}) {
     float d = std::abs(std::remainder(a - spoke, 2 * 3.14159265f));
@@ -121,7 +125,8 @@ int indexOf(std::string_view name) {
 // of the atlas is such pixels, which keeps the start of the game quick.
 std::uint8_t cover(const Shape& shape, int px, int py) {
   auto at = [&](float fx, float fy) {
-    float u = (static_cast<float>(px) + fx) / SpriteAtlas::kCell, v = (static_cast<float>(py) + fy) / SpriteAtlas::kCell;
+    float u = (static_cast<float>(px) + fx) / SpriteAtlas::kCell,
+          v = (static_cast<float>(py) + fy) / SpriteAtlas::kCell;
     return shape(u * 2 - 1, 1 - v * 2);
   };
   const bool centre = at(0.5f, 0.5f);
@@ -165,7 +170,8 @@ engine::Rect SpriteAtlas::solid() const {
 float SpriteAtlas::coverage(std::string_view sprite, float u, float v) const {
   int i = indexOf(sprite);
   if (i < 0) return 0;
-  int x = std::clamp(static_cast<int>(u * kCell), 0, kCell - 1), y = std::clamp(static_cast<int>(v * kCell), 0, kCell - 1);
+  int x = std::clamp(static_cast<int>(u * kCell), 0, kCell - 1),
+      y = std::clamp(static_cast<int>(v * kCell), 0, kCell - 1);
   int cx = i % kColumns * kCell, cy = i / kColumns * kCell;
   return pixels_[static_cast<std::size_t>((cy + y) * kSize + cx + x)] / 255.0f;
 }

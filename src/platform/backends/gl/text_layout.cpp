@@ -66,8 +66,8 @@ Kind kindOf(char32_t c) {
 
 struct Item {
   char32_t codepoint = 0;
-  char32_t drawn = 0;            // the atlas glyph used; 0 for none
-  const Glyph* glyph = nullptr;  // null for none
+  char32_t drawn = 0;           // the atlas glyph used; 0 for none
+  const Glyph* glyph = nullptr; // null for none
   Kind kind = Kind::Glyph;
   std::size_t byteBegin = 0, byteEnd = 0;
 };
@@ -185,8 +185,7 @@ void breakParagraph(const FontAtlas& font, const std::vector<Item>& items, std::
   }
 }
 
-std::vector<LineRange> breakLines(const FontAtlas& font, const std::vector<Item>& items, float scale,
-                                  float maxWidth) {
+std::vector<LineRange> breakLines(const FontAtlas& font, const std::vector<Item>& items, float scale, float maxWidth) {
   std::vector<LineRange> lines;
   std::size_t paragraph = 0;
   for (std::size_t i = 0; i <= items.size(); ++i) {
@@ -200,9 +199,15 @@ std::vector<LineRange> breakLines(const FontAtlas& font, const std::vector<Item>
 
 float horizontalFraction(TextAlignment align) {
   switch (align) {
-    case TextAlignment::UpperLeft: case TextAlignment::MiddleLeft: case TextAlignment::LowerLeft: return 0;
-    case TextAlignment::UpperCenter: case TextAlignment::MiddleCenter: case TextAlignment::LowerCenter: return 0.5f;
-    case TextAlignment::UpperRight: case TextAlignment::MiddleRight: case TextAlignment::LowerRight: return 1;
+  case TextAlignment::UpperLeft:
+  case TextAlignment::MiddleLeft:
+  case TextAlignment::LowerLeft: return 0;
+  case TextAlignment::UpperCenter:
+  case TextAlignment::MiddleCenter:
+  case TextAlignment::LowerCenter: return 0.5f;
+  case TextAlignment::UpperRight:
+  case TextAlignment::MiddleRight:
+  case TextAlignment::LowerRight: return 1;
   }
   return 0;
 }
@@ -210,9 +215,15 @@ float horizontalFraction(TextAlignment align) {
 // 1 puts the block's top on the box's top, 0 its bottom on the box's bottom.
 float verticalFraction(TextAlignment align) {
   switch (align) {
-    case TextAlignment::UpperLeft: case TextAlignment::UpperCenter: case TextAlignment::UpperRight: return 1;
-    case TextAlignment::MiddleLeft: case TextAlignment::MiddleCenter: case TextAlignment::MiddleRight: return 0.5f;
-    case TextAlignment::LowerLeft: case TextAlignment::LowerCenter: case TextAlignment::LowerRight: return 0;
+  case TextAlignment::UpperLeft:
+  case TextAlignment::UpperCenter:
+  case TextAlignment::UpperRight: return 1;
+  case TextAlignment::MiddleLeft:
+  case TextAlignment::MiddleCenter:
+  case TextAlignment::MiddleRight: return 0.5f;
+  case TextAlignment::LowerLeft:
+  case TextAlignment::LowerCenter:
+  case TextAlignment::LowerRight: return 0;
   }
   return 1;
 }

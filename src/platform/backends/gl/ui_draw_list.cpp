@@ -80,8 +80,7 @@ void addText(std::vector<UiQuad>& out, const engine::Text& text, Rect r, const A
   if (c.a <= 0) return;
   engine::TextLayout layout =
       engine::layoutText(font, shown, static_cast<float>(text.fontSize) * scale, r, text.alignment);
-  for (const auto& g : layout.quads)
-    out.push_back({g.rect, g.u0, g.v0, g.u1, g.v1, c, UiTexture::Font, m});
+  for (const auto& g : layout.quads) out.push_back({g.rect, g.u0, g.v0, g.u1, g.v1, c, UiTexture::Font, m});
 }
 
 } // namespace

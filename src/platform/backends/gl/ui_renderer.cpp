@@ -53,7 +53,9 @@ std::vector<std::uint8_t> halved(const std::uint8_t* pixels, int width, int heig
     const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
     for (int x = 0; x < outWidth; ++x) {
       const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
-      const auto at = [&](int px, int py) { return static_cast<unsigned>(pixels[static_cast<std::size_t>(py) * width + px]); };
+      const auto at = [&](int px, int py) {
+        return static_cast<unsigned>(pixels[static_cast<std::size_t>(py) * width + px]);
+      };
       out[static_cast<std::size_t>(y) * outWidth + x] =
           static_cast<std::uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
     }
@@ -118,8 +120,8 @@ void UiRenderer::draw(const std::vector<UiQuad>& quads, int width, int height) {
     // Corners: top-left, top-right, bottom-right, bottom-left; the top rows of the atlases come first.
     const float uv[4][2] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
     for (int i : {0, 1, 2, 0, 2, 3}) {
-      vertices_.insert(vertices_.end(), {at[i].x, at[i].y, uv[i][0], uv[i][1], q.color.r, q.color.g, q.color.b,
-                                         q.color.a, font});
+      vertices_.insert(vertices_.end(),
+                       {at[i].x, at[i].y, uv[i][0], uv[i][1], q.color.r, q.color.g, q.color.b, q.color.a, font});
     }
   }
   glViewport(0, 0, width, height);

@@ -14,8 +14,8 @@ namespace rb::engine {
 namespace {
 
 // The colours a tint applies to: text, buttons and the toggle's box and mark.
-constexpr std::array<ImGuiCol, 8> kTinted = {ImGuiCol_Text,         ImGuiCol_Button,        ImGuiCol_ButtonHovered,
-                                             ImGuiCol_ButtonActive, ImGuiCol_FrameBg,       ImGuiCol_FrameBgHovered,
+constexpr std::array<ImGuiCol, 8> kTinted = {ImGuiCol_Text,          ImGuiCol_Button,   ImGuiCol_ButtonHovered,
+                                             ImGuiCol_ButtonActive,  ImGuiCol_FrameBg,  ImGuiCol_FrameBgHovered,
                                              ImGuiCol_FrameBgActive, ImGuiCol_CheckMark};
 
 // The controls of all components share one invisible full-screen window, placed by hand.

@@ -134,7 +134,7 @@ private:
 };
 
 std::unique_ptr<OpenAlAudio::Device> OpenAlAudio::Device::open(const std::string& name,
-                                                              const OpenAlAudioSettings& settings, std::string& why) {
+                                                               const OpenAlAudioSettings& settings, std::string& why) {
   std::unique_ptr<ALCdevice, DeviceCloser> device(alcOpenDevice(name.empty() ? nullptr : name.c_str()));
   if (!device) {
     why = name.empty() ? "the default device could not be opened" : "device '" + name + "' could not be opened";
@@ -162,9 +162,10 @@ OpenAlAudio::Device::~Device() {
 }
 
 void OpenAlAudio::Device::startMakingClips(std::vector<SoundRecipe> sounds) {
-  assert(std::ranges::all_of(sounds, [&](const SoundRecipe& r) {
-    return std::ranges::count(sounds, r.name, &SoundRecipe::name) == 1;
-  }) && "two sounds of one name");
+  assert(
+      std::ranges::all_of(
+          sounds, [&](const SoundRecipe& r) { return std::ranges::count(sounds, r.name, &SoundRecipe::name) == 1; }) &&
+      "two sounds of one name");
   made_ = std::async(std::launch::async, [sounds = std::move(sounds)] {
     MadeClips clips;
     for (const SoundRecipe& r : sounds) {

@@ -53,8 +53,8 @@ public:
   OpenAlAudio(const OpenAlAudio&) = delete;
   OpenAlAudio& operator=(const OpenAlAudio&) = delete;
 
-  static std::unique_ptr<OpenAlAudio> open(Log& log, std::vector<SoundRecipe> sounds,
-                                           OpenAlAudioSettings settings = {}, const std::string& deviceName = {}) {
+  static std::unique_ptr<OpenAlAudio> open(Log& log, std::vector<SoundRecipe> sounds, OpenAlAudioSettings settings = {},
+                                           const std::string& deviceName = {}) {
     return std::make_unique<OpenAlAudio>(log, std::move(sounds), settings, deviceName);
   }
 
@@ -70,8 +70,8 @@ public:
   std::optional<float> voicePitch(const AudioSource& s) const;
   std::optional<Vec3> voicePosition(const AudioSource& s) const; // world space
   std::optional<std::string> voiceClip(const AudioSource& s) const;
-  int oneShotsSounding(const AudioSource& s) const;              // playing or paused
-  int voicesStarted() const;                                     // since the device opened
+  int oneShotsSounding(const AudioSource& s) const; // playing or paused
+  int voicesStarted() const;                        // since the device opened
   ListenerPose listener() const;
 
 private:

@@ -395,7 +395,9 @@ PollResult DeviceInput::poll(InputState& input) {
   return result;
 }
 
-void DeviceInput::setEventObserver(std::function<void(const void*)> observer) { state_->observer = std::move(observer); }
+void DeviceInput::setEventObserver(std::function<void(const void*)> observer) {
+  state_->observer = std::move(observer);
+}
 
 bool DeviceInput::hasAccelerometer() const { return state_->accelerometer != nullptr; }
 

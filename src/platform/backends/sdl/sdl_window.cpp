@@ -92,8 +92,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   } else {
     // A driver forced by an earlier offscreen window must not stick; SDL_VIDEODRIVER still applies.
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    error = missingDisplayReason(std::getenv("SDL_VIDEODRIVER"), std::getenv("DISPLAY"),
-                                 std::getenv("WAYLAND_DISPLAY"));
+    error =
+        missingDisplayReason(std::getenv("SDL_VIDEODRIVER"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
     if (!error.empty()) return nullptr;
   }
 

@@ -11,7 +11,7 @@ struct NativeWindowHandles;
 
 struct WindowOptions {
   std::string title = "Road Brawl";
-  int width = 1280;  // window units (pixels unless the screen is HiDPI)
+  int width = 1280; // window units (pixels unless the screen is HiDPI)
   int height = 720;
   // A hidden window of SDL's offscreen driver: real OpenGL through EGL, no display server needed.
   bool offscreen = false;

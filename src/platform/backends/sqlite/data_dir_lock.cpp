@@ -61,8 +61,8 @@ DataDirLock DataDirLock::take(const fs::path& dir) {
   int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) {
-    return {-1, Outcome::Unavailable, "cannot lock data directory " + name + " (" + file.string() + ": " +
-                                          errnoText(errno) + ")"};
+    return {-1, Outcome::Unavailable,
+            "cannot lock data directory " + name + " (" + file.string() + ": " + errnoText(errno) + ")"};
   }
 
   int rc = 0;

@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cassert>
 #include <array>
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -95,7 +95,8 @@ bool deniedAccess(int error) { return error == EACCES || error == EPERM; }
 Problem sqliteProblem(sqlite3* db, int rc) {
   std::string what = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   // Permissions are the owner's choice, never damage: such a file is left where it is.
-  if ((rc & 0xff) == SQLITE_PERM || ((rc & 0xff) == SQLITE_CANTOPEN && db != nullptr && deniedAccess(sqlite3_system_errno(db)))) {
+  if ((rc & 0xff) == SQLITE_PERM ||
+      ((rc & 0xff) == SQLITE_CANTOPEN && db != nullptr && deniedAccess(sqlite3_system_errno(db)))) {
     return {what + ": permission denied", false, false};
   }
   // Read-only for where the file is (a directory that takes no -wal file), not for what it holds.
@@ -178,8 +179,8 @@ std::optional<Problem> checkContents(sqlite3* db, bool checkPages, bool& fresh) 
     return Problem{"schema version " + std::to_string(userVersion) + ", this build reads version " +
                    std::to_string(kStoreSchemaVersion)};
   }
-  if (auto p = exec(db, "SELECT name, upper(type), \"notnull\", pk FROM pragma_table_info('prefs') ORDER BY cid",
-                    &rows)) {
+  if (auto p =
+          exec(db, "SELECT name, upper(type), \"notnull\", pk FROM pragma_table_info('prefs') ORDER BY cid", &rows)) {
     return p;
   }
   const Rows expected{{"key", "TEXT", "1", "1"}, {"value", "INTEGER", "1", "0"}};
@@ -210,7 +211,8 @@ std::optional<Problem> checkJournal(const fs::path& file) {
   const ssize_t got = ::pread(fd, header.data(), header.size(), 0);
   ::close(fd);
   static constexpr unsigned char kJournalMagic[] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
-  if (got < static_cast<ssize_t>(header.size()) || std::memcmp(header.data(), kJournalMagic, sizeof kJournalMagic) != 0) {
+  if (got < static_cast<ssize_t>(header.size()) ||
+      std::memcmp(header.data(), kJournalMagic, sizeof kJournalMagic) != 0) {
     return std::nullopt; // SQLite plays nothing back from it
   }
   const std::uint64_t bytes = std::uint64_t{bigEndian32(&header[16])} * bigEndian32(&header[24]);
@@ -327,7 +329,8 @@ std::string fileUri(const fs::path& file, std::string_view query) {
 // file found wrong here is moved aside exactly as it was.
 std::optional<Problem> checkUntouched(const fs::path& file) {
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(fileUri(file, "immutable=1").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  const int rc =
+      sqlite3_open_v2(fileUri(file, "immutable=1").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   std::optional<Problem> problem;
   bool fresh = false;
   if (rc != SQLITE_OK) {
@@ -412,7 +415,8 @@ std::unique_ptr<SqliteStore::Connection> connect(const fs::path& file, Log& log,
   }
 
   const char* getSql = "SELECT value FROM prefs WHERE key = ?1";
-  const char* setSql = "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+  const char* setSql =
+      "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
   const char* allSql = "SELECT key, value FROM prefs ORDER BY key";
   rc = sqlite3_prepare_v3(c->db, getSql, -1, SQLITE_PREPARE_PERSISTENT, &c->get, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(c->db, setSql, -1, SQLITE_PREPARE_PERSISTENT, &c->set, nullptr);
@@ -531,7 +535,8 @@ std::unique_ptr<KeyValueStore> openOrFallBack(const fs::path& file, Log& log) {
   if (file.has_parent_path()) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
-    if (ec) return inMemory("has no directory (cannot create " + file.parent_path().string() + ": " + ec.message() + ")");
+    if (ec)
+      return inMemory("has no directory (cannot create " + file.parent_path().string() + ": " + ec.message() + ")");
   }
 
   Problem problem;
@@ -544,9 +549,10 @@ std::unique_ptr<KeyValueStore> openOrFallBack(const fs::path& file, Log& log) {
 
   std::string companions;
   for (const auto suffix : moved->companions) companions += (companions.empty() ? "" : ", ") + std::string(suffix);
-  log.error("Progress store " + name + " could not be used (" + problem.what + "); moved it" +
-            (companions.empty() ? "" : " with its " + companions + (moved->companions.size() == 1 ? " file" : " files")) + " to " + moved->target.string() +
-            " and started a new store.");
+  log.error(
+      "Progress store " + name + " could not be used (" + problem.what + "); moved it" +
+      (companions.empty() ? "" : " with its " + companions + (moved->companions.size() == 1 ? " file" : " files")) +
+      " to " + moved->target.string() + " and started a new store.");
 
   Problem again;
   if (auto c = connect(file, log, again)) return std::make_unique<SqliteStore>(std::move(c), file, log);
@@ -836,7 +842,8 @@ std::optional<std::int32_t> SqliteStore::spendInt(std::string_view key, std::int
     if (step != SQLITE_OK || stored < amount) return step;
     left = saturatingSubtract(stored, amount);
     step = upsert(key, *left);
-    for (auto it = alongWith.begin(); step == SQLITE_OK && it != alongWith.end(); ++it) step = upsert(it->first, it->second);
+    for (auto it = alongWith.begin(); step == SQLITE_OK && it != alongWith.end(); ++it)
+      step = upsert(it->first, it->second);
     return step;
   });
   if (rc == SQLITE_OK) return left;

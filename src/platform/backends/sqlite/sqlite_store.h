@@ -8,8 +8,8 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <span>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -86,7 +86,8 @@ private:
   std::map<std::string, std::vector<AddStep>, std::less<>> changeAdds_;
   std::int32_t addInChange(std::string_view key, std::int32_t delta, std::int32_t min, std::int32_t max);
   void writeChangeWithAdds(const std::vector<Entry>& writes);
-  template <class Body> int inTransaction(Body&& body);
+  template <class Body>
+  int inTransaction(Body&& body);
   int readStored(std::string_view key, std::int32_t& value);
   int upsert(std::string_view key, std::int32_t value);
 };
