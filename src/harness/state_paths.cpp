@@ -100,7 +100,7 @@ bool startsFamily(std::string_view path, const StatePath& family) {
 }
 
 // A path named twice, or one that a family would also take, would read as whichever came first.
-bool unambiguous(const std::vector<StatePath>& table) {
+[[maybe_unused]] bool unambiguous(const std::vector<StatePath>& table) {
   for (std::size_t i = 0; i < table.size(); ++i) {
     for (std::size_t j = 0; j < table.size(); ++j) {
       const StatePath& a = table[i];

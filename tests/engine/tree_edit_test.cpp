@@ -84,12 +84,12 @@ struct Scene {
     p = &w.createObject("P");
     record(*p, "P");
     for (std::size_t i = 0; i < c.size(); ++i) {
-      std::string name = "c" + std::to_string(i);
+      std::string name = 'c' + std::to_string(i);
       c[i] = &w.createObject(name, p);
       record(*c[i], name + ".a");
       editors[i] = &c[i]->addComponent<Editor>();
       record(*c[i], name + ".b");
-      record(w.createObject("g" + std::to_string(i), c[i]), "g" + std::to_string(i));
+      record(w.createObject('g' + std::to_string(i), c[i]), 'g' + std::to_string(i));
     }
   }
 };
