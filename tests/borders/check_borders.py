@@ -20,6 +20,10 @@ than its .cpp files could.
 
 A header belongs to the library listing it under HEADERS, else to the one that builds the .cpp
 of the same name beside it, else to the one library with files in its folder.
+
+With --write-includes DIR it instead gives each library DIR/<library>/, which holds a forwarding
+header for each header it owns at the header's path under its root, so that the compiler sees the
+same borders as this check.
 """
 
 import argparse
@@ -243,13 +247,52 @@ def check(libraries, roots, show=lambda path: path):
     return errors
 
 
+def write_includes(libraries, roots, out):
+    """Writes the include trees; a file is rewritten only when it changes, so builds stay warm."""
+    wanted = {}
+    for file, name in assign_owners(libraries, []).items():
+        if file.endswith(SOURCE_SUFFIXES):
+            continue
+        for root in roots:
+            relative = os.path.relpath(file, root)
+            if not relative.startswith(os.pardir + os.sep):
+                wanted[os.path.join(out, name, relative)] = file
+                break
+    for path, file in wanted.items():
+        # A forwarding header rather than a link: the real header is then opened at its own path,
+        # so its includes of files beside it resolve there, as they do for the check.
+        text = f'#include "{file}"\n'
+        try:
+            with open(path, encoding='utf-8') as old:
+                if old.read() == text:
+                    continue
+        except OSError:
+            pass
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, 'w', encoding='utf-8') as new:
+            new.write(text)
+    for folder, dirs, entries in os.walk(out, topdown=False):
+        for entry in entries:
+            path = os.path.join(folder, entry)
+            if path not in wanted:
+                os.remove(path)
+        if folder != out and not os.listdir(folder):
+            os.rmdir(folder)
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('libraries', help='the list of libraries CMake wrote')
     parser.add_argument('--root', action='append', default=[], help='a folder includes are found from')
     parser.add_argument('--show-from', help='print paths relative to this folder')
+    parser.add_argument('--write-includes', metavar='DIR', help='write the include trees under DIR')
     args = parser.parse_args(argv)
     roots = [os.path.abspath(root) for root in args.root]
+    if args.write_includes:
+        out = os.path.abspath(args.write_includes)
+        os.makedirs(out, exist_ok=True)
+        write_includes(read_libraries(args.libraries), roots, out)
+        return 0
 
     def show(path):
         return os.path.relpath(path, args.show_from) if args.show_from else path

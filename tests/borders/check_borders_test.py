@@ -164,5 +164,58 @@ class BorderTest(unittest.TestCase):
         self.assertEqual(self.check(tree), [])
 
 
+class IncludeTreeTest(unittest.TestCase):
+    """The trees the compiler is given hold exactly the headers each library owns."""
+
+    def setUp(self):
+        files = {'shared/one.h': '#pragma once\n', 'shared/one.cpp': '#include "shared/one.h"\n',
+                 'shared/two.h': '#pragma once\n', 'shared/two.cpp': '#include "shared/two.h"\n',
+                 'shared/two_only.h': '#pragma once\n', 'solo/solo.h': '#pragma once\n',
+                 'solo/inner/deep.h': '#pragma once\n', 'solo/solo.cpp': '#include "solo/solo.h"\n'}
+        libraries = {'rb_one': {'files': ['shared/one.cpp']},
+                     'rb_two': {'files': ['shared/two.cpp', 'shared/two_only.h']},
+                     'rb_solo': {'files': ['solo/solo.cpp', 'solo/inner/deep.h']}}
+        self.tree = Tree(files, libraries)
+        self.addCleanup(self.tree.close)
+        self.out = os.path.join(self.tree.root, 'include')
+
+    def write(self):
+        libraries = check_borders.read_libraries(self.tree.list)
+        check_borders.write_includes(libraries, [self.tree.root], self.out)
+
+    def written(self):
+        found = {}
+        for folder, _, entries in os.walk(self.out):
+            for entry in entries:
+                path = os.path.join(folder, entry)
+                with open(path, encoding='utf-8') as text:
+                    found[os.path.relpath(path, self.out)] = text.read()
+        return found
+
+    def test_each_library_gets_only_its_own_headers_forwarded_to_the_real_files(self):
+        self.write()
+        real = os.path.join(self.tree.root, 'shared', 'two_only.h')
+        self.assertEqual(self.written(), {
+            'rb_one/shared/one.h': f'#include "{os.path.join(self.tree.root, "shared", "one.h")}"\n',
+            'rb_two/shared/two.h': f'#include "{os.path.join(self.tree.root, "shared", "two.h")}"\n',
+            'rb_two/shared/two_only.h': f'#include "{real}"\n',
+            'rb_solo/solo/solo.h': f'#include "{os.path.join(self.tree.root, "solo", "solo.h")}"\n',
+            'rb_solo/solo/inner/deep.h': f'#include "{os.path.join(self.tree.root, "solo", "inner", "deep.h")}"\n',
+        })
+
+    def test_a_header_no_longer_owned_is_taken_out_and_an_unchanged_one_is_left_untouched(self):
+        self.write()
+        kept = os.path.join(self.out, 'rb_one', 'shared', 'one.h')
+        os.utime(kept, (1, 1))
+        stale = os.path.join(self.out, 'rb_one', 'gone', 'gone.h')
+        os.makedirs(os.path.dirname(stale))
+        with open(stale, 'w', encoding='utf-8') as out:
+            out.write('#include "/nowhere/gone.h"\n')
+        self.write()
+        self.assertFalse(os.path.exists(stale))
+        self.assertFalse(os.path.exists(os.path.dirname(stale)))
+        self.assertEqual(os.stat(kept).st_mtime, 1)
+
+
 if __name__ == '__main__':
     unittest.main()
