@@ -5,6 +5,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace rb::harness {
 
@@ -36,6 +37,17 @@ bool ScenarioRunner::tap(const Command& c, engine::SceneObject* buttonObject) {
   auto* button = buttonObject->getComponent<engine::Button>();
   auto* rect = buttonObject->getComponent<engine::RectTransform>();
   if (!button || !rect) return fail(c, "'" + buttonObject->name() + "' is not a button");
+  // The laid-out box, so that a screen still sliding into place does not count as cut; half a pixel
+  // of slack, since a box laid out edge to edge with the screen lands there up to rounding.
+  const engine::Rect onScreen = ui.layoutRectOf(*rect);
+  const engine::Vec2 screen = ui.screenSize;
+  if (onScreen.x < -0.5f || onScreen.y < -0.5f || onScreen.x + onScreen.width > screen.x + 0.5f ||
+      onScreen.y + onScreen.height > screen.y + 0.5f) {
+    char where[160];
+    std::snprintf(where, sizeof where, "at %.0f,%.0f size %.0fx%.0f on a %.0fx%.0f screen", onScreen.x, onScreen.y,
+                  onScreen.width, onScreen.height, screen.x, screen.y);
+    return fail(c, "the button '" + buttonObject->name() + "' is not wholly on the screen: " + where);
+  }
   engine::Vec2 at = ui.screenRectOf(*rect).center();
   engine::Selectable* hit = ui.selectableAt(at);
   if (hit != button) {

@@ -8,10 +8,19 @@
 
 namespace rb::engine {
 
+// What a surface is made of: the renderer gives each its own pattern, made by the program, and the
+// wheels throw dust on the loose ones.
+enum class Surface { Plain, Asphalt, Concrete, Dirt, Sand, Grass, Snow, Ice, Metal };
+
+constexpr bool isLoose(Surface s) {
+  return s == Surface::Dirt || s == Surface::Sand || s == Surface::Grass || s == Surface::Snow;
+}
+
 // How a surface looks. Materials are shared between renderers.
 struct Material {
   std::string name;
   Color color;
+  Surface surface = Surface::Plain;
 };
 
 // Draws its object's shape with a material.
