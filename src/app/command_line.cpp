@@ -9,6 +9,7 @@ namespace {
 // would take a quarter of a gigabyte.
 constexpr std::uint64_t kMinSide = 16;
 constexpr std::uint64_t kMaxSide = 8192;
+constexpr std::uint64_t kMaxAdvertGap = 86400; // (s) a day: beyond it no advert would ever show
 
 bool parseUnsigned(const std::string& s, std::uint64_t& out) {
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -31,6 +32,7 @@ std::string usage() {
   return "usage: roadbrawl [--headless [--script FILE]] [--data-dir DIR] [--seed N] [--fresh]\n"
          "                 [--scene splash|game|widgets|effects] [--offscreen] [--size WxH] [--quiet]\n"
          "                 [--screenshot FILE] [--frames N] [--debug-keys] [--record FILE]\n"
+         "                 [--advert-gap SECONDS]\n"
          "       roadbrawl --replay FILE [--headless] [--quiet]\n"
          "Without --headless the game opens a window; --offscreen draws without one.\n"
          "--size WxH is 16 to 8192 pixels a side. --screenshot FILE writes frame N (--frames, 120 by\n"
@@ -40,7 +42,10 @@ std::string usage() {
          "--record FILE writes the run's inputs (a scenario, the demo or play in the window) with a\n"
          "state hash every second; --replay FILE plays such a file back headless, as fast as it can,\n"
          "on a store of its own, and says at which second it first differs (exit 1) or that every\n"
-         "hash matched (exit 0). A replay plays only on the build that recorded it.\n";
+         "hash matched (exit 0). A replay plays only on the build that recorded it.\n"
+         "--advert-gap SECONDS (0 to 86400, 60 by default) is the least real time the window's own\n"
+         "adverts leave between the end of one full-screen advert and the next; one asked for sooner\n"
+         "is not ready. Rewarded videos are not held back.\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -119,6 +124,15 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         return r;
       }
       (a == "--record" ? o.record : o.replay) = *v;
+    } else if (a == "--advert-gap") {
+      const std::string* v = value("a number of seconds");
+      if (!v) return r;
+      std::uint64_t seconds = 0;
+      if (!parseUnsigned(*v, seconds) || seconds > kMaxAdvertGap) {
+        r.error = "--advert-gap needs a whole number of seconds from 0 to 86400, got '" + *v + "'";
+        return r;
+      }
+      o.advertGap = static_cast<double>(seconds);
     } else if (a == "--quiet") {
       o.quiet = true;
     } else if (a == "--help" || a == "-h") {

@@ -56,7 +56,9 @@ int playInWindow(GameApp& app, engine::Window& window, const Options& o) {
   engine::World& world = app.world();
   auto* renderer = world.system<gl::GlRenderer>();
   engine::DeviceInput input(window, world.log());
-  app.useWindowedPlay(input.hasAccelerometer());
+  engine::LocalAdvertSettings adverts;
+  adverts.interstitialGap = o.advertGap;
+  app.useWindowedPlay(input.hasAccelerometer(), adverts);
   // Only a player at a real window opens store pages; offscreen and headless runs, and replays of a
   // windowed run, only record them.
   if (!o.headless && !o.offscreen) app.useSystemOpener(engine::kSystemOpener);

@@ -129,10 +129,10 @@ bool GameApp::perform(const OutsideAction& a, std::string& error) {
   return true;
 }
 
-void GameApp::useWindowedPlay(bool deviceAccelerometer) {
+void GameApp::useWindowedPlay(bool deviceAccelerometer, engine::LocalAdvertSettings adverts) {
   auto& controls = world_.addSystem(std::make_unique<engine::TouchControlSystem>());
   controls.deviceAccelerometer = deviceAccelerometer;
-  useDesktopAdverts();
+  useDesktopAdverts(std::move(adverts));
   windowedPlay_ = true;
   deviceAccelerometer_ = deviceAccelerometer;
 }
@@ -170,9 +170,9 @@ void GameApp::observeGui(std::unique_ptr<engine::ImmediateGui> gui) {
   engine::GuiSystem::of(world_).use(std::make_unique<ObservedGui>(std::move(gui), *this));
 }
 
-void GameApp::useDesktopAdverts() {
+void GameApp::useDesktopAdverts(engine::LocalAdvertSettings settings) {
   world_.require<engine::AdsSystem>().setService(
-      std::make_unique<engine::LocalAdvertising>(world_, content::houseAdverts()));
+      std::make_unique<engine::LocalAdvertising>(world_, content::houseAdverts(), std::move(settings)));
   adverts_ = nullptr;
 }
 

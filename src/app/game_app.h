@@ -3,6 +3,7 @@
 #include "app/outside_action.h"
 #include "app/store_notice_relay.h"
 #include "platform/ads/advertising_service.h"
+#include "platform/ads/local_advertising.h"
 #include "platform/engine/world.h"
 #include "platform/store/key_value_store.h"
 
@@ -53,7 +54,7 @@ public:
     return *adverts_;
   }
   // The desktop game's adverts: its own full-screen ones, in place of the scripted service.
-  void useDesktopAdverts();
+  void useDesktopAdverts(engine::LocalAdvertSettings settings = {});
   // Loads the scene named `scene` at once; false (with `error` set) when there is none of that
   // name or the game's data files are faulty.
   bool start(const std::string& scene, std::string& error);
@@ -74,7 +75,7 @@ public:
 
   // The windowed game's own systems, before its first frame: the on-screen controls (which write a
   // tilt themselves unless a real accelerometer does) and the desktop's adverts.
-  void useWindowedPlay(bool deviceAccelerometer);
+  void useWindowedPlay(bool deviceAccelerometer, engine::LocalAdvertSettings adverts = {});
   // The window's immediate-mode GUI in place of the recording one. Its clicks come from the
   // window's own events, not from the input, so the observer hears of each one.
   template <class T>

@@ -25,6 +25,14 @@ constexpr const char* kRewarded = "rewardedVideo";
 
 const std::vector<HouseAdvert> kAdverts = {{"First game", "Its pitch."}, {"Second game", "Another pitch."}};
 
+// The service's own timings with no gap between interstitials, so that the tests of loading and
+// ending see each placement on its own; the gap has tests of its own below.
+LocalAdvertSettings withoutGap() {
+  LocalAdvertSettings s;
+  s.interstitialGap = 0;
+  return s;
+}
+
 // A UI world with the local service, initialised at real time 0, and a journal of its results.
 class LocalAdvertisingTest : public UiTest {
 protected:
@@ -60,7 +68,7 @@ protected:
     return found;
   }
 
-  const LocalAdvertSettings settings;
+  const LocalAdvertSettings settings = withoutGap();
   // The adverts run on their ticker, after the UI as in the game.
   engine::LocalAdvertTicker& ticker = t.world.addSystem(std::make_unique<engine::LocalAdvertTicker>());
   LocalAdvertising ads{t.world, kAdverts, settings};
@@ -268,6 +276,102 @@ TEST_F(LocalAdvertisingTest, AResultCallbackMayShowTheNextAdvert) {
   EXPECT_NE(overlay(), nullptr);
   run(settings.rewardedSeconds + 0.1);
   EXPECT_EQ(results, (Results{ShowResult::Finished, ShowResult::Finished}));
+}
+
+// The service as the window's game has it, 60 s between interstitials, with a way to show one and
+// let it run out.
+class InterstitialGap : public LocalAdvertisingTest {
+protected:
+  LocalAdvertising gapped{t.world, kAdverts, LocalAdvertSettings{}};
+  const double gap = LocalAdvertSettings{}.interstitialGap;
+
+  InterstitialGap() { gapped.initialize("test-app"); }
+  void watchToTheEnd(const char* placement) {
+    ASSERT_TRUE(gapped.isReady(placement)) << "'" << placement << "'";
+    gapped.show(placement, record());
+    for (int frame = 0; gapped.showing() && frame < 60 * 60; ++frame) t.frames(1);
+    ASSERT_FALSE(gapped.showing());
+  }
+};
+
+TEST_F(InterstitialGap, DefaultsToAMinute) { EXPECT_EQ(gap, 60); }
+
+// The garage, a pause and a game over all ask within a minute: only the first is shown, and the
+// next one a full minute after it ended, whichever interstitial placement asks.
+TEST_F(InterstitialGap, AskingSoonerIsAnsweredNotReady) {
+  struct Case {
+    double after; // (s) since the first interstitial ended
+    bool ready;
+  };
+  const Case cases[] = {{2.5, false}, {30, false}, {59.8, false}, {60.2, true}};
+  loaded();
+  watchToTheEnd("");
+  double at = 0;
+  for (const Case& c : cases) {
+    run(c.after - at);
+    at = c.after;
+    EXPECT_EQ(gapped.isReady(""), c.ready) << c.after << " s after";
+    EXPECT_EQ(gapped.isReady("placementID"), c.ready) << c.after << " s after";
+  }
+  gapped.show("placementID", record());
+  EXPECT_TRUE(gapped.showing());
+}
+
+TEST_F(InterstitialGap, AShowAskedForTooSoonFailsAndShowsNothing) {
+  loaded();
+  watchToTheEnd("");
+  run(10);
+  gapped.show("", record());
+  EXPECT_FALSE(gapped.showing());
+  EXPECT_EQ(results, (Results{ShowResult::Finished, ShowResult::Failed}));
+}
+
+// The gap starts when the advert goes, so a skipped one starts it as well, early.
+TEST_F(InterstitialGap, CountsFromTheEndOfASkippedAdvert) {
+  loaded();
+  gapped.show("", record());
+  run(1);
+  tap(closeButtonCentre());
+  ASSERT_EQ(results, Results{ShowResult::Skipped});
+  run(gap - 0.2);
+  EXPECT_FALSE(gapped.isReady(""));
+  run(0.4);
+  EXPECT_TRUE(gapped.isReady(""));
+}
+
+// Rewarded videos are the player's choice: the gap neither holds them back nor follows them.
+TEST_F(InterstitialGap, LeavesRewardedVideosAlone) {
+  loaded();
+  watchToTheEnd("");
+  run(LocalAdvertSettings{}.loadSeconds + 0.1);
+  EXPECT_FALSE(gapped.isReady(""));
+  watchToTheEnd(kRewarded);
+  run(gap);
+  EXPECT_TRUE(gapped.isReady(""));
+}
+
+// The game stood still (time scale 0) still lives through the player's minute.
+TEST_F(InterstitialGap, RunsInRealTime) {
+  loaded();
+  watchToTheEnd("");
+  t.world.setTimeScale(0);
+  run(gap + 0.2);
+  EXPECT_TRUE(gapped.isReady(""));
+}
+
+TEST_F(InterstitialGap, ASettingOfTheService) {
+  LocalAdvertSettings shorter;
+  shorter.interstitialGap = 20;
+  LocalAdvertising service{t.world, kAdverts, shorter};
+  service.initialize("test-app");
+  loaded();
+  service.show("", record());
+  run(shorter.interstitialSeconds + 0.1);
+  ASSERT_EQ(results, Results{ShowResult::Finished});
+  run(19.8);
+  EXPECT_FALSE(service.isReady(""));
+  run(0.4);
+  EXPECT_TRUE(service.isReady(""));
 }
 
 } // namespace

@@ -60,5 +60,33 @@ TEST(CommandLine, RecordAndReplay) {
   }
 }
 
+TEST(CommandLine, AdvertGap) {
+  EXPECT_EQ(parseCommandLine({}).options.advertGap, 60);
+  struct Case {
+    std::vector<std::string> args;
+    double gap; // when well formed
+    bool wellFormed;
+  };
+  const Case cases[] = {
+      {{"--advert-gap", "0"}, 0, true},
+      {{"--advert-gap", "90"}, 90, true},
+      {{"--advert-gap", "86400"}, 86400, true},
+      {{"--advert-gap", "86401"}, 0, false},
+      {{"--advert-gap", "-5"}, 0, false},
+      {{"--advert-gap", "1.5"}, 0, false},
+      {{"--advert-gap"}, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.size() > 1 ? c.args[1] : "(none)");
+    ParseResult r = parseCommandLine(c.args);
+    if (!c.wellFormed) {
+      EXPECT_NE(r.error.find("--advert-gap"), std::string::npos) << r.error;
+      continue;
+    }
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.options.advertGap, c.gap);
+  }
+}
+
 } // namespace
 } // namespace rb::app

@@ -37,7 +37,11 @@ public:
   }
 
   bool isReady(std::string_view placement) const {
-    return initializedAt_ && !current_ && now() + kTimeSlack >= readyAt(placement);
+    if (!initializedAt_ || current_) return false;
+    double due = readyAt(placement);
+    if (!rewarded(placement) && lastInterstitialEnd_)
+      due = std::max(due, *lastInterstitialEnd_ + settings_.interstitialGap);
+    return now() + kTimeSlack >= due;
   }
 
   void show(std::string_view placement, std::function<void(ShowResult)> onResult) {
@@ -127,6 +131,7 @@ private:
     current_.reset();
     ended.overlay.destroy(world_);
     refilledAt_[ended.placement] = now() + settings_.loadSeconds;
+    if (!rewarded(ended.placement)) lastInterstitialEnd_ = now();
     owed_.push_back({std::move(ended.onResult), result});
   }
 
@@ -144,6 +149,7 @@ private:
   std::string appId_;
   std::optional<double> initializedAt_;                   // (real s)
   std::map<std::string, double, std::less<>> refilledAt_; // when a shown placement is ready again (real s)
+  std::optional<double> lastInterstitialEnd_;             // (real s)
   std::optional<Advert> current_;
   std::vector<Report> owed_;
   std::uint64_t shows_ = 0;

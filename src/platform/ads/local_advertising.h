@@ -18,6 +18,10 @@ struct LocalAdvertSettings {
   double loadSeconds = 2;         // from initialisation to ready, and again after each show (real s)
   double interstitialSeconds = 5; // an interstitial closes by itself after this (real s)
   double rewardedSeconds = 10;    // a rewarded video must run this long to earn its reward (real s)
+  // The least real time from the end of one interstitial to the next: a player sees at most one
+  // such advert a minute, however often the game asks. Rewarded videos, which the player chooses,
+  // neither wait for it nor start it.
+  double interstitialGap = 60;
   // Every other placement, the default one too, is an interstitial.
   std::vector<std::string> rewardedPlacements{"rewardedVideo"};
   // Above every canvas of the game (its highest is 1), so that the advert covers and blocks it all.
@@ -28,7 +32,9 @@ struct LocalAdvertSettings {
 // own games full screen over the game (see LocalAdvertOverlay), the ones it is made with in turn.
 //
 // Every placement is ready loadSeconds after initialize() and again loadSeconds after each of its
-// shows ends; none is ready before initialize() or while an advert is up. A show that cannot
+// shows ends; an interstitial placement is not ready either until interstitialGap has passed since
+// the last interstitial ended, whichever placement it was shown on. None is ready before
+// initialize() or while an advert is up. A show that cannot
 // happen reports Failed at once. Otherwise the result comes later, exactly once, from a frame step
 // (never from inside show()): Finished when the advert ran its full time, Skipped when its close
 // button ended it early or a scene load took it away. Adverts run in the world's real time, so a
