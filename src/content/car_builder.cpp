@@ -2,6 +2,7 @@
 
 #include "driving/autopilot.h"
 #include "driving/basic_input.h"
+#include "driving/car_sounds.h"
 #include "driving/control_scheme.h"
 #include "driving/driver_difficulty.h"
 #include "driving/fall_rescue.h"
@@ -170,6 +171,28 @@ void addEngine(World& world, SceneObject& car, const CarSpec& spec, std::vector<
   }
 }
 
+// The car's hits, scrapes, skids and crash, heard from its middle.
+void addSounds(World& world, SceneObject& car) {
+  SceneObject& o = world.createObject("CarSounds", &car);
+  auto source = [&](const char* name, const char* clip, bool loop) {
+    auto& s = world.createObject(name, &o).addComponent<engine::AudioSource>();
+    s.clip = clip;
+    s.loop = loop;
+    s.volume = 0;
+    return engine::Ref<engine::AudioSource>(&s);
+  };
+  auto& sounds = o.addComponent<CarSounds>();
+  sounds.lightHit = source("HitSound", "hit_light", false);
+  sounds.heavyHit = source("HeavyHitSound", "hit_heavy", false);
+  sounds.scrape = source("ScrapeSound", "scrape_loop", true);
+  sounds.skid = source("SkidSound", "skid_loop", true);
+  sounds.wreck = source("WreckSound", "wreck", false);
+  sounds.wreck->volume = 1;
+  for (std::size_t i = 0; i < car.childCount(); ++i) {
+    if (auto* w = car.child(i).getComponent<engine::Wheel>()) sounds.wheels.emplace_back(w);
+  }
+}
+
 void addPlayerParts(World& world, SceneObject& car, const CarSpec& spec) {
   car.addComponent<Player>();
   // Picks the input below for the chosen scheme, so it must come before them.
@@ -211,6 +234,7 @@ SceneObject& buildCar(World& world, const CarSpec& spec, const std::string& name
   addDriving(car, spec);
   auto pads = addWheels(world, car, spec);
   addEngine(world, car, spec, std::move(pads));
+  addSounds(world, car);
   if (role == CarRole::Player) {
     addPlayerParts(world, car, spec);
   } else {

@@ -3,9 +3,11 @@
 #include "content/menu_music.h"
 #include "platform/audio/synth.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace rb::content {
 
@@ -162,13 +164,133 @@ SoundClip click() {
   return pcm(s, 0.6f, false);
 }
 
+// Sparse clicks at seeded places, about `perSecond` of them, each a single sample of random size:
+// the grit of metal dragged over concrete and of debris falling.
+Signal crackle(std::size_t n, std::uint64_t seed, double perSecond) {
+  Signal dice = synth::whiteNoise(n, seed);
+  Signal sizes = synth::whiteNoise(n, seed + 1);
+  Signal s(n, 0.0f);
+  const double chance = perSecond / kClipSampleRate;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (0.5 * (double(dice[i]) + 1) < chance) s[i] = sizes[i];
+  }
+  return s;
+}
+
+// Inharmonic partials of struck sheet metal, each dying away at its own rate.
+void addRing(Signal& s, const std::vector<std::array<double, 3>>& partials) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const double t = synth::sampleTime(i);
+    double v = 0;
+    for (const auto& [hz, amplitude, decay] : partials)
+      v += amplitude * std::exp(-t / decay) * std::sin(kTwoPi * hz * t);
+    s[i] += static_cast<float>(v);
+  }
+}
+
+// A bump: a dull thud of the body panels with a short knock on top.
+SoundClip hitLight() {
+  const std::size_t n = synth::sampleCount(0.35);
+  Signal knock = synth::whiteNoise(n, 61);
+  synth::lowPass(knock, 2500);
+  Signal s(n, 0.0f);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = synth::sampleTime(i);
+    // The thud falls in pitch as the panel settles.
+    const double thud = std::sin(kTwoPi * (95 * t - 60 * t * t)) * std::exp(-t / 0.06);
+    const double onset = std::min(1.0, t / 0.0015);
+    s[i] = static_cast<float>(onset * (0.9 * thud + 0.7 * knock[i] * std::exp(-t / 0.015)));
+  }
+  addRing(s, {{{310, 0.12, 0.05}, {740, 0.08, 0.04}}});
+  return pcm(s, 0.55f, false);
+}
+
+// A hard hit: a crunch of bright noise, a deep boom and metal ringing on after it.
+SoundClip hitHeavy() {
+  const std::size_t n = synth::sampleCount(0.9);
+  Signal crunch = synth::whiteNoise(n, 67);
+  synth::lowPass(crunch, 6000);
+  Signal grit = crackle(n, 71, 900);
+  synth::lowPass(grit, 4000);
+  Signal s(n, 0.0f);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = synth::sampleTime(i);
+    const double boom = std::sin(kTwoPi * (70 * t - 25 * t * t)) * std::exp(-t / 0.12);
+    const double onset = std::min(1.0, t / 0.002);
+    s[i] = static_cast<float>(
+        onset * (1.0 * boom + 0.8 * crunch[i] * std::exp(-t / 0.05) + 2.5 * grit[i] * std::exp(-t / 0.18)));
+  }
+  addRing(s, {{{523, 0.18, 0.25}, {1187, 0.14, 0.18}, {1934, 0.1, 0.12}, {2871, 0.07, 0.09}}});
+  return pcm(s, 0.8f, false);
+}
+
+// Metal dragged along a wall or another car: a band of hiss, grit and a faint squeal, made to loop.
+SoundClip scrapeLoop() {
+  const std::size_t n = synth::sampleCount(2.0);
+  Signal s = hissLooped(n, 73, 700, 5000);
+  scaleToRms(s, 0.3f);
+  Signal grit = crackle(n, 79, 400);
+  synth::lowPassLooped(grit, 5000);
+  scaleToRms(grit, 0.2f);
+  mixInto(s, grit, 1.0f);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = synth::sampleTime(i);
+    // The drag catches and lets go a few times a second.
+    const double judder = 0.75 + 0.25 * std::sin(kTwoPi * 7 * t) * std::sin(kTwoPi * 3 * t);
+    s[i] = static_cast<float>(s[i] * judder + 0.06 * std::sin(kTwoPi * 2300 * t + 0.4 * std::sin(kTwoPi * 5 * t)));
+  }
+  return pcm(s, 0.6f, true);
+}
+
+// Tyres sliding on tarmac: a wavering squeal with its overtones over a rush of air.
+SoundClip skidLoop() {
+  constexpr double kSqueal = 820; // (Hz)
+  constexpr double kWaver = 6;    // (Hz)
+  constexpr double kSwing = 25;   // (Hz)
+  const std::size_t n = synth::sampleCount(kShortLoop);
+  Signal s(n, 0.0f);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = synth::sampleTime(i);
+    const double phase = kTwoPi * kSqueal * t + (kSwing / kWaver) * std::sin(kTwoPi * kWaver * t);
+    const double swell = 0.8 + 0.2 * std::sin(kTwoPi * 2 * t);
+    s[i] = static_cast<float>(swell * (std::sin(phase) + 0.4 * std::sin(2 * phase + 0.3) + 0.15 * std::sin(3 * phase)));
+  }
+  Signal air = hissLooped(n, 83, 1200, 6000);
+  scaleToRms(air, 0.25f);
+  mixInto(s, air, 1.0f);
+  return pcm(s, 0.5f, true);
+}
+
+// A car wrecked for good: a big crash, a boom, glass and metal falling after it.
+SoundClip wreck() {
+  const std::size_t n = synth::sampleCount(2.0);
+  Signal crash = synth::whiteNoise(n, 89);
+  synth::lowPass(crash, 5000);
+  Signal debris = crackle(n, 97, 250);
+  Signal tinkle = debris;
+  synth::lowPass(debris, 3000);
+  for (std::size_t i = 0; i < n; ++i) tinkle[i] -= debris[i]; // the highs of the same falling bits
+  Signal s(n, 0.0f);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = synth::sampleTime(i);
+    const double boom = std::sin(kTwoPi * (48 * t - 8 * t * t)) * std::exp(-t / 0.35);
+    const double onset = std::min(1.0, t / 0.003);
+    const double falling = std::exp(-t / 0.6) * std::min(1.0, t / 0.15);
+    s[i] = static_cast<float>(onset * (1.0 * boom + 0.9 * crash[i] * std::exp(-t / 0.18)) +
+                              falling * (3.0 * debris[i] + 4.0 * tinkle[i]));
+  }
+  addRing(s, {{{389, 0.2, 0.5}, {977, 0.14, 0.35}, {1663, 0.1, 0.25}, {3217, 0.08, 0.15}}});
+  return pcm(s, 0.85f, false);
+}
+
 } // namespace
 
 std::vector<engine::SoundRecipe> gameSounds() {
   return {
       {"engine_loop", engineLoop},   {"hover_loop", hoverLoop}, {"boost_loop", boostLoop},
       {"boost_start", boostStart},   {"boost_end", boostEnd},   {"click", click},
-      {"menu_music", makeMenuMusic},
+      {"menu_music", makeMenuMusic}, {"hit_light", hitLight},   {"hit_heavy", hitHeavy},
+      {"scrape_loop", scrapeLoop},   {"skid_loop", skidLoop},   {"wreck", wreck},
   };
 }
 

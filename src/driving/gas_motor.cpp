@@ -41,7 +41,9 @@ void GasMotor::onFixedStep() {
   // The root works out the drivetrain's revs from the gear or ratio in its step, before this one.
   float revs = clamp01(vp->engineRpm());
   if (revsFree()) revs = std::max(revs, throttle);
-  targetPitch = clamp01(revs + (1 - revs) * throttle * throttleLoad);
+  // The throttle lifts the pitch only where the revs lie below what it asks for, so that in gear the
+  // pitch follows the revs wholly: it climbs through each gear and falls back at each change up.
+  targetPitch = clamp01(std::max(revs, throttle * throttleLoad));
 }
 
 bool GasMotor::revsFree() const {

@@ -8,10 +8,11 @@ namespace rb {
 // The engine of the wheeled cars. Each fixed step it shapes the driver's throttle into the engine
 // input, and works out the engine load for the sound: the revs at which the drivetrain turns the
 // engine (forward speed against the top speed of the current gear, or through the current ratio),
-// pushed up by the throttle; in neutral or with every wheel off the ground the engine revs freely.
+// or, where they are lower, what the throttle alone asks for; in neutral or with every wheel off the ground the engine
+// revs freely.
 class GasMotor : public Motor {
 public:
-  // Share of the way from the drivetrain's revs to full load that full throttle adds.
+  // The load full throttle holds the engine at when the drivetrain turns it slower.
   float throttleLoad = 0.35f;
 
   std::unique_ptr<engine::Component> clone() const override { return cloneAs(*this); }

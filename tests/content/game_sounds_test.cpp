@@ -29,7 +29,8 @@ struct ClipCase {
 constexpr ClipCase kGameClips[] = {
     {"engine_loop", true, 0.5, 3},    {"hover_loop", true, 0.5, 3},   {"boost_loop", true, 0.5, 4},
     {"boost_start", false, 0.3, 1.5}, {"boost_end", false, 0.3, 1.5}, {"click", false, 0.005, 0.1},
-    {"menu_music", true, 8, 16.5},
+    {"menu_music", true, 8, 16.5},    {"hit_light", false, 0.1, 0.6}, {"hit_heavy", false, 0.3, 1.5},
+    {"scrape_loop", true, 0.5, 4},    {"skid_loop", true, 0.5, 3},    {"wreck", false, 1, 3},
 };
 
 // The clip the game's recipe of that name makes; nothing when the game has no sound of that name.
@@ -180,6 +181,51 @@ TEST(ClipLibraryTest, MenuMusicFollowsItsChords) {
   // Bars 1 and 5 are the same chord, bar 2 another one.
   EXPECT_GT(correlation(*music, 0, 4 * bar, bar), 0.8);
   EXPECT_LT(correlation(*music, 0, bar, bar), 0.5);
+}
+
+// Each of the car's sounds against the world is a sound of its own, not another one's copy.
+TEST(ClipLibraryTest, EveryCarSoundIsItsOwn) {
+  const char* const names[] = {"hit_light", "hit_heavy",   "scrape_loop", "skid_loop",
+                               "wreck",     "boost_start", "boost_loop"};
+  for (const char* a : names) {
+    for (const char* b : names) {
+      if (std::string_view(a) >= b) continue;
+      const auto x = makeClip(a);
+      const auto y = makeClip(b);
+      ASSERT_TRUE(x && y);
+      const std::size_t n = std::min({x->samples.size(), y->samples.size(), at(*x, 0.3)});
+      double ab = 0, aa = 0, bb = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        ab += double(x->samples[i]) * y->samples[i];
+        aa += double(x->samples[i]) * x->samples[i];
+        bb += double(y->samples[i]) * y->samples[i];
+      }
+      EXPECT_LT(std::abs(ab / std::sqrt(aa * bb)), 0.5) << a << " and " << b << " sound alike";
+    }
+  }
+}
+
+// A hard hit is brighter, heavier and rings on longer than a bump; a wreck outlasts both.
+TEST(ClipLibraryTest, HeavierHitsSoundHeavier) {
+  const auto light = makeClip("hit_light");
+  const auto heavy = makeClip("hit_heavy");
+  const auto wreck = makeClip("wreck");
+  ASSERT_TRUE(light && heavy && wreck);
+  EXPECT_GT(crossingRate(*heavy, 0, 0.1), 1.5 * crossingRate(*light, 0, 0.1)) << "brighter";
+  auto tailShare = [](const SoundClip& c, double after) {
+    return rms(c, at(c, after), c.samples.size()) / rms(c, 0, c.samples.size());
+  };
+  EXPECT_GT(tailShare(*heavy, 0.25), 2 * tailShare(*light, 0.25)) << "rings on";
+  EXPECT_GT(wreck->seconds(), heavy->seconds());
+  EXPECT_GT(rms(*wreck, at(*wreck, 0.8), at(*wreck, 1.2)), 0.02 * kFullScale) << "debris still falls";
+}
+
+// The squeal of a skid sits in a band of its own, above the engine's rumble.
+TEST(ClipLibraryTest, SkidSquealsAboveTheEngine) {
+  const auto skid = makeClip("skid_loop");
+  const auto engine = makeClip("engine_loop");
+  ASSERT_TRUE(skid && engine);
+  EXPECT_GT(crossingRate(*skid, 0, 1), 3 * crossingRate(*engine, 0, 1));
 }
 
 } // namespace

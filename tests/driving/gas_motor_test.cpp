@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace rb::test {
 namespace {
@@ -117,6 +118,33 @@ TEST(GasMotor, ThrottleRaisesTheLoadAndFreeRevsReachFull) {
     c.scene.frames(2);
     EXPECT_GE(c.motor->targetPitch, k.low) << k.what;
     EXPECT_LE(c.motor->targetPitch, k.high) << k.what;
+  }
+}
+
+// Flat out from rest through the automatic gears: within each gear the load (and with it the
+// pitch) climbs, and at each change up it falls back, by as much as the revs do.
+TEST(GasMotor, LoadClimbsThroughEachGearAndFallsAtEachChangeUp) {
+  GasCar c(Physics::Bullet);
+  c.vp->setAccel(1);
+  struct Span {
+    int gear;
+    float first, last;
+  };
+  std::vector<Span> spans;
+  for (int step = 0; step < 1500 && c.gearbox->currentGear() < 6; ++step) {
+    c.scene.frames(1);
+    const int gear = c.gearbox->currentGear();
+    if (gear < 2) continue;
+    if (spans.empty() || spans.back().gear != gear) spans.push_back({gear, c.motor->targetPitch, c.motor->targetPitch});
+    spans.back().last = c.motor->targetPitch;
+  }
+  ASSERT_GE(spans.size(), 4u) << "the car should reach the upper gears";
+  for (std::size_t i = 0; i + 1 < spans.size(); ++i) {
+    const Span& s = spans[i];
+    const Span& next = spans[i + 1];
+    ASSERT_EQ(next.gear, s.gear + 1);
+    EXPECT_GT(s.last - s.first, 0.2f) << "the load climbs through gear " << s.gear;
+    EXPECT_GT(s.last - next.first, 0.15f) << "the load falls at the change from gear " << s.gear;
   }
 }
 

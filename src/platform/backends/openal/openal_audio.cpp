@@ -8,6 +8,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <cassert>
@@ -64,6 +65,7 @@ class OpenAlAudio::Device {
 public:
   // Null, with the reason in `why`, when no device or context can be had.
   static std::unique_ptr<Device> open(const std::string& name, const OpenAlAudioSettings& settings, std::string& why);
+  static std::unique_ptr<Device> openLoopback(int rate, const OpenAlAudioSettings& settings, std::string& why);
 
   Device(std::unique_ptr<ALCdevice, DeviceCloser> device, std::unique_ptr<ALCcontext, ContextDestroyer> context,
          const OpenAlAudioSettings& settings)
@@ -98,8 +100,13 @@ public:
   const std::vector<OneShot>& oneShots() const { return oneShots_; }
   std::string clipOf(ALuint buffer) const;
   int voicesStarted() const { return voicesStarted_; }
+  int loopbackRate() const { return render_ ? loopbackRate_ : 0; }
+  std::vector<float> render(int frames);
 
 private:
+  static std::vector<ALCint> contextAttributes(ALCdevice* device, const OpenAlAudioSettings& settings,
+                                               std::vector<ALCint> format);
+
   void refreshScene(World& world);
   void syncSource(SourceVoice& v, const AudioSystem* audio, Log& log);
   void startVoice(SourceVoice& v, const AudioSource& s, float gain, bool paused, Log& log);
@@ -131,7 +138,60 @@ private:
   std::vector<ALuint> idleVoices_;
   std::uint64_t oneShotSerial_ = 0;
   int voicesStarted_ = 0;
+  LPALCRENDERSAMPLESSOFT render_ = nullptr; // a loopback device's
+  int loopbackRate_ = 0;
 };
+
+std::vector<ALCint> OpenAlAudio::Device::contextAttributes(ALCdevice* device, const OpenAlAudioSettings& settings,
+                                                           std::vector<ALCint> format) {
+  std::vector<ALCint> attributes = std::move(format);
+  if (alcIsExtensionPresent(device, "ALC_SOFT_output_limiter")) {
+    attributes.insert(attributes.end(), {ALC_OUTPUT_LIMITER_SOFT, settings.limiter ? ALC_TRUE : ALC_FALSE});
+  }
+  attributes.push_back(0);
+  return attributes;
+}
+
+std::unique_ptr<OpenAlAudio::Device> OpenAlAudio::Device::openLoopback(int rate, const OpenAlAudioSettings& settings,
+                                                                       std::string& why) {
+  if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+    why = "OpenAL has no loopback device";
+    return nullptr;
+  }
+  auto openDevice =
+      reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  if (!openDevice || !render) {
+    why = "OpenAL's loopback functions are missing";
+    return nullptr;
+  }
+  std::unique_ptr<ALCdevice, DeviceCloser> device(openDevice(nullptr));
+  if (!device) {
+    why = "the loopback device could not be opened";
+    return nullptr;
+  }
+  const std::vector<ALCint> attributes = contextAttributes(
+      device.get(), settings,
+      {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, rate});
+  std::unique_ptr<ALCcontext, ContextDestroyer> context(alcCreateContext(device.get(), attributes.data()));
+  if (!context || !alcMakeContextCurrent(context.get())) {
+    why = "no context on the loopback device at " + std::to_string(rate) + " Hz";
+    return nullptr;
+  }
+  alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+  auto made = std::make_unique<Device>(std::move(device), std::move(context), settings);
+  made->render_ = render;
+  made->loopbackRate_ = rate;
+  return made;
+}
+
+std::vector<float> OpenAlAudio::Device::render(int frames) {
+  if (!render_ || frames <= 0) return {};
+  makeCurrent();
+  std::vector<float> mix(static_cast<std::size_t>(frames) * 2);
+  render_(device_.get(), mix.data(), frames);
+  return mix;
+}
 
 std::unique_ptr<OpenAlAudio::Device> OpenAlAudio::Device::open(const std::string& name,
                                                                const OpenAlAudioSettings& settings, std::string& why) {
@@ -140,7 +200,8 @@ std::unique_ptr<OpenAlAudio::Device> OpenAlAudio::Device::open(const std::string
     why = name.empty() ? "the default device could not be opened" : "device '" + name + "' could not be opened";
     return nullptr;
   }
-  std::unique_ptr<ALCcontext, ContextDestroyer> context(alcCreateContext(device.get(), nullptr));
+  const std::vector<ALCint> attributes = contextAttributes(device.get(), settings, {});
+  std::unique_ptr<ALCcontext, ContextDestroyer> context(alcCreateContext(device.get(), attributes.data()));
   if (!context || !alcMakeContextCurrent(context.get())) {
     const char* deviceName = alcGetString(device.get(), ALC_DEVICE_SPECIFIER);
     why = std::string("no context on '") + (deviceName ? deviceName : "?") + "'";
@@ -346,6 +407,7 @@ void OpenAlAudio::Device::syncListener() {
   const ALfloat orientation[6] = {f.x, f.y, f.z, u.x, u.y, u.z};
   alListener3f(AL_POSITION, p.x, p.y, p.z);
   alListenerfv(AL_ORIENTATION, orientation);
+  alListenerf(AL_GAIN, clampGain(settings_.masterGain));
 }
 
 void OpenAlAudio::Device::applyPause(const AudioSystem* audio) {
@@ -428,7 +490,25 @@ OpenAlAudio::OpenAlAudio(Log& log, std::vector<SoundRecipe> sounds, OpenAlAudioS
   device_->startMakingClips(std::move(sounds));
 }
 
+std::unique_ptr<OpenAlAudio> OpenAlAudio::openLoopback(Log& log, std::vector<SoundRecipe> sounds,
+                                                       OpenAlAudioSettings settings, int sampleRate) {
+  std::string why;
+  auto device = Device::openLoopback(sampleRate, settings, why);
+  if (!device) {
+    log.warning("Audio: no loopback device (" + why + ")");
+    return nullptr;
+  }
+  device->startMakingClips(std::move(sounds));
+  return std::make_unique<OpenAlAudio>(LoopbackKey(), std::move(device));
+}
+
+OpenAlAudio::OpenAlAudio(LoopbackKey, std::unique_ptr<Device> device) : device_(std::move(device)) {}
+
 OpenAlAudio::~OpenAlAudio() = default;
+
+std::vector<float> OpenAlAudio::render(int frames) { return device_ ? device_->render(frames) : std::vector<float>{}; }
+
+int OpenAlAudio::loopbackRate() const { return device_ ? device_->loopbackRate() : 0; }
 
 void OpenAlAudio::sync(World& world) {
   if (device_) device_->sync(world);

@@ -21,6 +21,12 @@ struct OpenAlAudioSettings {
   float maxPitch = 4.0f;
   float referenceDistance = 10; // (m) nearer sounds are heard at full volume, farther ones fall off
   int oneShotVoices = 8;        // one-shots sounding at once; a new one takes the oldest's voice
+  // OpenAL Soft's output limiter: the mix bends below full scale instead of clipping when the
+  // loudest sounds happen together.
+  bool limiter = true;
+  // The whole mix's gain: the headroom that keeps the loudest moments of a fight (two engines, the
+  // boost, a crash and a skid at once) below full scale before the limiter has to act.
+  float masterGain = 0.6f;
 };
 
 // The listener's pose as the device has it (world space).
@@ -58,7 +64,17 @@ public:
     return std::make_unique<OpenAlAudio>(log, std::move(sounds), settings, deviceName);
   }
 
+  // A device that mixes into memory, not a sound card, as fast as it is asked to: render() hands
+  // out the mix. Null, with the reason logged, where OpenAL has no loopback.
+  static std::unique_ptr<OpenAlAudio> openLoopback(Log& log, std::vector<SoundRecipe> sounds,
+                                                   OpenAlAudioSettings settings = {}, int sampleRate = 44100);
+
   bool hasDevice() const { return device_ != nullptr; }
+
+  // A loopback device's next `frames` frames of its stereo mix, interleaved left and right, in
+  // -1..1 where nothing clips (a clipping mix runs beyond). Empty for any other device.
+  std::vector<float> render(int frames);
+  int loopbackRate() const; // (Hz) 0 for a device that is not a loopback one
 
   // Once per frame, after World::runFrame. Unknown clip names are logged once each in world.log().
   void sync(World& world);
@@ -76,6 +92,15 @@ public:
 
 private:
   class Device;
+  struct LoopbackKey {
+    explicit LoopbackKey() = default;
+  };
+
+public:
+  // Only openLoopback() can name the key.
+  OpenAlAudio(LoopbackKey, std::unique_ptr<Device> device);
+
+private:
   std::unique_ptr<Device> device_;
 };
 
