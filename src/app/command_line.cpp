@@ -144,6 +144,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
   }
   if (o.replay && notWithReplay)
     r.error = "--replay plays its file as it was recorded: " + *notWithReplay + " cannot be given with it";
+  else if (o.record && o.advertGap != Options{}.advertGap)
+    r.error = "--advert-gap cannot be given with --record: a replay shows the window's adverts at their usual gap";
   else if (o.script && !o.headless) r.error = "--script needs --headless";
   else if (o.screenshot && o.script)
     r.error = "--screenshot is for a run without a script; a script takes screenshots with its 'screenshot' command";

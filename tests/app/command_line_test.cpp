@@ -75,6 +75,7 @@ TEST(CommandLine, AdvertGap) {
       {{"--advert-gap", "-5"}, 0, false},
       {{"--advert-gap", "1.5"}, 0, false},
       {{"--advert-gap"}, 0, false},
+      {{"--record", "w.rbr", "--advert-gap", "10"}, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.size() > 1 ? c.args[1] : "(none)");
