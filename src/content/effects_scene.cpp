@@ -116,7 +116,7 @@ void buildOverlay(World& world) {
   SceneObject& canvas = makeCanvas(world, "EffectsCanvas", 0);
 
   engine::Text& title =
-      makeText(world, canvas, "Title", "Road Brawl: small effects", {anchor::top, {0, -90}, {900, 60}}, 40);
+      makeText(world, canvas, "Title", "Road Brawl: small effects", {anchor::top, {0, -90}, {600, 60}}, 40);
   auto& typer = title.object().addComponent<AutoType>();
   typer.Typer = title;
   typer.AutoPlay = true;

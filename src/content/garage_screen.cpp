@@ -9,6 +9,7 @@
 #include "front_end/mode_selection.h"
 #include "front_end/selection_menu.h"
 #include "front_end/selection_vehicle.h"
+#include "front_end/showroom_camera.h"
 #include "platform/render/camera.h"
 #include "platform/render/environment.h"
 #include "platform/render/renderer.h"
@@ -62,9 +63,13 @@ void buildRoom(World& world, SceneObject& room) {
 
   SceneObject& cam = world.createObject("ShowroomCamera", &room);
   Vec3 eye{3.2f, 2.1f, 0.6f};
+  Vec3 target{0, 0.8f, 6};
   cam.transform().setLocalPosition(eye);
-  cam.transform().setLocalRotation(engine::Quat::lookRotation(Vec3{0, 0.8f, 6} - eye));
+  cam.transform().setLocalRotation(engine::Quat::lookRotation(target - eye));
   cam.addComponent<engine::Camera>().fieldOfView = 50;
+  auto& framing = cam.addComponent<ShowroomCamera>();
+  framing.eye = eye;
+  framing.target = target;
 }
 
 // The display cars stand on their wheels, which do not turn in the showroom.
@@ -87,7 +92,7 @@ constexpr engine::GridCell kGarageRowCell{0, 4, 4, {200, 72}, {14, 12}, {0.5f, 0
 constexpr engine::GridCell kModeCell{0, 3, 3, {190, 100}, {14, 14}};
 // The lock and the notices take the same place under the car, narrow enough to leave Previous and
 // Next clear on a phone held upright.
-constexpr Place kNoticePlace{anchor::center, {0, -70}, {320, 170}};
+constexpr Place kNoticePlace{anchor::bottom, {0, 214}, {320, 170}};
 
 // A dark backing that lets presses through to nothing it covers.
 void addPlate(SceneObject& box) {
@@ -99,10 +104,10 @@ void addPlate(SceneObject& box) {
 // A bar's caption, its empty track and the part filled by the figure, one row of the plate.
 engine::Image& makeFigureRow(World& world, SceneObject& plate, const std::string& figure, const std::string& caption,
                              float y) {
-  auto& text = makeText(world, plate, figure + "Caption", caption, {anchor::topLeft, {16, y}, {150, 30}}, 18);
+  auto& text = makeText(world, plate, figure + "Caption", caption, {anchor::topLeft, {16, y}, {180, 30}}, 18);
   text.alignment = engine::TextAlignment::MiddleLeft;
-  makeImage(world, plate, figure + "Track", {anchor::topRight, {-16, y - 7}, {210, 16}}, palette::buttonDark);
-  auto& bar = makeImage(world, plate, figure + "Bar", {anchor::topRight, {-16, y - 7}, {210, 16}}, palette::gold);
+  makeImage(world, plate, figure + "Track", {anchor::topRight, {-16, y - 7}, {190, 16}}, palette::buttonDark);
+  auto& bar = makeImage(world, plate, figure + "Bar", {anchor::topRight, {-16, y - 7}, {190, 16}}, palette::gold);
   bar.type = engine::ImageType::Filled;
   return bar;
 }
@@ -243,7 +248,7 @@ void buildGarageScreen(World& world, GameSceneParts& parts) {
   SceneObject& panel = makePanel(world, g, "ModePanel", palette::overlay);
   parts.mainMenu->ModePanel = panel;
   auto& modes = panel.addComponent<ModeSelection>();
-  makeText(world, panel, "ModeTitle", "CHOOSE A MODE", {anchor::top, {0, -80}, {600, 90}}, 56);
+  makeText(world, panel, "ModeTitle", "CHOOSE A MODE", {anchor::center, {0, 150}, {600, 80}}, 50);
   // Three across wherever they fit, which is on any screen from a phone held upright up.
   SceneObject& choices = makeBox(world, panel, "ModeChoices", {});
   choices.getComponent<engine::RectTransform>()->stretch({0, 0.3f}, {1, 0.7f}, {10, 0}, {-10, 0});

@@ -28,7 +28,7 @@ void buildMainMenu(World& world, GameSceneParts& parts) {
   makeTotalText(world, m, "MainMenuStars", true, {anchor::topLeft, {30, -44}, {200, 48}}, 36);
   makeText(world, m, "ScoreCaption", "SCORE", {anchor::topRight, {-30, -16}, {240, 30}}, 20);
   countsUp(makeTotalText(world, m, "MainMenuScore", false, {anchor::topRight, {-30, -44}, {240, 48}}, 36));
-  makeText(world, m, "MainMenuTitle", "ROAD BRAWL", {anchor::top, {0, -96}, {600, 110}}, 84).color = palette::button;
+  makeText(world, m, "MainMenuTitle", "ROAD BRAWL", {anchor::top, {0, -96}, {600, 110}}, 72).color = palette::button;
   makeButton(world, m, "PlayButton", "Play", {anchor::center, {0, 30}, {340, 84}})
       .onClick.add(menu, &MainMenu::OnPlayButton);
   makeButton(world, m, "SettingsButton", "Settings", {anchor::center, {0, -66}, {340, 72}}, palette::buttonDark)

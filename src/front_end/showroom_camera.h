@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+
+namespace rb {
+
+// How far back a camera must stand, as a multiple of its usual distance, for a picture of `aspect`
+// (width over height) to take in as much across as one of `usualAspect` does with the same
+// vertical field of view; never nearer than usual.
+float framingDistanceFactor(float aspect, float usualAspect);
+
+// Keeps the showroom's car whole across the screen whatever its shape: on a screen narrower than
+// the one the view was framed for, the camera steps back along its line of sight towards `target`.
+class ShowroomCamera : public engine::Component {
+public:
+  static constexpr float kFramedAspect = 16.0f / 9.0f;
+
+  engine::Vec3 eye{};    // where the camera stands on a screen of the framed shape
+  engine::Vec3 target{}; // what it looks at
+
+protected:
+  void onActivate() override { frame(); }
+  void onLateFrame() override { frame(); }
+
+private:
+  void frame();
+};
+
+} // namespace rb
