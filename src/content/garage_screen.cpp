@@ -1,6 +1,7 @@
 #include "content/game_data.h"
 #include "content/game_scene_parts.h"
 #include "effects/ui_motion.h"
+#include "front_end/camera_framing.h"
 #include "front_end/car_paint.h"
 #include "front_end/car_plate.h"
 #include "front_end/car_table.h"
@@ -9,7 +10,6 @@
 #include "front_end/mode_selection.h"
 #include "front_end/selection_menu.h"
 #include "front_end/selection_vehicle.h"
-#include "front_end/showroom_camera.h"
 #include "platform/render/camera.h"
 #include "platform/render/environment.h"
 #include "platform/render/renderer.h"
@@ -61,13 +61,13 @@ void buildRoom(World& world, SceneObject& room) {
   solid(world, room, "Turntable", "sphere", {0, -0.06f, 6}, {7.5f, 0.2f, 7.5f}, {0.55f, 0.56f, 0.6f, 1});
   solid(world, room, "ShowroomWall", "box", {0, 4, 14}, {40, 8, 0.4f}, {0.28f, 0.29f, 0.36f, 1});
 
-  SceneObject& cam = world.createObject("ShowroomCamera", &room);
+  SceneObject& cam = world.createObject("CameraFraming", &room);
   Vec3 eye{3.2f, 2.1f, 0.6f};
   Vec3 target{0, 0.8f, 6};
   cam.transform().setLocalPosition(eye);
   cam.transform().setLocalRotation(engine::Quat::lookRotation(target - eye));
   cam.addComponent<engine::Camera>().fieldOfView = 50;
-  auto& framing = cam.addComponent<ShowroomCamera>();
+  auto& framing = cam.addComponent<CameraFraming>();
   framing.eye = eye;
   framing.target = target;
 }
@@ -232,10 +232,11 @@ void buildGarageScreen(World& world, GameSceneParts& parts) {
   garage.Lock = lock;
 
   // On a plate of its own, so that it reads the same over a white car as over a black one.
-  SceneObject& notAvailable = makeBox(world, g, "NotAvailale", kNoticePlace);
+  const Place noticePlace{kNoticePlace.anchor, kNoticePlace.position, {kNoticePlace.size.x, 110}};
+  SceneObject& notAvailable = makeBox(world, g, "NotAvailale", noticePlace);
   addPlate(notAvailable);
   makeText(world, notAvailable, "NotAvailableText", "Not available in Fight mode",
-           {anchor::center, {}, {kNoticePlace.size.x - 32, kNoticePlace.size.y - 20}}, 30);
+           {anchor::center, {}, {noticePlace.size.x - 32, noticePlace.size.y - 16}}, 30);
   notAvailable.setActive(false);
   garage.NotAvailale = notAvailable;
   SceneObject& notEnough = makeMessage(world, g, "NotEnoughtCoins", "Not enough score");

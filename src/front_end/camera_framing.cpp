@@ -1,4 +1,4 @@
-#include "front_end/showroom_camera.h"
+#include "front_end/camera_framing.h"
 
 #include "platform/engine/transform.h"
 #include "platform/ui/canvas.h"
@@ -12,7 +12,7 @@ float framingDistanceFactor(float aspect, float usualAspect) {
   return std::max(1.0f, usualAspect / aspect);
 }
 
-void ShowroomCamera::frame() {
+void CameraFraming::frame() {
   const engine::Vec2 screen = engine::screenSizeOf(world());
   const float aspect = screen.x / std::max(screen.y, 1.0f);
   const float k = framingDistanceFactor(aspect, kFramedAspect);

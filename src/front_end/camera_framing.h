@@ -10,9 +10,10 @@ namespace rb {
 // vertical field of view; never nearer than usual.
 float framingDistanceFactor(float aspect, float usualAspect);
 
-// Keeps the showroom's car whole across the screen whatever its shape: on a screen narrower than
-// the one the view was framed for, the camera steps back along its line of sight towards `target`.
-class ShowroomCamera : public engine::Component {
+// Keeps what a camera looks at (the showroom's car, the effects stage) whole across the screen
+// whatever its shape: on a screen narrower than the one the view was framed for, the camera steps
+// back along its line of sight from `target`.
+class CameraFraming : public engine::Component {
 public:
   static constexpr float kFramedAspect = 16.0f / 9.0f;
 
