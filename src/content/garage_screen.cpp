@@ -249,10 +249,13 @@ void buildGarageScreen(World& world, GameSceneParts& parts) {
   SceneObject& panel = makePanel(world, g, "ModePanel", palette::overlay);
   parts.mainMenu->ModePanel = panel;
   auto& modes = panel.addComponent<ModeSelection>();
-  makeText(world, panel, "ModeTitle", "CHOOSE A MODE", {anchor::center, {0, 150}, {600, 80}}, 50);
-  // Three across wherever they fit, which is on any screen from a phone held upright up.
-  SceneObject& choices = makeBox(world, panel, "ModeChoices", {});
-  choices.getComponent<engine::RectTransform>()->stretch({0, 0.3f}, {1, 0.7f}, {10, 0}, {-10, 0});
+  // A card of its own over the dimmed garage, so that nothing behind shows through its words.
+  SceneObject& card = makeBox(world, panel, "ModeCard", {anchor::center, {0, 0}, {624, 250}});
+  card.addComponent<engine::Image>().color = palette::panel;
+  makeText(world, card, "ModeTitle", "CHOOSE A MODE", {anchor::top, {0, -18}, {600, 70}}, 48);
+  // Three across on any screen, a phone held upright too.
+  SceneObject& choices = makeBox(world, card, "ModeChoices", {});
+  choices.getComponent<engine::RectTransform>()->stretch({0, 0}, {1, 1}, {10, 20}, {-10, -100});
   int choiceSlot = 0;
   const auto choice = [&](const std::string& name, const std::string& label) -> engine::Button& {
     auto& b = makeButton(world, choices, name, label, {anchor::center, {}, kModeCell.cellSize});

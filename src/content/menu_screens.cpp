@@ -130,11 +130,18 @@ void buildLoadingScreen(World& world, GameSceneParts& parts) {
   loading.loadingBar = bar;
 }
 
-// A button that names a setting and shows its current value underneath.
-engine::Button& makeSettingButton(World& world, SceneObject& parent, const std::string& caption,
-                                  const std::string& valueName, float y, engine::Ref<engine::Text>& value) {
-  auto& button =
-      makeButton(world, parent, caption + "Button", caption, {anchor::center, {0, y}, {420, 90}}, palette::buttonDark);
+// Two by two on a screen held sideways, one above another on one held upright.
+constexpr engine::GridCell kSettingCell{0, 4, 2, {420, 90}, {24, 18}};
+
+// A button that names a setting and shows its current value underneath; `slot` is its place in
+// the settings' grid.
+engine::Button& makeSettingButton(World& world, SceneObject& grid, const std::string& caption,
+                                  const std::string& valueName, int slot, engine::Ref<engine::Text>& value) {
+  auto& button = makeButton(world, grid, caption + "Button", caption, {anchor::center, {}, kSettingCell.cellSize},
+                            palette::buttonDark);
+  engine::GridCell cell = kSettingCell;
+  cell.index = slot;
+  button.object().getComponent<engine::RectTransform>()->cell = cell;
   button.object().findChild("Label")->getComponent<engine::RectTransform>()->place(anchor::top, {0, -6}, {420, 44});
   auto& text = makeText(world, button.object(), valueName, "", {anchor::bottom, {0, 6}, {420, 40}}, 24);
   text.color = palette::gold;
@@ -149,13 +156,15 @@ void buildSettings(World& world, GameSceneParts& parts) {
   SceneObject& s = settings.object();
   slidesIn(s);
   makeText(world, s, "SettingsTitle", "SETTINGS", {anchor::top, {0, -40}, {600, 90}}, 56);
-  makeSettingButton(world, s, "Sound", "SoundText", 170, settings.soundText)
+  SceneObject& grid = makeBox(world, s, "SettingsGrid", {});
+  grid.getComponent<engine::RectTransform>()->stretch(anchor::bottomLeft, anchor::topRight, {20, 112}, {-20, -140});
+  makeSettingButton(world, grid, "Sound", "SoundText", 0, settings.soundText)
       .onClick.add(settings, &SettingsMenu::OnSoundButton);
-  makeSettingButton(world, s, "Music", "MusicText", 60, settings.musicText)
+  makeSettingButton(world, grid, "Music", "MusicText", 1, settings.musicText)
       .onClick.add(settings, &SettingsMenu::OnMusicButton);
-  makeSettingButton(world, s, "Controls", "ControllerText", -50, settings.controllerText)
+  makeSettingButton(world, grid, "Controls", "ControllerText", 2, settings.controllerText)
       .onClick.add(settings, &SettingsMenu::OnControlsButton);
-  makeSettingButton(world, s, "Difficulty", "ModeText", -160, settings.modeText)
+  makeSettingButton(world, grid, "Difficulty", "ModeText", 3, settings.modeText)
       .onClick.add(settings, &SettingsMenu::OnModeButton);
   makeButton(world, s, "MenuButton", "Menu", {anchor::bottomLeft, {30, 30}, {180, 70}}, palette::buttonDark)
       .onClick.add(settings, &SettingsMenu::OnMenuButton);
