@@ -24,12 +24,16 @@ namespace {
 
 using engine::Vec3;
 
-// A message box with an OK button that puts it away.
+// The lock and the notices take the same place under the car, narrow enough to leave Previous and
+// Next clear on a phone held upright.
+constexpr Place kNoticePlace{anchor::bottom, {0, 214}, {320, 170}};
+
+// A message box with an OK button that puts it away; over the lock, since it answers Buy.
 SceneObject& makeMessage(World& world, SceneObject& parent, const std::string& name, const std::string& text) {
-  SceneObject& box = makeBox(world, parent, name, {anchor::center, {0, 40}, {420, 200}});
-  box.addComponent<engine::Image>().color = palette::panel;
-  makeText(world, box, name + "Text", text, {anchor::top, {0, -20}, {380, 90}}, 30);
-  closesOnClick(makeButton(world, box, name + "Close", "OK", {anchor::bottom, {0, 20}, {160, 60}}), box);
+  SceneObject& box = makeBox(world, parent, name, kNoticePlace);
+  box.addComponent<engine::Image>().color = {0.12f, 0.13f, 0.17f, 1};
+  makeText(world, box, name + "Text", text, {anchor::top, {0, -10}, {300, 90}}, 28);
+  closesOnClick(makeButton(world, box, name + "Close", "OK", {anchor::bottom, {0, 16}, {160, 56}}), box);
   box.setActive(false);
   return box;
 }
@@ -90,9 +94,6 @@ void addDisplayWheels(World& world, SceneObject& car, const CarSpec& spec) {
 
 constexpr engine::GridCell kGarageRowCell{0, 4, 4, {200, 72}, {14, 12}, {0.5f, 0}};
 constexpr engine::GridCell kModeCell{0, 3, 3, {190, 100}, {14, 14}};
-// The lock and the notices take the same place under the car, narrow enough to leave Previous and
-// Next clear on a phone held upright.
-constexpr Place kNoticePlace{anchor::bottom, {0, 214}, {320, 170}};
 
 // A dark backing that lets presses through to nothing it covers.
 void addPlate(SceneObject& box) {
