@@ -92,6 +92,8 @@ void addDisplayWheels(World& world, SceneObject& car, const CarSpec& spec) {
     }
 }
 
+// Darker than the menus' grey buttons, which melt into the showroom's grey floor.
+constexpr Color kShowroomButton{0.1f, 0.11f, 0.15f, 0.95f};
 constexpr engine::GridCell kGarageRowCell{0, 4, 4, {200, 72}, {14, 12}, {0.5f, 0}};
 constexpr engine::GridCell kModeCell{0, 3, 3, {190, 100}, {14, 14}};
 
@@ -179,8 +181,10 @@ void buildGarageScreen(World& world, GameSceneParts& parts) {
   g.getComponent<engine::Image>()->raycastTarget = false;
   addScreen(parts, garage);
 
-  makeTotalText(world, g, "GarageStars", true, {anchor::topLeft, {30, -20}, {200, 48}}, 32);
-  countsUp(makeTotalText(world, g, "GarageScore", false, {anchor::topRight, {-30, -20}, {240, 48}}, 32));
+  makeText(world, g, "GarageStarsCaption", "STARS", {anchor::topLeft, {30, -10}, {200, 24}}, 18);
+  makeTotalText(world, g, "GarageStars", true, {anchor::topLeft, {30, -32}, {200, 40}}, 30);
+  makeText(world, g, "GarageScoreCaption", "SCORE", {anchor::topRight, {-30, -10}, {240, 24}}, 18);
+  countsUp(makeTotalText(world, g, "GarageScore", false, {anchor::topRight, {-30, -32}, {240, 40}}, 30));
 
   SceneObject& plate = buildCarPlate(world, g, garage, parts.data->roster.cars);
   for (std::size_t i = 0; i < parts.displayCars.size(); ++i) {
@@ -195,9 +199,9 @@ void buildGarageScreen(World& world, GameSceneParts& parts) {
   }
 
   // Beside the car, clear of the lock and the notices between them on any screen.
-  makeButton(world, g, "PreviousButton", "Previous", {anchor::left, {16, 0}, {140, 80}}, palette::buttonDark)
+  makeButton(world, g, "PreviousButton", "Previous", {anchor::left, {16, 0}, {140, 80}}, kShowroomButton)
       .onClick.add(garage, &SelectionMenu::OnNavigatePreviousButton);
-  makeButton(world, g, "NextButton", "Next", {anchor::right, {-16, 0}, {140, 80}}, palette::buttonDark)
+  makeButton(world, g, "NextButton", "Next", {anchor::right, {-16, 0}, {140, 80}}, kShowroomButton)
       .onClick.add(garage, &SelectionMenu::OnNavigateNextButton);
 
   // One row along the bottom when the screen is wide, two when it is held upright; Select comes
@@ -212,10 +216,10 @@ void buildGarageScreen(World& world, GameSceneParts& parts) {
     b.object().getComponent<engine::RectTransform>()->cell = cell;
     return b;
   };
-  rowButton("BackButton", "Back", palette::buttonDark).onClick.add(garage, &SelectionMenu::OnBackButton);
+  rowButton("BackButton", "Back", kShowroomButton).onClick.add(garage, &SelectionMenu::OnBackButton);
   auto* paint = parts.showroom->findChild("PaintShop")->getComponent<ColorManager>();
   paint->garage = garage;
-  rowButton("PaintButton", "Paint", palette::buttonDark).onClick.add(*paint, &ColorManager::OnClick);
+  rowButton("PaintButton", "Paint", kShowroomButton).onClick.add(*paint, &ColorManager::OnClick);
   rowButton("FreeScoreButton", "Free Score", palette::button)
       .onClick.add(garage, &SelectionMenu::OnRewardedVideoButton);
   auto& select = rowButton("SelectButton", "Select", palette::button);
