@@ -74,6 +74,7 @@ void buildRoom(World& world, SceneObject& room) {
   auto& framing = cam.addComponent<CameraFraming>();
   framing.eye = eye;
   framing.target = target;
+  framing.keptShare = 0.7f; // the car and some floor round it
 }
 
 // The display cars stand on their wheels, which do not turn in the showroom.

@@ -7,15 +7,15 @@
 
 namespace rb {
 
-float framingDistanceFactor(float aspect, float usualAspect) {
+float framingDistanceFactor(float aspect, float usualAspect, float keptShare) {
   if (!(aspect > 0)) return 1;
-  return std::max(1.0f, usualAspect / aspect);
+  return std::max(1.0f, keptShare * usualAspect / aspect);
 }
 
 void CameraFraming::frame() {
   const engine::Vec2 screen = engine::screenSizeOf(world());
   const float aspect = screen.x / std::max(screen.y, 1.0f);
-  const float k = framingDistanceFactor(aspect, kFramedAspect);
+  const float k = framingDistanceFactor(aspect, kFramedAspect, keptShare);
   transform().setLocalPosition(target + (eye - target) * k);
 }
 

@@ -100,21 +100,24 @@ TEST(CarPlate, ShowsTheShownCarAsSoonAsTheGarageOpens) {
 
 struct FramingCase {
   float aspect;
+  float keptShare;
   float factor;
 };
 
 TEST(CameraFraming, StepsBackOnScreensNarrowerThanTheFramedOne) {
   const float framed = 16.0f / 9.0f;
   const FramingCase cases[] = {
-      {21.0f / 9.0f, 1},
-      {16.0f / 9.0f, 1},
-      {4.0f / 3.0f, framed * 0.75f},
-      {9.0f / 19.5f, framed * 19.5f / 9.0f},
-      {0, 1}, // a screen with no width yet
+      {21.0f / 9.0f, 1, 1},
+      {16.0f / 9.0f, 1, 1},
+      {4.0f / 3.0f, 1, framed * 0.75f},
+      {9.0f / 19.5f, 1, framed * 19.5f / 9.0f},
+      {9.0f / 19.5f, 0.5f, framed * 19.5f / 9.0f * 0.5f}, // only the middle half must stay in view
+      {4.0f / 3.0f, 0.5f, 1},                             // which a 4:3 screen already shows
+      {0, 1, 1},                                          // a screen with no width yet
   };
   for (const FramingCase& c : cases) {
-    SCOPED_TRACE(c.aspect);
-    EXPECT_NEAR(framingDistanceFactor(c.aspect, framed), c.factor, 1e-4f);
+    SCOPED_TRACE(testing::Message() << c.aspect << " keeping " << c.keptShare);
+    EXPECT_NEAR(framingDistanceFactor(c.aspect, framed, c.keptShare), c.factor, 1e-4f);
   }
 }
 
