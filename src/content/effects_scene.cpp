@@ -8,6 +8,7 @@
 #include "effects/generate_coin.h"
 #include "effects/gui.h"
 #include "effects/tween_test.h"
+#include "front_end/camera_framing.h"
 #include "platform/render/camera.h"
 #include "platform/render/environment.h"
 #include "platform/render/renderer.h"
@@ -79,9 +80,14 @@ std::vector<SceneObject*> buildStage(World& world, SceneObject& stage) {
   air.fogDistance = 200;
   SceneObject& cam = world.createObject("EffectsCamera", &stage);
   Vec3 eye{0, 2.5f, -7};
+  Vec3 target{0, 0.8f, 0};
   cam.transform().setLocalPosition(eye);
-  cam.transform().setLocalRotation(engine::Quat::lookRotation(Vec3{0, 0.8f, 0} - eye));
+  cam.transform().setLocalRotation(engine::Quat::lookRotation(target - eye));
   cam.addComponent<engine::Camera>().fieldOfView = 50;
+  // The whole stage across a narrow screen too.
+  auto& framing = cam.addComponent<CameraFraming>();
+  framing.eye = eye;
+  framing.target = target;
 
   SceneObject& sky = world.createObject("Sky", &stage);
   sky.transform().setLocalScale({200, 200, 200});
@@ -116,7 +122,7 @@ void buildOverlay(World& world) {
   SceneObject& canvas = makeCanvas(world, "EffectsCanvas", 0);
 
   engine::Text& title =
-      makeText(world, canvas, "Title", "Road Brawl: small effects", {anchor::top, {0, -90}, {900, 60}}, 40);
+      makeText(world, canvas, "Title", "Road Brawl: small effects", {anchor::top, {0, -90}, {600, 60}}, 40);
   auto& typer = title.object().addComponent<AutoType>();
   typer.Typer = title;
   typer.AutoPlay = true;

@@ -13,43 +13,52 @@ namespace rb::content {
 
 namespace {
 
+// Five across on any screen held sideways, three and two on one held upright.
+constexpr engine::GridCell kStoreRowCell{0, 5, 5, {186, 62}, {14, 12}, {0.5f, 0}};
+
 void buildMainMenu(World& world, GameSceneParts& parts) {
   auto& menu = makeScreen<MainMenu>(world, *parts.menuCanvas, "MainMenu", static_cast<int>(SCREEN_NAME::MAIN_MENU));
   SceneObject& m = menu.object();
   addScreen(parts, menu);
   parts.mainMenu = &menu;
   slidesIn(m);
-  makeText(world, m, "MainMenuTitle", "ROAD BRAWL", {anchor::top, {0, -50}, {900, 130}}, 88).color = palette::button;
-  makeText(world, m, "StarsCaption", "STARS", {anchor::topLeft, {40, -20}, {220, 30}}, 20);
-  makeTotalText(world, m, "MainMenuStars", true, {anchor::topLeft, {40, -50}, {220, 50}}, 36);
-  makeText(world, m, "ScoreCaption", "SCORE", {anchor::topRight, {-40, -20}, {260, 30}}, 20);
-  countsUp(makeTotalText(world, m, "MainMenuScore", false, {anchor::topRight, {-40, -50}, {260, 50}}, 36));
-  makeButton(world, m, "PlayButton", "Play", {anchor::center, {0, 40}, {340, 84}})
+  // The totals take the top corners and the title the row under them, so that a phone held
+  // upright, narrower than the three side by side, still shows all of them whole.
+  makeText(world, m, "StarsCaption", "STARS", {anchor::topLeft, {30, -16}, {200, 30}}, 20);
+  makeTotalText(world, m, "MainMenuStars", true, {anchor::topLeft, {30, -44}, {200, 48}}, 36);
+  makeText(world, m, "ScoreCaption", "SCORE", {anchor::topRight, {-30, -16}, {240, 30}}, 20);
+  countsUp(makeTotalText(world, m, "MainMenuScore", false, {anchor::topRight, {-30, -44}, {240, 48}}, 36));
+  makeText(world, m, "MainMenuTitle", "ROAD BRAWL", {anchor::top, {0, -96}, {600, 110}}, 72).color = palette::button;
+  makeButton(world, m, "PlayButton", "Play", {anchor::center, {0, 30}, {340, 84}})
       .onClick.add(menu, &MainMenu::OnPlayButton);
-  makeButton(world, m, "SettingsButton", "Settings", {anchor::center, {0, -60}, {340, 72}}, palette::buttonDark)
+  makeButton(world, m, "SettingsButton", "Settings", {anchor::center, {0, -66}, {340, 72}}, palette::buttonDark)
       .onClick.add(menu, &MainMenu::OnSettingsButton);
-  makeButton(world, m, "ExitButton", "Exit", {anchor::center, {0, -150}, {340, 72}}, palette::buttonDark)
+  makeButton(world, m, "ExitButton", "Exit", {anchor::center, {0, -154}, {340, 72}}, palette::buttonDark)
       .onClick.add(menu, &MainMenu::OnExitButton);
   const StoreLinks& links = parts.data->links;
   menu.rateUsAddress = links.rateUs;
   menu.moreGamesAddress = links.moreGames;
-  makeButton(world, m, "RateUsButton", "Rate Us", {anchor::bottomLeft, {40, 40}, {220, 64}}, palette::buttonDark)
-      .onClick.add(menu, &MainMenu::OnRateUsButton);
-  makeButton(world, m, "MoreGamesButton", "More Games", {anchor::bottomRight, {-40, 40}, {220, 64}},
-             palette::buttonDark)
-      .onClick.add(menu, &MainMenu::OnMoreGamesButton);
-  // The maker's other games.
-  SceneObject& promo = makeBox(world, m, "CrossPromo", {anchor::bottom, {0, 40}, {560, 64}});
+  // The store's buttons and the maker's other games share one row along the bottom, which wraps
+  // into two where the screen is too narrow for five across.
+  SceneObject& promo = makeBox(world, m, "CrossPromo", {});
+  promo.getComponent<engine::RectTransform>()->stretch(anchor::bottomLeft, anchor::bottomRight, {20, 24}, {-20, 184});
   auto& cross = promo.addComponent<CrossPromo>();
   cross.promoAAddress = links.promoA;
   cross.promoBAddress = links.promoB;
   cross.promoCAddress = links.promoC;
-  makeButton(world, promo, "PromoA", "Rally", {anchor::left, {0, 0}, {176, 60}}, palette::buttonDark)
-      .onClick.add(cross, &CrossPromo::OpenPromoA);
-  makeButton(world, promo, "PromoB", "Derby", {anchor::center, {0, 0}, {176, 60}}, palette::buttonDark)
-      .onClick.add(cross, &CrossPromo::OpenPromoB);
-  makeButton(world, promo, "PromoC", "Stunts", {anchor::right, {0, 0}, {176, 60}}, palette::buttonDark)
-      .onClick.add(cross, &CrossPromo::OpenPromoC);
+  int slot = 0;
+  const auto rowButton = [&](const std::string& name, const std::string& label) -> engine::Button& {
+    auto& b = makeButton(world, promo, name, label, {anchor::center, {}, kStoreRowCell.cellSize}, palette::buttonDark);
+    engine::GridCell cell = kStoreRowCell;
+    cell.index = slot++;
+    b.object().getComponent<engine::RectTransform>()->cell = cell;
+    return b;
+  };
+  rowButton("RateUsButton", "Rate Us").onClick.add(menu, &MainMenu::OnRateUsButton);
+  rowButton("PromoA", "Rally").onClick.add(cross, &CrossPromo::OpenPromoA);
+  rowButton("PromoB", "Derby").onClick.add(cross, &CrossPromo::OpenPromoB);
+  rowButton("PromoC", "Stunts").onClick.add(cross, &CrossPromo::OpenPromoC);
+  rowButton("MoreGamesButton", "More Games").onClick.add(menu, &MainMenu::OnMoreGamesButton);
 
   // The run's cash counter; nothing in the game adds to it.
   auto& data = world.createObject("DataManager").addComponent<DataManager>();
@@ -58,29 +67,38 @@ void buildMainMenu(World& world, GameSceneParts& parts) {
   data.CashText = cash;
 }
 
+// A level's button with its name under it.
+constexpr engine::GridCell kLevelCell{0, 10, 5, {184, 166}, {24, 14}};
+
 void buildLevelSelection(World& world, GameSceneParts& parts) {
   auto& levels = makeScreen<LevelSelection>(world, *parts.menuCanvas, "LevelSelection",
                                             static_cast<int>(SCREEN_NAME::LEVEL_SELECTION));
   SceneObject& s = levels.object();
   addScreen(parts, levels);
   slidesIn(s);
-  makeText(world, s, "LevelSelectTitle", "CHOOSE A LEVEL", {anchor::top, {0, -40}, {800, 90}}, 56);
-  makeTotalText(world, s, "LevelSelectStars", true, {anchor::topLeft, {40, -40}, {220, 50}}, 32);
-  countsUp(makeTotalText(world, s, "LevelSelectScore", false, {anchor::topRight, {-40, -40}, {260, 50}}, 32));
+  makeTotalText(world, s, "LevelSelectStars", true, {anchor::topLeft, {30, -20}, {200, 48}}, 32);
+  countsUp(makeTotalText(world, s, "LevelSelectScore", false, {anchor::topRight, {-30, -20}, {240, 48}}, 32));
+  makeText(world, s, "LevelSelectTitle", "CHOOSE A LEVEL", {anchor::top, {0, -64}, {600, 70}}, 48);
+  // Five levels a row on a screen held sideways, three on one held upright; each level's name
+  // under its button, outside the lock so that a locked level still says where it is.
+  SceneObject& grid = makeBox(world, s, "LevelGrid", {});
+  grid.getComponent<engine::RectTransform>()->stretch(anchor::bottomLeft, anchor::topRight, {20, 112}, {-20, -140});
+  const auto& specs = parts.data->levels;
   for (int n = 1; n <= 10; ++n) {
-    int column = (n - 1) % 5;
-    int row = (n - 1) / 5;
-    Place at{anchor::center,
-             {-440.0f + 220.0f * static_cast<float>(column), 90.0f - 190.0f * static_cast<float>(row)},
-             {180, 150}};
-    auto& button = makeButton(world, s, "LevelButton" + std::to_string(n), std::to_string(n), at);
+    SceneObject& slot = makeBox(world, grid, "LevelSlot" + std::to_string(n), {});
+    engine::GridCell cell = kLevelCell;
+    cell.index = n - 1;
+    slot.getComponent<engine::RectTransform>()->cell = cell;
+    auto& button = makeButton(world, slot, "LevelButton" + std::to_string(n), std::to_string(n),
+                              {anchor::top, {}, {kLevelCell.cellSize.x, 136}});
     button.onClick.add(levels, [n](LevelSelection& l) { l.OnLevelButton(n); });
     SceneObject& b = button.object();
+    b.findChild("Label")->getComponent<engine::RectTransform>()->place(anchor::center, {0, 10}, {180, 60});
     // Children in this order: the label, a badge, the lock overlay (third child) and the stars.
     makeImage(world, b, "Badge", {anchor::top, {0, -8}, {60, 8}}, palette::gold);
     SceneObject& lock = makePanel(world, b, "LevelLock" + std::to_string(n), {0.05f, 0.05f, 0.08f, 0.9f});
-    makeImage(world, lock, "LockIcon", {anchor::center, {0, 12}, {64, 64}}, palette::danger, "lock");
-    makeText(world, lock, "LevelLockText", "LOCKED", {anchor::center, {0, -42}, {170, 30}}, 20).color = palette::danger;
+    makeImage(world, lock, "LockIcon", {anchor::center, {0, 14}, {56, 56}}, palette::danger, "lock");
+    makeText(world, lock, "LevelLockText", "LOCKED", {anchor::center, {0, -36}, {170, 30}}, 20).color = palette::danger;
     lock.setActive(n != 1); // the first level is always open; unlocking only ever removes the others' locks
     SceneObject& stars = makeBox(world, b, "Stars", {anchor::bottom, {0, 8}, {150, 36}});
     for (int k = 1; k <= 3; ++k) {
@@ -90,6 +108,10 @@ void buildLevelSelection(World& world, GameSceneParts& parts) {
       star.object().setActive(false);
     }
     levels.locks.emplace_back(b);
+    const std::string title =
+        static_cast<std::size_t>(n) <= specs.size() ? specs[static_cast<std::size_t>(n - 1)].name : "";
+    makeText(world, slot, "LevelName" + std::to_string(n), title, {anchor::bottom, {}, {kLevelCell.cellSize.x, 28}}, 18)
+        .color = palette::gold;
   }
   makeButton(world, s, "BackButton", "Back", {anchor::bottomLeft, {30, 30}, {180, 70}}, palette::buttonDark)
       .onClick.add(levels, &LevelSelection::OnBackButton);
@@ -108,11 +130,18 @@ void buildLoadingScreen(World& world, GameSceneParts& parts) {
   loading.loadingBar = bar;
 }
 
-// A button that names a setting and shows its current value underneath.
-engine::Button& makeSettingButton(World& world, SceneObject& parent, const std::string& caption,
-                                  const std::string& valueName, float y, engine::Ref<engine::Text>& value) {
-  auto& button =
-      makeButton(world, parent, caption + "Button", caption, {anchor::center, {0, y}, {420, 90}}, palette::buttonDark);
+// Two by two on a screen held sideways, one above another on one held upright.
+constexpr engine::GridCell kSettingCell{0, 4, 2, {420, 90}, {24, 18}};
+
+// A button that names a setting and shows its current value underneath; `slot` is its place in
+// the settings' grid.
+engine::Button& makeSettingButton(World& world, SceneObject& grid, const std::string& caption,
+                                  const std::string& valueName, int slot, engine::Ref<engine::Text>& value) {
+  auto& button = makeButton(world, grid, caption + "Button", caption, {anchor::center, {}, kSettingCell.cellSize},
+                            palette::buttonDark);
+  engine::GridCell cell = kSettingCell;
+  cell.index = slot;
+  button.object().getComponent<engine::RectTransform>()->cell = cell;
   button.object().findChild("Label")->getComponent<engine::RectTransform>()->place(anchor::top, {0, -6}, {420, 44});
   auto& text = makeText(world, button.object(), valueName, "", {anchor::bottom, {0, 6}, {420, 40}}, 24);
   text.color = palette::gold;
@@ -127,13 +156,15 @@ void buildSettings(World& world, GameSceneParts& parts) {
   SceneObject& s = settings.object();
   slidesIn(s);
   makeText(world, s, "SettingsTitle", "SETTINGS", {anchor::top, {0, -40}, {600, 90}}, 56);
-  makeSettingButton(world, s, "Sound", "SoundText", 170, settings.soundText)
+  SceneObject& grid = makeBox(world, s, "SettingsGrid", {});
+  grid.getComponent<engine::RectTransform>()->stretch(anchor::bottomLeft, anchor::topRight, {20, 112}, {-20, -140});
+  makeSettingButton(world, grid, "Sound", "SoundText", 0, settings.soundText)
       .onClick.add(settings, &SettingsMenu::OnSoundButton);
-  makeSettingButton(world, s, "Music", "MusicText", 60, settings.musicText)
+  makeSettingButton(world, grid, "Music", "MusicText", 1, settings.musicText)
       .onClick.add(settings, &SettingsMenu::OnMusicButton);
-  makeSettingButton(world, s, "Controls", "ControllerText", -50, settings.controllerText)
+  makeSettingButton(world, grid, "Controls", "ControllerText", 2, settings.controllerText)
       .onClick.add(settings, &SettingsMenu::OnControlsButton);
-  makeSettingButton(world, s, "Difficulty", "ModeText", -160, settings.modeText)
+  makeSettingButton(world, grid, "Difficulty", "ModeText", 3, settings.modeText)
       .onClick.add(settings, &SettingsMenu::OnModeButton);
   makeButton(world, s, "MenuButton", "Menu", {anchor::bottomLeft, {30, 30}, {180, 70}}, palette::buttonDark)
       .onClick.add(settings, &SettingsMenu::OnMenuButton);

@@ -110,7 +110,7 @@ SceneObject& buildMainMenu(World& world, SceneObject& holder) {
 }
 
 SceneObject& buildSetting(World& world, SceneObject& holder) {
-  auto root = makeRoot<W::wSetting>(world, holder, "SettingWidget", {440, 420}, {120, -30}, colors::settingsPanel);
+  auto root = makeRoot<W::wSetting>(world, holder, "SettingWidget", {440, 420}, {60, -30}, colors::settingsPanel);
   heading(world, root.object, "Settings");
   auto& audio = button(world, root.object, "AudioButton", "Audio", {0.2f, 0.6f}, {0.8f, 0.74f});
   auto& game = button(world, root.object, "GameButton", "Game", {0.2f, 0.42f}, {0.8f, 0.56f});
@@ -145,8 +145,10 @@ void musicToggle(World& world, SceneObject& parent) {
   toggle.onValueChanged.add(setting, &W::SettingButton::OnToggleSet);
 }
 
+// Each widget up the stack sits a little lower and further right than the one under it, by little
+// enough that the stack stays on a phone held upright.
 constexpr Vec2 kSubSize{380, 270};
-constexpr Vec2 kSubOffset{220, -80};
+constexpr Vec2 kSubOffset{90, -80};
 
 SceneObject& buildAudioSettings(World& world, SceneObject& holder) {
   auto root = makeRoot<W::wAudioSettings>(world, holder, "AudioWidget", kSubSize, kSubOffset, colors::subPanel);
@@ -216,8 +218,8 @@ void buildWidgetScene(World& world) {
   SceneObject& canvas = makeCanvas(world, "WidgetCanvas", 0);
   canvas.setTag(std::string(W::WidgetManager::kParentTag));
   makePanel(world, canvas, "Backdrop", colors::backdrop).getComponent<engine::Image>()->raycastTarget = false;
-  makeText(world, canvas, "Title", "WIDGET SAMPLE", {anchor::top, {0, -24}, {900, 70}}, 44).color = palette::button;
-  makeText(world, canvas, "Hint", "In the mini game, Space draws a lucky number", {anchor::bottom, {0, 18}, {900, 40}},
+  makeText(world, canvas, "Title", "WIDGET SAMPLE", {anchor::top, {0, -24}, {600, 70}}, 44).color = palette::button;
+  makeText(world, canvas, "Hint", "In the mini game, Space draws a lucky number", {anchor::bottom, {0, 18}, {600, 40}},
            22)
       .color = colors::hint;
   world.createObject("WidgetManager").addComponent<W::WidgetManager>();

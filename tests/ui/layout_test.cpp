@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace rb::test {
 namespace {
@@ -120,6 +121,76 @@ TEST_F(UiTest, LayoutUsesTheNearestAncestorBoxAndTheCanvasAtTheTop) {
   EXPECT_FALSE(nested.getComponent<Canvas>()->isRootCanvas());
   expectRectNear(nested.getComponent<RectTransform>()->rectInCanvas(), {210, 110, 50, 50});
   EXPECT_EQ(engine::rootCanvasOf(nested), root.getComponent<Canvas>());
+}
+
+struct GridCase {
+  const char* name;
+  Rect parent;
+  engine::GridCell cell;
+  Rect expected;
+};
+
+// Cells of 60 x 40 with gaps of 10; a parent 400 wide has room for five across, 200 for three.
+TEST_F(UiTest, GridCellsWrapIntoRowsWhenTheParentIsNarrow) {
+  const GridCase cases[] = {
+      {"one centred row", {100, 50, 400, 200}, {2, 5, 5, {60, 40}, {10, 10}}, {270, 130, 60, 40}},
+      {"wrapped, the short last row centred", {100, 50, 200, 200}, {4, 5, 5, {60, 40}, {10, 10}}, {205, 105, 60, 40}},
+      {"at most maxColumns across", {100, 50, 400, 200}, {1, 3, 2, {60, 40}, {10, 10}, {0, 0}}, {170, 100, 60, 40}},
+      {"the short last row kept to the left",
+       {100, 50, 400, 200},
+       {2, 3, 2, {60, 40}, {10, 10}, {0, 0}},
+       {100, 50, 60, 40}},
+      {"held to the top right", {100, 50, 400, 200}, {0, 2, 2, {60, 40}, {10, 10}, {1, 1}}, {370, 210, 60, 40}},
+      {"narrower than a cell: one column, overhanging evenly",
+       {100, 50, 30, 200},
+       {1, 2, 4, {60, 40}, {10, 10}},
+       {85, 105, 60, 40}},
+  };
+  SceneObject& root = canvas("Canvas");
+  for (const GridCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject& parent = box(root, c.name, c.parent);
+    SceneObject& o = t.world.createObject("Cell", &parent);
+    RectTransform& r = o.addComponent<RectTransform>();
+    r.place({0, 0}, {999, 999}, {1, 1}); // the cell overrides the box's own placement
+    r.cell = c.cell;
+    expectRectNear(r.rectInCanvas(), c.expected);
+  }
+}
+
+// Whatever the width, the cells stay apart, keep their order and, when a column fits, stay inside.
+TEST_F(UiTest, GridCellsNeverOverlapAtAnyWidth) {
+  const engine::GridCell base{0, 10, 5, {180, 150}, {20, 16}};
+  for (float width : {1400.0f, 1100.0f, 960.0f, 640.0f, 400.0f, 180.0f}) {
+    SCOPED_TRACE(width);
+    const Rect parent{0, 0, width, 2000};
+    std::vector<Rect> rects;
+    for (int i = 0; i < base.count; ++i) {
+      engine::GridCell c = base;
+      c.index = i;
+      rects.push_back(c.rectIn(parent));
+    }
+    EXPECT_GE(base.columnsIn(width) * base.rowsIn(width), base.count);
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+      const Rect& a = rects[i];
+      EXPECT_GE(a.x, parent.x - 1e-3f);
+      EXPECT_LE(a.x + a.width, parent.x + parent.width + 1e-3f);
+      for (std::size_t j = i + 1; j < rects.size(); ++j) {
+        const Rect& b = rects[j];
+        const bool apart = a.x + a.width <= b.x + 1e-3f || b.x + b.width <= a.x + 1e-3f ||
+                           a.y + a.height <= b.y + 1e-3f || b.y + b.height <= a.y + 1e-3f;
+        EXPECT_TRUE(apart) << "cells " << i << " and " << j;
+        // Reading order: a later cell is on the same row further right, or lower down.
+        EXPECT_TRUE(b.y < a.y - 1e-3f || (std::abs(b.y - a.y) < 1e-3f && b.x > a.x)) << i << " before " << j;
+      }
+    }
+  }
+  EXPECT_EQ(base.columnsIn(1100), 5);
+  EXPECT_EQ(base.columnsIn(980), 5); // five exactly fill it
+  EXPECT_EQ(base.columnsIn(960), 4);
+  EXPECT_EQ(base.columnsIn(640), 3);
+  EXPECT_EQ(base.rowsIn(640), 4);
+  EXPECT_EQ(base.columnsIn(100), 1);
 }
 
 struct ScreenCase {

@@ -4,9 +4,41 @@
 #include "platform/engine/world.h"
 #include "platform/ui/canvas.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace rb::engine {
+
+int GridCell::columnsIn(float parentWidth) const {
+  assert(count > 0 && maxColumns > 0 && cellSize.x > 0);
+  const int fit = static_cast<int>(std::floor((parentWidth + spacing.x) / (cellSize.x + spacing.x) + 1e-4f));
+  return std::clamp(fit, 1, std::min(count, maxColumns));
+}
+
+int GridCell::rowsIn(float parentWidth) const {
+  const int columns = columnsIn(parentWidth);
+  return (count + columns - 1) / columns;
+}
+
+Rect GridCell::rectIn(const Rect& parent) const {
+  assert(index >= 0 && index < count);
+  const int columns = columnsIn(parent.width);
+  const int rows = rowsIn(parent.width);
+  const int row = index / columns;
+  const int column = index % columns;
+  const int inRow = row == rows - 1 ? count - row * columns : columns;
+  const auto span = [](int n, float cell, float gap) {
+    return static_cast<float>(n) * cell + static_cast<float>(n - 1) * gap;
+  };
+  const float blockWidth = span(columns, cellSize.x, spacing.x);
+  const float blockHeight = span(rows, cellSize.y, spacing.y);
+  const float blockLeft = parent.x + (parent.width - blockWidth) * align.x;
+  const float blockTop = parent.y + (parent.height - blockHeight) * align.y + blockHeight;
+  const float rowLeft = blockLeft + (blockWidth - span(inRow, cellSize.x, spacing.x)) * align.x;
+  return {rowLeft + static_cast<float>(column) * (cellSize.x + spacing.x),
+          blockTop - static_cast<float>(row) * (cellSize.y + spacing.y) - cellSize.y, cellSize.x, cellSize.y};
+}
 
 Rect RectTransform::rectInCanvas() const {
   if (const Canvas* c = object().getComponent<Canvas>(); c && c->isRootCanvas()) return c->rect();
@@ -27,6 +59,7 @@ Rect RectTransform::parentRect() const {
 }
 
 Rect RectTransform::rectIn(const Rect& parent) const {
+  if (cell) return cell->rectIn(parent);
   Vec2 lo{parent.x + parent.width * anchorMin.x, parent.y + parent.height * anchorMin.y};
   Vec2 hi{parent.x + parent.width * anchorMax.x, parent.y + parent.height * anchorMax.y};
   Vec2 size{hi.x - lo.x + sizeDelta.x, hi.y - lo.y + sizeDelta.y};

@@ -5,10 +5,28 @@
 #include "platform/ui/ui_types.h"
 
 #include <memory>
+#include <optional>
 
 namespace rb::engine {
 
 class SceneObject;
+
+// One of `count` equal cells laid out row by row from the top left, across as many columns as the
+// parent box has room for (at least one, at most maxColumns), so that a row of buttons on a wide
+// screen wraps into a block on a narrow one. The block, and a short last row within it, sit in the
+// parent box where `align` says (fractions, 0 the left or bottom edge).
+struct GridCell {
+  int index = 0;
+  int count = 1;
+  int maxColumns = 1;
+  Vec2 cellSize{100, 100};
+  Vec2 spacing{};
+  Vec2 align{0.5f, 0.5f};
+
+  int columnsIn(float parentWidth) const;
+  int rowsIn(float parentWidth) const;
+  Rect rectIn(const Rect& parent) const;
+};
 
 // The box of a UI object, laid out inside its parent's box: the nearest ancestor with a
 // RectTransform, or the canvas at the top. The anchors are fractions of the parent box; the pivot
@@ -30,6 +48,8 @@ public:
   Vec2 pivot{0.5f, 0.5f};
   Vec2 anchoredPosition{};
   Vec2 sizeDelta{100, 100};
+  // When set, the box is this cell of its parent, and the fields above are not used.
+  std::optional<GridCell> cell;
 
   std::unique_ptr<Component> clone() const override { return cloneAs(*this); }
 
