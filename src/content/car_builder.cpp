@@ -204,7 +204,7 @@ void addPlayerParts(World& world, SceneObject& car, const CarSpec& spec) {
 // opponent's paint recolours it to match the car.
 void addMarker(World& world, SceneObject& car, const CarSpec& spec) {
   SceneObject& marker = world.createObject("Marker", &car);
-  marker.transform().setLocalScale({1.4f, 1.4f, 1.4f});
+  marker.transform().setLocalScale({1.2f, 1.2f, 1.2f});
   auto& look = marker.addComponent<engine::Renderer>();
   look.mesh = "marker";
   look.castsShadows = false;

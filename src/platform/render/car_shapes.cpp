@@ -182,10 +182,10 @@ BodyPlan planFor(CarBody body) {
     // Low between the wheels, so that the arches stand up as round wings.
     p.hullTop = {{1, 0.34f},      {0.93f, 0.46f}, {0.8f, 0.53f},   {0.5f, 0.54f},
                  {-0.55f, 0.54f}, {-0.8f, 0.53f}, {-0.95f, 0.44f}, {-1, 0.34f}};
-    p.cabin = {{-0.6f, 0},  {0.3f, 0},   {0.23f, 0.48f}, {0.1f, 0.84f},
-               {-0.06f, 1}, {-0.22f, 1}, {-0.4f, 0.84f}, {-0.53f, 0.48f}};
+    p.cabin = {{-0.4f, 0}, {0.32f, 0},  {0.26f, 0.45f}, {0.15f, 0.82f},
+               {0.02f, 1}, {-0.16f, 1}, {-0.3f, 0.82f}, {-0.37f, 0.45f}};
     p.glass = {true, true, false, false, false, true, true};
-    p.pillars = {-0.14f};
+    p.pillars = {-0.06f};
     p.tumble = 0.34f;
     p.bumperTop = 0.24f;
     p.fixedCabin = true;
