@@ -72,6 +72,7 @@ struct BodyPlan {
   bool jeep = false;       // with the cage: a screen, a spare wheel, the engine up front
   bool cargoBox = false;   // a box behind a cab
   bool roofRails = false;
+  bool spareOnRoof = false; // on the rails, at the back of the roof
   bool turret = false, slits = false;
 };
 
@@ -132,7 +133,7 @@ BodyPlan planFor(CarBody body) {
     p.pillars = {0.0f, -0.52f};
     p.tumble = 0.1f;
     p.bumperTop = 0.32f;
-    p.working = p.rearWindows = p.bullBar = true;
+    p.working = p.rearWindows = p.bullBar = p.roofRails = p.spareOnRoof = true;
     break;
   case CarBody::Wedge:
     p.hullTop = {{1, 0.3f}, {0.35f, 0.52f}, {-0.8f, 0.64f}, {-1, 0.6f}};
@@ -428,11 +429,12 @@ void wing(MeshBuilder& b, const Hull& h, const Frame& f) {
 }
 
 void lampBar(MeshBuilder& b, const Cabin& c, const Frame& f, float roof) {
-  float zFront = c.profile.points[2].x - 0.04f, half = c.lean.at(roof) * 0.75f;
-  b.box({-half, roof - 0.02f, zFront - 0.16f}, {half, f.top, zFront}, kTrim);
+  // Never taller than a hand: over a roof kept low for a rack, the bar sits on the rack.
+  float zFront = c.profile.points[2].x - 0.04f, half = c.lean.at(roof) * 0.75f, low = std::max(roof, f.top - 0.1f);
+  b.box({-half, low - 0.02f, zFront - 0.16f}, {half, f.top, zFront}, kTrim);
   for (int i = 0; i < 4; ++i) {
     float x = -half + (2 * half) * (static_cast<float>(i) + 0.5f) / 4;
-    b.box({x - 0.06f, roof + 0.01f, zFront - 0.02f}, {x + 0.06f, f.top - 0.015f, zFront + 0.005f}, kHeadlight);
+    b.box({x - 0.06f, low + 0.01f, zFront - 0.02f}, {x + 0.06f, f.top - 0.015f, zFront + 0.005f}, kHeadlight);
   }
 }
 
@@ -670,7 +672,10 @@ MeshData buildCarBody(Vec3 requested, int style) {
   } else {
     // Stripes lie on the roof, so the roof stays below the top by their lift; rails and lamps
     // stand on it.
-    float lift = lamps ? 0.08f : plan.roofRails ? 0.06f : ((trims & kTrimStripes) ? kDecalLift : 0.0f);
+    float lift = plan.spareOnRoof ? 0.16f
+                 : lamps          ? 0.08f
+                 : plan.roofRails ? 0.06f
+                                  : ((trims & kTrimStripes) ? kDecalLift : 0.0f);
     float roof = std::min(f.top - lift, f.y(plan.roof));
     Cabin cabin = makeCabin(plan, f, hull, roof);
     b.extrude(cabin.profile, cabin.lean, kPaint, "a car's cabin");
@@ -684,6 +689,12 @@ MeshData buildCarBody(Vec3 requested, int style) {
       cabFront(b, cabin);
     }
     if (plan.roofRails) roofRails(b, cabin, roof);
+    if (plan.spareOnRoof) {
+      float back = cabin.profile.points[3].x, half = cabin.lean.at(roof);
+      float spare = std::min(0.36f, 0.6f * half);
+      prism(b, {0, roof + 0.05f, back + spare + 0.12f}, spare, f.top - 0.005f - (roof + 0.05f), 10, kTrim);
+      prism(b, {0, f.top - 0.01f, back + spare + 0.12f}, spare * 0.45f, 0.005f, 8, kMetal);
+    }
     if (plan.turret) turret(b, cabin, f, roof);
     if (plan.slits) {
       float half = cabin.lean.at(roof) - 0.12f;
