@@ -73,6 +73,7 @@ struct BodyPlan {
   bool cargoBox = false;   // a box behind a cab
   bool roofRails = false;
   bool spareOnRoof = false; // on the rails, at the back of the roof
+  bool openWheels = false;  // the hull passes between the wheels: no arches
   bool turret = false, slits = false;
 };
 
@@ -136,12 +137,15 @@ BodyPlan planFor(CarBody body) {
     p.working = p.rearWindows = p.bullBar = p.roofRails = p.spareOnRoof = true;
     break;
   case CarBody::Wedge:
-    p.hullTop = {{1, 0.3f}, {0.35f, 0.52f}, {-0.8f, 0.64f}, {-1, 0.6f}};
-    p.cabin = {{-0.62f, 0}, {0.22f, 0}, {-0.14f, 1}, {-0.44f, 1}};
+    // A narrow tub between bare wheels, so that the nose can run low past them to the front wing.
+    p.hullTop = {{1, 0.28f}, {0.3f, 0.44f}, {-0.7f, 0.6f}, {-1, 0.58f}};
+    p.cabin = {{-0.6f, 0}, {0.12f, 0}, {-0.2f, 1}, {-0.46f, 1}};
     p.glass = {true, false, true};
-    p.tumble = 0.42f;
-    p.bumperTop = 0.16f;
+    p.tumble = 0.3f;
+    p.hullInset = 0.34f;
+    p.bumperTop = 0.14f;
     p.roof = 0.86f;
+    p.openWheels = true;
     break;
   case CarBody::CabOver:
     p.hullTop = {{1, 0.56f}, {0.96f, 0.66f}, {-1, 0.66f}};
@@ -661,7 +665,7 @@ MeshData buildCarBody(Vec3 requested, int style) {
     f.height = f.top - f.bottom;
     chassis(b, wheels, f.bottom);
   }
-  Hull hull = makeHull(plan, f, !plan.lifted, f.bottom, f.y(0.12f));
+  Hull hull = makeHull(plan, f, !plan.lifted && !plan.openWheels, f.bottom, f.y(0.12f));
   b.extrude(hull.profile, hull.lean, kPaint, "a car's hull");
   bumpers(b, f, plan);
   lights(b, hull, f, plan);
@@ -680,7 +684,7 @@ MeshData buildCarBody(Vec3 requested, int style) {
     Cabin cabin = makeCabin(plan, f, hull, roof);
     b.extrude(cabin.profile, cabin.lean, kPaint, "a car's cabin");
     sideWindows(b, cabin, plan, f);
-    mirrors(b, cabin, f);
+    if (!plan.openWheels) mirrors(b, cabin, f);
     if (plan.rearWindows) rearWindow(b, cabin, roof);
     if (plan.scoop) scoop(b, hull, cabin, f);
     if (plan.bed) pickupBed(b, hull, cabin, f);
