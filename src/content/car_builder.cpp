@@ -12,6 +12,7 @@
 #include "driving/mobile_input_get.h"
 #include "driving/stranded_rescue.h"
 #include "driving/vehicle_debug.h"
+#include "effects/bobbing.h"
 #include "game_flow/car_root.h"
 #include "game_flow/player.h"
 #include "platform/audio/audio_source.h"
@@ -222,6 +223,21 @@ void addPlayerParts(World& world, SceneObject& car, const CarSpec& spec) {
   damage.addComponent<engine::BoxCollider>().size = {0.5f, 0.5f, 0.5f};
 }
 
+// A glowing cone bobbing over an opponent, so that it is found at a glance from every camera; the
+// opponent's paint recolours it to match the car.
+void addMarker(World& world, SceneObject& car, const CarSpec& spec) {
+  SceneObject& marker = world.createObject("Marker", &car);
+  marker.transform().setLocalScale({1.2f, 1.2f, 1.2f});
+  auto& look = marker.addComponent<engine::Renderer>();
+  look.mesh = "marker";
+  look.castsShadows = false;
+  look.material = std::make_shared<const engine::Material>(
+      engine::Material{"marker", {1.0f, 0.22f, 0.12f, 1}, engine::Surface::Plain, true});
+  auto& bob = marker.addComponent<Bobbing>();
+  bob.rest = {0, spec.size.y * 0.5f + 1.9f, 0};
+  marker.transform().setLocalPosition(bob.rest);
+}
+
 } // namespace
 
 SceneObject& buildCar(World& world, const CarSpec& spec, const std::string& name, const std::string& tag,
@@ -249,6 +265,7 @@ SceneObject& buildCar(World& world, const CarSpec& spec, const std::string& name
     driver.circleTime = 2.5f;
     car.addComponent<DriverDifficulty>();
     car.addComponent<FallRescue>().fallLimit = kFallLimit;
+    addMarker(world, car, spec);
   }
   return car;
 }

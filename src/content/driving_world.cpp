@@ -59,6 +59,17 @@ void buildDrivingWorld(World& world, GameSceneParts& parts) {
   parts.rival->transform().setLocalPosition({5, 1, 0});
   parts.rival->getComponent<engine::RigidBody>()->isKinematic = true; // held until the countdown ends
 
+  // Opponents wear whichever strong colour stands out most against the player's paint.
+  std::vector<engine::Ref<CarPaint>> playerPaints;
+  for (SceneObject* c : parts.cars) playerPaints.emplace_back(c->getComponent<CarPaint>());
+  std::vector<SceneObject*> opponents = parts.enemies;
+  opponents.push_back(parts.rival);
+  for (SceneObject* o : opponents) {
+    auto& paint = o->addComponent<OpponentPaint>();
+    paint.playerCars = playerPaints;
+    if (SceneObject* marker = o->findChild("Marker")) paint.marker = marker->getComponent<engine::Renderer>();
+  }
+
   // The HUD's three cameras: a chase camera, a smooth follow camera and a high tracking camera.
   for (int c = 0; c < 3; ++c) {
     SceneObject& cam = world.createObject("Camera" + std::to_string(c));

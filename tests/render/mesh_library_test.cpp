@@ -1,5 +1,7 @@
 #include "mesh_checks.h"
 
+#include "platform/render/car_shapes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,12 +42,29 @@ std::vector<Case> cases() {
       {"wheel_unit", {"wheel"}, kUnit, 1e-5f, 600},
       {"wheel_sized", {"wheel", {0.3f, 0.72f, 0.72f}}, {0.15f, 0.36f, 0.36f}, 1e-5f, 600},
       {"car_sedan", {"car", {1.8f, 1.1f, 4.0f}, 0}, {0.9f, 0.55f, 2.0f}, 0.02f, 1000},
-      {"car_van_lamps", {"car", {2.3f, 1.6f, 5.0f}, 13}, {1.15f, 0.8f, 2.5f}, 0.02f, 1000},
-      {"car_buggy", {"car", {1.7f, 1.0f, 3.9f}, 6}, {0.85f, 0.5f, 1.95f}, 0.02f, 1000},
-      {"car_sports_all_trims", {"car", {1.9f, 1.1f, 4.3f}, 3 + 8 * 7}, {0.95f, 0.55f, 2.15f}, 0.02f, 1000},
+      {"car_van_lamps",
+       {"car", {2.3f, 1.6f, 5.0f}, carStyle(CarBody::Van, kTrimWing)},
+       {1.15f, 0.8f, 2.5f},
+       0.02f,
+       1000},
+      {"car_buggy", {"car", {1.7f, 1.0f, 3.9f}, carStyle(CarBody::Buggy, 0)}, {0.85f, 0.5f, 1.95f}, 0.02f, 1000},
+      {"car_sports_all_trims",
+       {"car", {1.9f, 1.1f, 4.3f}, carStyle(CarBody::Sports, kTrimWing | kTrimLongCabin | kTrimStripes)},
+       {0.95f, 0.55f, 2.15f},
+       0.02f,
+       1000},
+      {"car_truck", {"car", {2.2f, 1.5f, 4.8f}, carStyle(CarBody::CabOver, 0)}, {1.1f, 0.75f, 2.4f}, 0.02f, 1000},
+      // Under a lifted body only the axles come near the ground; the wheels go the rest of the way.
+      {"car_lifted",
+       {"car", {2.3f, 1.6f, 5.0f}, carStyle(CarBody::Monster, kTrimWing)},
+       {1.15f, 0.8f, 2.5f},
+       0.2f,
+       1000},
+      {"car_armoured", {"car", {2.2f, 1.5f, 4.6f}, carStyle(CarBody::Armoured, 0)}, {1.1f, 0.75f, 2.3f}, 0.02f, 1000},
       {"car_negative_style", {"car", {2.0f, 1.3f, 4.4f}, -5}, {1.0f, 0.65f, 2.2f}, 0.02f, 1000},
       {"car_default_size", {"car"}, kUnit, 0.02f, 1000},
       {"hovercar_pods", {"hovercar", {1.9f, 0.9f, 4.2f}, 0}, {0.95f, 0.45f, 2.1f}, 0.02f, 1000},
+      {"marker", {"marker"}, kUnit, 1e-5f, 200},
       {"hovercar_dart_fin", {"hovercar", {1.9f, 0.9f, 4.2f}, 3}, {0.95f, 0.45f, 2.1f}, 0.02f, 1000},
   };
 }

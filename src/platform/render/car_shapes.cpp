@@ -64,6 +64,17 @@ struct BodyPlan {
   bool working = false;     // pickup, van, off-roader: lamps on the roof instead of a wing
   bool rearWindows = false; // a square rear with windows drawn on it
   bool bed = false, cage = false, scoop = false, bullBar = false;
+  float roof = 1;          // the roof's height, of the body's
+  float hullSlope = 0.06f; // how much narrower the hull's top is than its bottom (m)
+  bool fixedCabin = false; // a cabin the long-cabin trim would spoil
+  bool lifted = false;     // the body rides above the wheels on a bare chassis
+  bool open = false;       // no roof: a screen and seats in an open cockpit
+  bool jeep = false;       // with the cage: a screen, a spare wheel, the engine up front
+  bool cargoBox = false;   // a box behind a cab
+  bool roofRails = false;
+  bool spareOnRoof = false; // on the rails, at the back of the roof
+  bool openWheels = false;  // the hull passes between the wheels: no arches
+  bool turret = false, slits = false;
 };
 
 BodyPlan planFor(CarBody body) {
@@ -123,7 +134,77 @@ BodyPlan planFor(CarBody body) {
     p.pillars = {0.0f, -0.52f};
     p.tumble = 0.1f;
     p.bumperTop = 0.32f;
-    p.working = p.rearWindows = p.bullBar = true;
+    p.working = p.rearWindows = p.bullBar = p.roofRails = p.spareOnRoof = true;
+    break;
+  case CarBody::Wedge:
+    // A narrow tub between bare wheels, so that the nose can run low past them to the front wing.
+    p.hullTop = {{1, 0.28f}, {0.3f, 0.44f}, {-0.7f, 0.6f}, {-1, 0.58f}};
+    p.cabin = {{-0.6f, 0}, {0.12f, 0}, {-0.2f, 1}, {-0.46f, 1}};
+    p.glass = {true, false, true};
+    p.tumble = 0.3f;
+    p.hullInset = 0.34f;
+    p.bumperTop = 0.14f;
+    p.roof = 0.86f;
+    p.openWheels = true;
+    break;
+  case CarBody::CabOver:
+    p.hullTop = {{1, 0.56f}, {0.96f, 0.66f}, {-1, 0.66f}};
+    p.cabin = {{0.3f, 0}, {0.99f, 0}, {0.95f, 1}, {0.32f, 1}};
+    p.glass = {true, false, false};
+    p.tumble = 0.06f;
+    p.bumperTop = 0.3f;
+    p.working = p.fixedCabin = p.cargoBox = true;
+    break;
+  case CarBody::Jeep:
+    p.hullTop = {{1, 0.56f}, {0.95f, 0.64f}, {0.45f, 0.66f}, {-1, 0.66f}};
+    p.cabin = {{-0.62f, 0}, {0.36f, 0}, {0.3f, 1}, {-0.58f, 1}}; // the roll cage's hoops
+    p.bumperTop = 0.3f;
+    p.cage = p.jeep = true;
+    break;
+  case CarBody::Wagon:
+    p.hullTop = {{1, 0.52f}, {0.93f, 0.58f}, {0.42f, 0.64f}, {-0.9f, 0.65f}, {-1, 0.6f}};
+    p.cabin = {{-0.97f, 0}, {0.42f, 0}, {0.12f, 1}, {-0.94f, 1}};
+    p.glass = {true, false, true};
+    p.pillars = {-0.14f, -0.6f};
+    p.tumble = 0.15f;
+    p.roofRails = true;
+    break;
+  case CarBody::Monster:
+    p.hullTop = {{1, 0.42f}, {0.9f, 0.5f}, {0.35f, 0.52f}, {-1, 0.52f}};
+    p.cabin = {{-0.3f, 0}, {0.35f, 0}, {0.14f, 1}, {-0.28f, 1}};
+    p.glass = {true, false, false};
+    p.tumble = 0.12f;
+    p.bumperTop = 0.25f;
+    p.working = p.rearWindows = p.bed = p.lifted = true;
+    break;
+  case CarBody::Roadster:
+    p.hullTop = {{1, 0.42f}, {0.9f, 0.52f}, {0.4f, 0.6f}, {-0.75f, 0.62f}, {-1, 0.58f}};
+    p.cabin = {{-0.5f, 0}, {0.28f, 0}, {0.18f, 1}, {-0.5f, 1}}; // the cockpit's opening
+    p.bumperTop = 0.22f;
+    p.open = true;
+    break;
+  case CarBody::Beetle:
+    // Low between the wheels, so that the arches stand up as round wings.
+    p.hullTop = {{1, 0.34f},      {0.93f, 0.46f}, {0.8f, 0.53f},   {0.5f, 0.54f},
+                 {-0.55f, 0.54f}, {-0.8f, 0.53f}, {-0.95f, 0.44f}, {-1, 0.34f}};
+    p.cabin = {{-0.4f, 0}, {0.32f, 0},  {0.26f, 0.45f}, {0.15f, 0.82f},
+               {0.02f, 1}, {-0.16f, 1}, {-0.3f, 0.82f}, {-0.37f, 0.45f}};
+    p.glass = {true, true, false, false, false, true, true};
+    p.pillars = {-0.06f};
+    p.tumble = 0.34f;
+    p.bumperTop = 0.24f;
+    p.fixedCabin = true;
+    break;
+  case CarBody::Armoured:
+    p.hullTop = {{1, 0.36f}, {0.62f, 0.62f}, {-0.85f, 0.66f}, {-1, 0.56f}};
+    p.cabin = {{-0.62f, 0}, {0.42f, 0}, {0.26f, 1}, {-0.55f, 1}};
+    p.glass = {false, false, false};
+    p.tumble = 0.3f;
+    p.hullSlope = 0.18f;
+    p.bumperTop = 0.3f;
+    p.roof = 0.76f;
+    p.pillars = {-0.08f};
+    p.turret = p.slits = true;
     break;
   }
   return p;
@@ -222,7 +303,7 @@ Hull makeHull(const BodyPlan& plan, const Frame& f, bool arches, float bottom, f
   h.rearFace = static_cast<int>(p.points.size()) - 1;
   p.add(-f.hullFront, faceBottom, kTrim);
   float topY = std::max_element(h.top.begin(), h.top.end(), [](Vec2 a, Vec2 b) { return a.y < b.y; })->y;
-  h.lean = {bottom, f.halfW - plan.hullInset, topY, f.halfW - plan.hullInset - 0.06f, 0};
+  h.lean = {bottom, f.halfW - plan.hullInset, topY, f.halfW - plan.hullInset - plan.hullSlope, 0};
   return h;
 }
 
@@ -307,6 +388,11 @@ Cabin makeCabin(const BodyPlan& plan, const Frame& f, const Hull& hull, float ro
 
 void sideWindows(MeshBuilder& b, const Cabin& c, const BodyPlan& plan, const Frame& f) {
   std::vector<Vec2> pane = clipConvex(insetConvex(c.profile.points, 0.07f), {0, 1}, c.windowLow);
+  if (plan.slits && !pane.empty()) {
+    // Armour leaves only a band under the roof to look through.
+    float top = std::max_element(pane.begin(), pane.end(), [](Vec2 p, Vec2 q) { return p.y < q.y; })->y;
+    pane = clipConvex(pane, {0, 1}, top - 0.1f);
+  }
   std::vector<std::vector<Vec2>> panes{pane};
   for (float pillar : plan.pillars) {
     float z = f.z(pillar);
@@ -347,11 +433,12 @@ void wing(MeshBuilder& b, const Hull& h, const Frame& f) {
 }
 
 void lampBar(MeshBuilder& b, const Cabin& c, const Frame& f, float roof) {
-  float zFront = c.profile.points[2].x - 0.04f, half = c.lean.at(roof) * 0.75f;
-  b.box({-half, roof - 0.02f, zFront - 0.16f}, {half, f.top, zFront}, kTrim);
+  // Never taller than a hand: over a roof kept low for a rack, the bar sits on the rack.
+  float zFront = c.profile.points[2].x - 0.04f, half = c.lean.at(roof) * 0.75f, low = std::max(roof, f.top - 0.1f);
+  b.box({-half, low - 0.02f, zFront - 0.16f}, {half, f.top, zFront}, kTrim);
   for (int i = 0; i < 4; ++i) {
     float x = -half + (2 * half) * (static_cast<float>(i) + 0.5f) / 4;
-    b.box({x - 0.06f, roof + 0.01f, zFront - 0.02f}, {x + 0.06f, f.top - 0.015f, zFront + 0.005f}, kHeadlight);
+    b.box({x - 0.06f, low + 0.01f, zFront - 0.02f}, {x + 0.06f, f.top - 0.015f, zFront + 0.005f}, kHeadlight);
   }
 }
 
@@ -375,6 +462,32 @@ void pickupBed(MeshBuilder& b, const Hull& h, const Cabin& c, const Frame& f) {
   topDecal(b, h, rear + wall, front, -(half - wall), half - wall, kTrim);
 }
 
+// An upright prism of `sides` standing on `base` (the middle of its underside).
+void prism(MeshBuilder& b, Vec3 base, float radius, float height, int sides, const Surface& s) {
+  std::vector<Vec3> lo, hi;
+  for (int k = 0; k < sides; ++k) {
+    float angle = kPi / static_cast<float>(sides) + 2 * kPi * static_cast<float>(k) / static_cast<float>(sides);
+    Vec3 out{radius * std::cos(angle), 0, radius * std::sin(angle)};
+    lo.push_back(base + out);
+    hi.push_back(base + out + Vec3{0, height, 0});
+  }
+  for (std::size_t k = 0; k < lo.size(); ++k) {
+    std::size_t n = (k + 1) % lo.size();
+    b.quadFacing(lo[k], lo[n], hi[n], hi[k], (lo[k] + lo[n]) * 0.5f - base, s);
+  }
+  b.polygonFacing(lo, {0, -1, 0}, s);
+  b.polygonFacing(hi, {0, 1, 0}, s);
+}
+
+// Two seats side by side on a floor at height `floor`, their backs at z `back`.
+void seats(MeshBuilder& b, float floor, float back, float half, float backTop) {
+  for (float side : {-1.0f, 1.0f}) {
+    float x0 = side * 0.06f, x1 = side * half;
+    b.box({std::min(x0, x1), floor - 0.02f, back}, {std::max(x0, x1), floor + 0.14f, back + 0.45f}, kTrim);
+    b.box({std::min(x0, x1), floor + 0.14f, back}, {std::max(x0, x1), backTop, back + 0.12f}, kTrim);
+  }
+}
+
 void rollCage(MeshBuilder& b, const BodyPlan& plan, const Hull& h, const Frame& f) {
   float t = 0.07f, tub = topAt(h.top, 0);
   float baseHalf = h.lean.at(tub) - 0.04f, topHalf = baseHalf - 0.08f, y = f.top - t * 0.5f;
@@ -391,13 +504,17 @@ void rollCage(MeshBuilder& b, const BodyPlan& plan, const Hull& h, const Frame& 
   b.bar({-topHalf, y, roofRear.x}, {topHalf, y, roofRear.x}, t, kTrim);
   // The open cockpit: a dark floor, seats, and the engine behind them.
   topDecal(b, h, baseRear.x, baseFront.x, -(baseHalf - 0.04f), baseHalf - 0.04f, kTrim);
-  float seatHalf = std::min(0.42f, baseHalf - 0.06f);
-  float seatBack = baseRear.x + 0.1f, seatFront = seatBack + 0.45f;
-  for (float side : {-1.0f, 1.0f}) {
-    float x0 = side * 0.06f, x1 = side * seatHalf;
-    b.box({std::min(x0, x1), tub - 0.02f, seatBack}, {std::max(x0, x1), tub + 0.14f, seatFront}, kTrim);
-    b.box({std::min(x0, x1), tub + 0.14f, seatBack},
-          {std::max(x0, x1), std::min(tub + 0.48f, f.top - 0.12f), seatBack + 0.12f}, kTrim);
+  seats(b, tub, baseRear.x + 0.1f, std::min(0.42f, baseHalf - 0.06f), std::min(tub + 0.48f, f.top - 0.12f));
+  if (plan.jeep) {
+    // A flat screen in a dark frame, and the spare wheel lying on the rear deck.
+    float screenTop = std::min(tub + 0.42f, f.top - 0.1f), z = baseFront.x - 0.02f;
+    b.box({-(baseHalf - 0.06f), tub, z - 0.04f}, {baseHalf - 0.06f, screenTop, z}, kGlass);
+    b.bar({-(baseHalf - 0.04f), screenTop, z - 0.02f}, {baseHalf - 0.04f, screenTop, z - 0.02f}, 0.05f, kTrim);
+    float spareZ = (baseRear.x + f.z(-1)) * 0.5f;
+    float spare = std::min(0.34f, 0.3f * f.halfW);
+    prism(b, {0, tub - 0.01f, spareZ}, spare, 0.16f, 10, kTrim);
+    prism(b, {0, tub + 0.15f, spareZ}, spare * 0.45f, 0.02f, 8, kMetal);
+    return;
   }
   float engineHalf = 0.35f * f.halfW;
   b.box({-engineHalf, tub - 0.03f, f.z(-0.95f)}, {engineHalf, tub + 0.2f, baseRear.x - 0.05f}, kMetal);
@@ -421,6 +538,84 @@ void stripes(MeshBuilder& b, const Hull& h, const Cabin* c, const Frame& f) {
     b.edgeDecal(p, static_cast<int>(e), 0, 1, x0, x1, kStripe);
     b.edgeDecal(p, static_cast<int>(e), 0, 1, -x1, -x0, kStripe);
   }
+}
+
+// The lifted body's chassis: rails between the wheels, axles and their struts up to the body.
+void chassis(MeshBuilder& b, const Frame& wheels, float bodyBottom) {
+  float rail = wheels.halfW - 0.42f, inner = wheels.halfW - 0.36f;
+  for (float side : {-1.0f, 1.0f}) {
+    float x0 = side * (rail - 0.1f), x1 = side * rail;
+    b.box({std::min(x0, x1), wheels.wheelY - 0.06f, -wheels.wheelZ - 0.3f},
+          {std::max(x0, x1), bodyBottom + 0.01f, wheels.wheelZ + 0.3f}, kTrim);
+  }
+  for (float z : {wheels.wheelZ, -wheels.wheelZ}) {
+    b.bar({-inner, wheels.wheelY, z}, {inner, wheels.wheelY, z}, 0.1f, kMetal);
+    for (float side : {-1.0f, 1.0f})
+      b.bar({side * inner, wheels.wheelY, z + 0.12f}, {side * rail, bodyBottom + 0.01f, z - 0.2f}, 0.07f, kMetal);
+  }
+}
+
+// The open cockpit: a low screen, the seats, and a hoop and a painted hump behind each of them.
+void cockpit(MeshBuilder& b, const BodyPlan& plan, const Hull& h, const Frame& f) {
+  float front = f.z(plan.cabin[1].x), rear = f.z(plan.cabin[0].x);
+  Vec2 sill = topRange(h.top, rear, front);
+  float half = h.lean.at(sill.y) - 0.1f, screenTop = std::min(sill.y + 0.3f, f.top - 0.02f);
+  topDecal(b, h, rear, front, -half, half, kTrim);
+  Profile screen;
+  screen.add(front - 0.06f, sill.y - 0.02f, kGlass);
+  screen.add(front, sill.y - 0.02f, kGlass);
+  screen.add(front - 0.22f, screenTop, kTrim);
+  screen.add(front - 0.27f, screenTop, kGlass);
+  b.extrude(screen, {sill.y, half + 0.04f, screenTop, half - 0.04f, 0}, kGlass, "a roadster's screen");
+  float seatHalf = std::min(0.42f, half - 0.04f), back = rear + 0.08f;
+  float backTop = std::min(sill.y + 0.3f, f.top - 0.1f);
+  seats(b, sill.x, back, seatHalf, backTop);
+  for (float side : {-1.0f, 1.0f}) {
+    float x = side * seatHalf * 0.55f, w = seatHalf * 0.35f;
+    b.bar({x - w, sill.y, back - 0.06f}, {x - w, backTop + 0.08f, back - 0.06f}, 0.05f, kMetal);
+    b.bar({x + w, sill.y, back - 0.06f}, {x + w, backTop + 0.08f, back - 0.06f}, 0.05f, kMetal);
+    b.bar({x - w, backTop + 0.08f, back - 0.06f}, {x + w, backTop + 0.08f, back - 0.06f}, 0.05f, kMetal);
+    b.box({x - w, sill.y - 0.02f, f.z(-0.85f)}, {x + w, sill.y + 0.1f, back - 0.1f}, kPaint);
+  }
+}
+
+// The truck's box behind the cab, ribbed down the sides.
+void cargoBox(MeshBuilder& b, const Hull& h, const Cabin& c, const Frame& f) {
+  float front = c.profile.points[0].x - 0.06f, rear = -f.hullFront;
+  float floor = topAt(h.top, (front + rear) * 0.5f) - 0.02f, top = f.top - 0.01f, half = f.halfW - 0.03f;
+  b.box({-half, floor, rear}, {half, top, front}, kPaint);
+  for (int i = 1; i < 5; ++i) {
+    float z = rear + (front - rear) * static_cast<float>(i) / 5;
+    b.box({-half - 0.005f, floor + 0.05f, z - 0.04f}, {half + 0.005f, top - 0.05f, z + 0.04f}, kTrim);
+  }
+}
+
+// The cab's lower front: painted, with a grille, under a screen that starts higher up.
+void cabFront(MeshBuilder& b, const Cabin& c) {
+  float half = c.lean.at(c.windowLow);
+  b.edgeDecal(c.profile, 1, 0, 0.4f, -half, half, kPaint);
+  b.edgeDecal(c.profile, 1, 0.05f, 0.32f, -(half - 0.3f), half - 0.3f, kTrim);
+}
+
+void roofRails(MeshBuilder& b, const Cabin& c, float roof) {
+  float front = c.profile.points[2].x - 0.1f, rear = c.profile.points[3].x + 0.05f;
+  float x = c.lean.at(roof) - 0.08f;
+  for (float side : {-1.0f, 1.0f}) {
+    b.bar({side * x, roof + 0.025f, rear}, {side * x, roof + 0.025f, front}, 0.05f, kTrim);
+  }
+  for (float z : {front - 0.05f, (front + rear) * 0.5f, rear + 0.05f}) {
+    b.bar({-x, roof + 0.025f, z}, {x, roof + 0.025f, z}, 0.035f, kTrim);
+  }
+}
+
+// A squat turret on the roof with its gun over the nose.
+void turret(MeshBuilder& b, const Cabin& c, const Frame& f, float roof) {
+  float z = (c.profile.points[2].x + c.profile.points[3].x) * 0.5f;
+  float radius = std::min(0.45f, 0.4f * f.halfW), top = f.top - 0.01f;
+  prism(b, {0, roof - 0.01f, z}, radius, top - roof, 8, kPaint);
+  prism(b, {0, top - 0.03f, z - radius * 0.35f}, radius * 0.35f, 0.03f, 6, kTrim);
+  float gun = roof + (top - roof) * 0.5f;
+  b.bar({0, gun, z + radius * 0.8f}, {0, gun, f.z(0.85f)}, 0.09f, kTrim);
 }
 
 void rearWindow(MeshBuilder& b, const Cabin& c, float roof) {
@@ -459,30 +654,60 @@ MeshData buildCarBody(Vec3 requested, int style) {
   auto body = static_cast<CarBody>(floorMod(style, kCarBodyCount));
   int trims = floorMod(style, 1 << 16) / kCarBodyCount;
   BodyPlan plan = planFor(body);
-  if (trims & kTrimLongCabin) lengthenCabin(plan);
+  if ((trims & kTrimLongCabin) && !plan.fixedCabin) lengthenCabin(plan);
   bool lamps = plan.working && (trims & kTrimWing);
 
   MeshBuilder b;
-  Hull hull = makeHull(plan, f, true, f.bottom, f.y(0.12f));
+  if (plan.lifted) {
+    // The body starts over the tops of the wheels; what is under it is chassis.
+    Frame wheels = f;
+    f.bottom = wheels.archTop + 0.02f;
+    f.height = f.top - f.bottom;
+    chassis(b, wheels, f.bottom);
+  }
+  Hull hull = makeHull(plan, f, !plan.lifted && !plan.openWheels, f.bottom, f.y(0.12f));
   b.extrude(hull.profile, hull.lean, kPaint, "a car's hull");
   bumpers(b, f, plan);
   lights(b, hull, f, plan);
   if (plan.cage) {
     rollCage(b, plan, hull, f);
+  } else if (plan.open) {
+    cockpit(b, plan, hull, f);
   } else {
-    // Stripes lie on the roof, so the roof stays below the top by their lift.
-    float roof = lamps ? f.top - 0.08f : f.top - ((trims & kTrimStripes) ? kDecalLift : 0.0f);
+    // Stripes lie on the roof, so the roof stays below the top by their lift; rails and lamps
+    // stand on it.
+    float lift = plan.spareOnRoof ? 0.16f
+                 : lamps          ? 0.08f
+                 : plan.roofRails ? 0.06f
+                                  : ((trims & kTrimStripes) ? kDecalLift : 0.0f);
+    float roof = std::min(f.top - lift, f.y(plan.roof));
     Cabin cabin = makeCabin(plan, f, hull, roof);
     b.extrude(cabin.profile, cabin.lean, kPaint, "a car's cabin");
     sideWindows(b, cabin, plan, f);
-    mirrors(b, cabin, f);
+    if (!plan.openWheels) mirrors(b, cabin, f);
     if (plan.rearWindows) rearWindow(b, cabin, roof);
     if (plan.scoop) scoop(b, hull, cabin, f);
     if (plan.bed) pickupBed(b, hull, cabin, f);
+    if (plan.cargoBox) {
+      cargoBox(b, hull, cabin, f);
+      cabFront(b, cabin);
+    }
+    if (plan.roofRails) roofRails(b, cabin, roof);
+    if (plan.spareOnRoof) {
+      float back = cabin.profile.points[3].x, half = cabin.lean.at(roof);
+      float spare = std::min(0.36f, 0.6f * half);
+      prism(b, {0, roof + 0.05f, back + spare + 0.12f}, spare, f.top - 0.005f - (roof + 0.05f), 10, kTrim);
+      prism(b, {0, f.top - 0.01f, back + spare + 0.12f}, spare * 0.45f, 0.005f, 8, kMetal);
+    }
+    if (plan.turret) turret(b, cabin, f, roof);
+    if (plan.slits) {
+      float half = cabin.lean.at(roof) - 0.12f;
+      b.edgeDecal(cabin.profile, 1, 0.55f, 0.85f, -half, half, kGlass);
+    }
     if (lamps) lampBar(b, cabin, f, roof);
     if (trims & kTrimStripes) stripes(b, hull, &cabin, f);
   }
-  if (plan.cage && (trims & kTrimStripes)) stripes(b, hull, nullptr, f);
+  if ((plan.cage || plan.open) && (trims & kTrimStripes)) stripes(b, hull, nullptr, f);
   if (plan.bullBar) bullBar(b, hull, f, plan);
   if ((trims & kTrimWing) && !plan.working) wing(b, hull, f);
   return shrinkToSize(b, size, built);
@@ -491,21 +716,7 @@ MeshData buildCarBody(Vec3 requested, int style) {
 namespace {
 
 // A glowing octagonal pad standing on `base` (the middle of its underside).
-void glowPad(MeshBuilder& b, Vec3 base, float radius, float height) {
-  std::vector<Vec3> lo, hi;
-  for (int k = 0; k < 8; ++k) {
-    float angle = kPi / 8 + kPi * 0.25f * static_cast<float>(k);
-    Vec3 out{radius * std::cos(angle), 0, radius * std::sin(angle)};
-    lo.push_back(base + out);
-    hi.push_back(base + out + Vec3{0, height, 0});
-  }
-  for (int k = 0; k < 8; ++k) {
-    int n = (k + 1) % 8;
-    b.quadFacing(lo[k], lo[n], hi[n], hi[k], (lo[k] + lo[n]) * 0.5f - base, kGlow);
-  }
-  b.polygonFacing(lo, {0, -1, 0}, kGlow);
-  b.polygonFacing(hi, {0, 1, 0}, kGlow);
-}
+void glowPad(MeshBuilder& b, Vec3 base, float radius, float height) { prism(b, base, radius, height, 8, kGlow); }
 
 BodyPlan hoverPlan(bool dart) {
   BodyPlan p;
@@ -598,6 +809,36 @@ MeshData buildHoverBody(Vec3 requested, int style) {
     b.extrude(p, {deck, 0.03f, f.top, 0.02f, 0}, kPaint, "a hovercar's fin");
   }
   return shrinkToSize(b, size, built);
+}
+
+MeshData buildMarker() {
+  const Surface bright{{1, 1, 1, 1}, 1}, rim{{0.55f, 0.55f, 0.55f, 1}, 1};
+  const int sides = 8;
+  MeshBuilder b;
+  Vec3 tip{0, -0.5f, 0};
+  std::vector<Vec3> top;
+  for (int k = 0; k < sides; ++k) {
+    float angle = 2 * kPi * static_cast<float>(k) / sides;
+    top.push_back({0.5f * std::cos(angle), 0.3f, 0.5f * std::sin(angle)});
+  }
+  for (int k = 0; k < sides; ++k) {
+    Vec3 a = top[static_cast<std::size_t>(k)], c = top[static_cast<std::size_t>((k + 1) % sides)];
+    b.triangleFacing(tip, a, c, (a + c) * 0.5f - Vec3{0, 0.3f, 0}, bright);
+  }
+  b.polygonFacing(top, {0, 1, 0}, bright);
+  // The ring: a flat band of quads round the cone's top, a little above it.
+  for (int k = 0; k < sides; ++k) {
+    float a0 = 2 * kPi * static_cast<float>(k) / sides, a1 = 2 * kPi * static_cast<float>(k + 1) / sides;
+    auto at = [](float angle, float r, float y) { return Vec3{r * std::cos(angle), y, r * std::sin(angle)}; };
+    for (float y : {0.4f, 0.5f}) {
+      Vec3 n = y > 0.4f ? Vec3{0, 1, 0} : Vec3{0, -1, 0};
+      b.quadFacing(at(a0, 0.32f, y), at(a1, 0.32f, y), at(a1, 0.5f, y), at(a0, 0.5f, y), n, bright);
+    }
+    Vec3 out = at((a0 + a1) * 0.5f, 1, 0);
+    b.quadFacing(at(a0, 0.5f, 0.4f), at(a1, 0.5f, 0.4f), at(a1, 0.5f, 0.5f), at(a0, 0.5f, 0.5f), out, rim);
+    b.quadFacing(at(a0, 0.32f, 0.4f), at(a1, 0.32f, 0.4f), at(a1, 0.32f, 0.5f), at(a0, 0.32f, 0.5f), -out, rim);
+  }
+  return b.take();
 }
 
 } // namespace rb::engine

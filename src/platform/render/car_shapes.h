@@ -6,8 +6,25 @@ namespace rb::engine {
 
 // The body styles of the "car" mesh: MeshKey.style % kCarBodyCount picks one, and the bits of
 // style / kCarBodyCount add the trims below.
-enum class CarBody { Sedan, Hatchback, Pickup, Sports, Muscle, Van, Buggy, OffRoader };
-inline constexpr int kCarBodyCount = 8;
+enum class CarBody {
+  Sedan,
+  Hatchback,
+  Pickup,
+  Sports,
+  Muscle,
+  Van,
+  Buggy,
+  OffRoader,
+  Wedge,    // a low racer rising from a blade of a nose to a high tail
+  CabOver,  // a truck: the cab over the front wheels, a box behind it
+  Jeep,     // open top under a roll cage, flat windscreen, spare wheel on the deck
+  Wagon,    // a long roof to a square tail, rails on it
+  Monster,  // a pickup lifted clear above its wheels on a bare chassis
+  Roadster, // no roof: a low screen, two seats and their hoops
+  Beetle,   // round nose, round roof, round tail
+  Armoured, // sloped plates, slit windows and a turret
+};
+inline constexpr int kCarBodyCount = 16;
 
 // A rear wing; on the working bodies (pickup, van, off-roader) a bar of lamps on the roof instead.
 inline constexpr int kTrimWing = 1;
@@ -28,5 +45,8 @@ inline constexpr int kHoverTailFin = 2;
 MeshData buildCarBody(Vec3 size, int style);
 // The hovercar's pads glow under the body where a car's wheels would be.
 MeshData buildHoverBody(Vec3 size, int style);
+// The "marker" mesh floating over an opponent: a cone pointing down at it, in the unit box
+// (tip at the bottom), with a ring round its top so it reads from above as well as from behind.
+MeshData buildMarker();
 
 } // namespace rb::engine

@@ -45,7 +45,7 @@ struct MeshKey {
 };
 
 // The shapes the renderer knows: "box", "sphere", "capsule", "wedge", "sky", "wheel", "car",
-// "hovercar". Nothing for an unknown name.
+// "hovercar", "marker". Nothing for an unknown name.
 std::optional<MeshData> buildMesh(const MeshKey& key);
 
 // A box about the origin that holds the shape, in its object's own units: the key's size for the

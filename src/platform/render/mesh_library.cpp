@@ -29,6 +29,7 @@ constexpr Shape kShapes[] = {
     {"wheel", [](const MeshKey& k) { return buildWheel(k.size); }, true},
     {"car", [](const MeshKey& k) { return buildCarBody(k.size, k.style); }, true},
     {"hovercar", [](const MeshKey& k) { return buildHoverBody(k.size, k.style); }, true},
+    {"marker", [](const MeshKey&) { return buildMarker(); }},
 };
 
 } // namespace

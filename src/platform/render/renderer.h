@@ -21,6 +21,7 @@ struct Material {
   std::string name;
   Color color;
   Surface surface = Surface::Plain;
+  bool glows = false; // drawn in its own colour whatever the light and fog: markers, signs
 };
 
 // Draws its object's shape with a material.

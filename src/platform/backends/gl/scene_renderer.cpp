@@ -53,6 +53,7 @@ uniform float uFogStart;
 uniform float uFogEnd;
 uniform vec3 uEye;
 uniform sampler2DShadow uShadowMap;
+uniform float uGlow;
 out vec4 outColor;
 float lit() {
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
@@ -69,7 +70,8 @@ void main() {
     base *= 0.94 + 0.06 * mod(cell.x + cell.y, 2.0);
   }
   vec3 colour = base * (uAmbient * vLight.y + uSun * direct) + uSun * vLight.z * direct;
-  float fog = clamp((distance(uEye, vWorld) - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
+  colour = mix(colour, vColor.rgb, uGlow);
+  float fog = clamp((distance(uEye, vWorld) - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0) * (1.0 - uGlow);
   outColor = vec4(mix(colour, uFog, fog * fog * (3.0 - 2.0 * fog)), vColor.a);
 }
 )";
@@ -363,12 +365,14 @@ void SceneRenderer::draw(const SceneView& view, const ParticleWorld& particles, 
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glUniform1i(lit_.uniform("uShadowMap"), 0);
   GLint uModel = lit_.uniform("uModel"), uPaint = lit_.uniform("uPaint"), uNormal = lit_.uniform("uNormal");
+  GLint uGlow = lit_.uniform("uGlow");
   for (const DrawItem& item : view.items) {
     const GpuMesh* mesh = meshes_.get(item.mesh);
     if (!mesh) continue;
     glUniformMatrix4fv(uModel, 1, GL_FALSE, item.model.data());
     glUniformMatrix3fv(uNormal, 1, GL_FALSE, normalMatrix(item.model).data());
     glUniform4f(uPaint, item.color.r, item.color.g, item.color.b, item.color.a);
+    glUniform1f(uGlow, item.glows ? 1.0f : 0.0f);
     mesh->draw();
     ++drawCalls_;
   }

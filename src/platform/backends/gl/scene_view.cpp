@@ -102,7 +102,11 @@ SceneView collectScene(const engine::World& world, float aspect) {
       view.skyColor = paint;
       continue;
     }
-    DrawItem item{{r->mesh, r->meshSize, r->meshStyle}, worldMatrix(r->object()), paint, r->castsShadows};
+    DrawItem item{{r->mesh, r->meshSize, r->meshStyle},
+                  worldMatrix(r->object()),
+                  paint,
+                  r->castsShadows,
+                  r->material && r->material->glows};
     Vec3 centre;
     float radius = 0;
     bounds(item, centre, radius);

@@ -18,6 +18,7 @@ struct DrawItem {
   Mat4 model;
   engine::Color color;
   bool castsShadows = true;
+  bool glows = false;
 };
 
 struct Lighting {
