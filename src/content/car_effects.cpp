@@ -31,8 +31,8 @@ void addCarEffects(World& world, SceneObject& car, const CarSpec& spec) {
 
   auto& sparks = emitter("Sparks", ParticleEffect::Sparks, {});
   sparks.lifetime = 0.45f;
-  sparks.startSize = 0.12f;
-  sparks.endSize = 0.04f;
+  sparks.startSize = 0.24f;
+  sparks.endSize = 0.06f;
   sparks.speed = 6;
   sparks.spread = 0.9f;
   sparks.drag = 1.5f;
@@ -46,8 +46,8 @@ void addCarEffects(World& world, SceneObject& car, const CarSpec& spec) {
   skid.flat = true;
   skid.lifetime = 8;
   skid.startSize = skid.endSize = 0.32f;
-  skid.startColor = {0.05f, 0.05f, 0.05f, 0.55f};
-  skid.endColor = {0.05f, 0.05f, 0.05f, 0};
+  skid.startColor = {0.02f, 0.02f, 0.02f, 0.75f};
+  skid.endColor = {0.02f, 0.02f, 0.02f, 0};
   feedback.skid = skid;
 
   auto& dust = emitter("Dust", ParticleEffect::Dust, {});
@@ -76,10 +76,10 @@ void addCarEffects(World& world, SceneObject& car, const CarSpec& spec) {
   // The explosion: a flash, a fireball, then dark smoke and falling debris.
   auto& flash = emitter("Flash", ParticleEffect::Fire, hood);
   flash.lifetime = 0.18f;
-  flash.startSize = 3.5f;
-  flash.endSize = 5;
+  flash.startSize = 3;
+  flash.endSize = 4.5f;
   flash.speed = 0;
-  flash.startColor = {1, 0.95f, 0.8f, 0.9f};
+  flash.startColor = {1, 0.9f, 0.7f, 0.7f};
   flash.endColor = {1, 0.7f, 0.3f, 0};
   flash.additive = true;
   auto& fireball = emitter("Fireball", ParticleEffect::Fire, hood);
@@ -89,7 +89,7 @@ void addCarEffects(World& world, SceneObject& car, const CarSpec& spec) {
   fireball.speed = 4;
   fireball.spread = 0.9f;
   fireball.drag = 3;
-  fireball.startColor = {1, 0.7f, 0.25f, 0.9f};
+  fireball.startColor = {1, 0.55f, 0.15f, 0.6f};
   fireball.endColor = {0.8f, 0.15f, 0.02f, 0};
   fireball.additive = true;
   auto& cloud = emitter("WreckSmoke", ParticleEffect::Smoke, hood);

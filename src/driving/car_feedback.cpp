@@ -41,6 +41,7 @@ std::unique_ptr<engine::Component> CarFeedback::clone() const {
   copy->root_ = nullptr;
   copy->wheels_.clear();
   copy->wreckShown_ = false;
+  copy->lastForwardSpeed_ = 0;
   return copy;
 }
 
@@ -113,6 +114,11 @@ void CarFeedback::showImpacts() {
 void CarFeedback::showWheels() {
   const float dt = static_cast<float>(world().deltaTime());
   const float speed = root_->speed();
+  const float forward = root_->forwardSpeed();
+  float slowing = 0;
+  if (dt > 0 && forward * lastForwardSpeed_ > 0) slowing = (std::abs(lastForwardSpeed_) - std::abs(forward)) / dt;
+  lastForwardSpeed_ = forward;
+  const bool braking = slowing > skidDeceleration;
   for (WheelTrack& track : wheels_) {
     const engine::Wheel* w = track.wheel.get();
     if (!w || !w->grounded()) {
@@ -121,7 +127,7 @@ void CarFeedback::showWheels() {
       continue;
     }
     const Vec3 n = w->contactNormal();
-    if (skid && w->slip() > skidSlip && speed > 2) {
+    if (skid && (w->slip() > skidSlip || braking) && speed > skidFromSpeed) {
       track.sinceMark += speed * dt;
       // Marks close enough to overlap read as one streak on the road.
       while (track.sinceMark >= skidSpacing) {

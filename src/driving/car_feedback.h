@@ -28,12 +28,15 @@ public:
 
   float smokeBelow = 0.8f;     // health under which the engine smokes
   float sparkFromSpeed = 2.5f; // (m/s) impacts smaller than this make no sparks
-  float sparksPerSpeed = 2.5f; // sparks per m/s of an impact's growth
+  float sparksPerSpeed = 3;    // sparks per m/s of an impact's growth
   int mostSparks = 40;         // of one impact in one step
-  float skidSlip = 0.4f;       // wheel slip above which the tyre marks the road
+  float skidSlip = 0.5f;       // wheel slip above which the tyre marks the road
   float skidSpacing = 0.25f;   // (m) between two marks of a sliding wheel
-  float dustPerMetre = 1.5f;   // dust particles per metre a wheel rolls on loose ground
-  float dustFromSpeed = 2;     // (m/s)
+  float skidFromSpeed = 4;     // (m/s)
+  // (m/s²) braking harder than this marks the road too, though the tyres' slip does not show it.
+  float skidDeceleration = 7;
+  float dustPerMetre = 1.5f; // dust particles per metre a wheel rolls on loose ground
+  float dustFromSpeed = 2;   // (m/s)
 
   // The smoke's settings at the damage where it starts and at a wreck.
   struct SmokeLook {
@@ -41,7 +44,7 @@ public:
     engine::Color startColor;
   };
   SmokeLook lightSmoke{6, 0.35f, 1.3f, {0.62f, 0.62f, 0.62f, 0.4f}};
-  SmokeLook heavySmoke{36, 0.7f, 2.8f, {0.08f, 0.08f, 0.09f, 0.85f}};
+  SmokeLook heavySmoke{32, 0.6f, 2.4f, {0.1f, 0.1f, 0.11f, 0.6f}};
 
   bool wreckShown() const { return wreckShown_; }
 
@@ -65,6 +68,7 @@ private:
   };
   std::vector<WheelTrack> wheels_;
   bool wreckShown_ = false;
+  float lastForwardSpeed_ = 0; // (m/s) at the previous fixed step
 };
 
 } // namespace rb

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace rb::test {
@@ -68,6 +69,20 @@ TEST(ParticleWorld, BurstsAreBornOnceWhereAskedWithoutPlaying) {
   EXPECT_EQ(born.back().position.x, 4);
   EXPECT_EQ(born.back().position.z, -2);
   EXPECT_EQ(born.back().velocity.length(), 0);
+}
+
+TEST(ParticleWorld, AFullPoolGivesUpItsOldestForTheNewest) {
+  Emitter f;
+  f.e.flat = true;
+  f.e.lifetime = 10;
+  const auto cap = static_cast<int>(engine::ParticlePool::kMaxParticles);
+  f.e.emitAt({0, 0, 0}, {0, 1, 0}, cap);
+  f.particles.update(f.t.world, 0.1f);
+  f.e.emitAt({5, 0, 0}, {0, 1, 0}, 10);
+  f.particles.update(f.t.world, 0.1f);
+  const auto& kept = f.particles.entries().front().pool.particles();
+  ASSERT_EQ(kept.size(), engine::ParticlePool::kMaxParticles);
+  EXPECT_EQ(std::count_if(kept.begin(), kept.end(), [](const engine::Particle& p) { return p.position.x == 5; }), 10);
 }
 
 TEST(ParticleWorld, CountsEachEffectApart) {

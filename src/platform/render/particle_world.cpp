@@ -36,7 +36,8 @@ void ParticlePool::emit(const ParticleSystem& emitter, const ParticleLook& look,
                         int count, Random& random) {
   auto jitter = [&random] { return static_cast<float>(random.unit() * 2 - 1); };
   for (int i = 0; i < count; ++i) {
-    if (particles_.size() >= kMaxParticles) return;
+    // A full pool gives up its oldest particle: the newest skid marks are the ones that show.
+    if (particles_.size() >= kMaxParticles) particles_.erase(particles_.begin());
     float scale = 0.75f + 0.5f * static_cast<float>(random.unit());
     if (look.flat) {
       particles_.push_back({origin, Vec3{}, normal, 0, scale});
@@ -66,9 +67,7 @@ void ParticlePool::update(const ParticleSystem* emitter, const ParticleLook& loo
   owed_ += std::max(emitter->emissionRate, 0.0f) * dt;
   while (owed_ >= 1) {
     owed_ -= 1;
-    std::size_t before = particles_.size();
     emit(*emitter, look, origin, along, Vec3::up(), 1, random);
-    if (particles_.size() == before) continue;
     // Spread the births over the frame so that a slow frame does not emit in clumps.
     Particle& p = particles_.back();
     float born = static_cast<float>(random.unit()) * dt;
