@@ -46,6 +46,8 @@ std::optional<Vec3> insideBox(const engine::BoxCollider& box, Vec3 p, float marg
 std::unique_ptr<engine::Component> CameraControl::clone() const {
   auto copy = std::make_unique<CameraControl>(*this);
   copy->lookObj = nullptr;
+  copy->carBoxes.clear();
+  copy->carBoxesKnown = false;
   return copy;
 }
 
@@ -154,7 +156,7 @@ Vec3 CameraControl::shakeOffset(const engine::Transform& pivot) {
   return pivot.right() * (size * std::sin(t * 71)) + pivot.up() * (size * 0.7f * std::sin(t * 53 + 1.3f));
 }
 
-Vec3 CameraControl::keepClear(Vec3 from, Vec3 wanted, Vec3 up) const {
+Vec3 CameraControl::keepClear(Vec3 from, Vec3 wanted, Vec3 up) {
   const auto* physics = world().system<engine::PhysicsSystem>();
   const float margin = (cam ? cam->nearClip : 0) + 0.1f;
   bool blocked = false;
@@ -180,13 +182,20 @@ Vec3 CameraControl::keepClear(Vec3 from, Vec3 wanted, Vec3 up) const {
   }
   // A car the cast could not see, because the car itself is in it (two cars locked together):
   // rise above its roof.
-  const engine::SceneObject* own = target.get();
-  world().visitActive([&](engine::SceneObject& o) {
-    if (&o == own || !o.getComponent<engine::VehicleRoot>()) return true;
-    for (const auto* box : o.getComponents<engine::BoxCollider>())
-      if (auto above = insideBox(*box, p, margin)) p = *above;
-    return true;
-  });
+  if (!carBoxesKnown || carBoxesVersion != world().structureVersion()) {
+    carBoxes.clear();
+    world().visitActive([&](engine::SceneObject& o) {
+      if (o.getComponent<engine::VehicleRoot>())
+        for (auto* box : o.getComponents<engine::BoxCollider>()) carBoxes.emplace_back(box);
+      return true;
+    });
+    carBoxesVersion = world().structureVersion();
+    carBoxesKnown = true;
+  }
+  for (const auto& box : carBoxes) {
+    if (!box || &box->object() == target.get()) continue;
+    if (auto above = insideBox(*box, p, margin)) p = *above;
+  }
   return p;
 }
 

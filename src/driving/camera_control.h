@@ -3,12 +3,14 @@
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/scene_object.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/vehicle/vehicle_root.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace rb {
 
@@ -55,6 +57,10 @@ public:
 private:
   double shakeStart = -1e9; // game time of the last hard hit
   float shakeSize = 0;      // (m) at that moment
+  // The boxes of the other cars, found again only when the scene's structure has changed.
+  std::vector<engine::Ref<engine::BoxCollider>> carBoxes;
+  std::uint64_t carBoxesVersion = 0;
+  bool carBoxesKnown = false;
 
 public:
   static constexpr const char* kLookPivotName = "Camera Looker";
@@ -82,7 +88,7 @@ private:
   engine::Vec3 shakeOffset(const engine::Transform& pivot);
   // Where the camera may stand on its way from the car to `wanted`: in front of walls and other
   // cars, and never inside a car's box.
-  engine::Vec3 keepClear(engine::Vec3 from, engine::Vec3 wanted, engine::Vec3 up) const;
+  engine::Vec3 keepClear(engine::Vec3 from, engine::Vec3 wanted, engine::Vec3 up);
 };
 
 } // namespace rb

@@ -3,12 +3,15 @@
 #include "driving/chase_target.h"
 #include "driving_scene.h"
 #include "platform/audio/audio_source.h"
+#include "platform/physics/physics_system.h"
 #include "platform/render/camera.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -300,6 +303,43 @@ TEST(ChaseCamera, NeverEndsInsideTheCarOrWhatStandsRightBehindIt) {
       EXPECT_TRUE(clearOf(*rig.car->getComponent<engine::BoxCollider>(), at, nearClip)) << what;
       EXPECT_LT(engine::distance(at, rig.carT().position()), kDistance + 2) << what << ": it still sees the car";
     }
+  }
+}
+
+// A hard hit jolts the camera for a moment, from game time alone; a bump leaves it still. The same
+// run without any shake shows where the camera would have been.
+TEST(ChaseCamera, AHardHitShakesTheCameraBrieflyAndABumpDoesNot) {
+  struct Case {
+    float speed; // (m/s) of the car into a wall ahead of it
+    bool shakes;
+  };
+  const Case cases[] = {{3, false}, {16, true}};
+  for (const Case& k : cases) {
+    auto rig = [&](float mostShake) {
+      auto r = std::make_unique<ChaseRig>(
+          ChaseRig::Setup{.physics = Physics::Bullet, .dynamic = true, .extra = [](engine::World& w) {
+                            engine::SceneObject& wall = w.createObject("Wall");
+                            wall.transform().setPosition({0, 0, 6});
+                            wall.addComponent<engine::BoxCollider>().size = {20, 20, 1};
+                          }});
+      r->scene.world.system<engine::PhysicsSystem>()->gravity = {};
+      r->carBody->velocity = {0, 0, k.speed};
+      r->chase->mostShake = mostShake;
+      return r;
+    };
+    auto shaken = rig(0.35f);
+    auto still = rig(0);
+    float most = 0;
+    for (int i = 0; i < 90; ++i) {
+      shaken->frames(1);
+      still->frames(1);
+      most = std::max(most, engine::distance(shaken->cam().position(), still->cam().position()));
+    }
+    EXPECT_EQ(most > 0.05f, k.shakes) << k.speed << " m/s: " << most;
+    EXPECT_LE(most, 0.35f * 1.3f) << "a jolt, not a throw";
+    shaken->frames(60);
+    still->frames(60);
+    EXPECT_LT(engine::distance(shaken->cam().position(), still->cam().position()), 1e-3f) << "it has settled";
   }
 }
 

@@ -107,7 +107,28 @@ TEST(ParticleWorld, CountsEachEffectApart) {
   EXPECT_EQ(particles.particleCount(), 16u);
 }
 
-TEST(ParticleWorld, FallsWithGravityAndDoesNotFlyFurtherThanDragAllows) {
+// Emitters are looked up again when the scene changes, and a switched-off one emits no more.
+TEST(ParticleWorld, SeesEmittersThatComeGoOrAreSwitchedOff) {
+  Emitter f;
+  f.e.emissionRate = 10;
+  f.e.lifetime = 100;
+  f.e.play();
+  f.particles.update(f.t.world, 1);
+  ASSERT_EQ(f.particles.particleCount(), 10u);
+  auto& later = f.t.world.createObject("Later").addComponent<engine::ParticleSystem>();
+  later.effect = ParticleEffect::Dust;
+  later.burst(4);
+  f.e.setEnabled(false);
+  f.particles.update(f.t.world, 1);
+  EXPECT_EQ(f.particles.particleCount(ParticleEffect::Dust), 4u);
+  EXPECT_EQ(f.particles.particleCount(ParticleEffect::Smoke), 10u);
+  f.o.setActive(false);
+  f.e.setEnabled(true);
+  f.particles.update(f.t.world, 1);
+  EXPECT_EQ(f.particles.particleCount(ParticleEffect::Smoke), 10u) << "an inactive object's emitter is still";
+}
+
+TEST(ParticleWorld, FallsWithGravity) {
   Emitter f;
   f.e.gravity = 10;
   f.e.drag = 0;

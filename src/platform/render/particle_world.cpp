@@ -78,12 +78,18 @@ void ParticlePool::update(const ParticleSystem* emitter, const ParticleLook& loo
 
 void ParticleWorld::update(const World& world, float dt) {
   if (dt <= 0) return;
+  if (!emittersKnown_ || emittersVersion_ != world.structureVersion()) {
+    emitters_.clear();
+    world.visitActive([&](SceneObject& o) {
+      for (auto* e : o.getComponents<ParticleSystem>()) emitters_.emplace_back(e);
+      return true;
+    });
+    emittersVersion_ = world.structureVersion();
+    emittersKnown_ = true;
+  }
   std::vector<ParticleSystem*> live;
-  world.visitActive([&](SceneObject& o) {
-    for (auto* e : o.getComponents<ParticleSystem>())
-      if (e->enabled()) live.push_back(e);
-    return true;
-  });
+  for (const auto& e : emitters_)
+    if (e && e->enabled()) live.push_back(e.get());
   auto isLive = [&live](const ParticleSystem* e) { return e && std::find(live.begin(), live.end(), e) != live.end(); };
   for (auto* e : live) {
     auto it = std::find_if(entries_.begin(), entries_.end(), [e](const Entry& x) { return x.emitter.get() == e; });
@@ -115,6 +121,8 @@ void ParticleWorld::update(const World& world, float dt) {
 
 void ParticleWorld::clear() {
   entries_.clear();
+  emitters_.clear();
+  emittersKnown_ = false;
   random_.reseed(kSeed);
 }
 

@@ -77,6 +77,10 @@ public:
 private:
   std::vector<Entry> entries_;
   Random random_{kSeed};
+  // The emitters on active objects, found again only when the scene's structure has changed.
+  std::vector<Ref<ParticleSystem>> emitters_;
+  std::uint64_t emittersVersion_ = 0;
+  bool emittersKnown_ = false;
 };
 
 // Runs the scene's particle world after each frame's steps, with or without a screen.
