@@ -51,13 +51,13 @@ void addCarEffects(World& world, SceneObject& car, const CarSpec& spec) {
   feedback.skid = skid;
 
   auto& dust = emitter("Dust", ParticleEffect::Dust, {});
-  dust.lifetime = 1.1f;
-  dust.startSize = 0.3f;
-  dust.endSize = 1.4f;
+  dust.lifetime = 1.4f;
+  dust.startSize = 0.5f;
+  dust.endSize = 2.2f;
   dust.speed = 1.2f;
   dust.spread = 0.8f;
   dust.drag = 1.5f;
-  dust.startColor = {0.62f, 0.52f, 0.38f, 0.45f};
+  dust.startColor = {0.62f, 0.52f, 0.38f, 0.55f};
   dust.endColor = {0.62f, 0.55f, 0.45f, 0};
   feedback.dust = dust;
 
