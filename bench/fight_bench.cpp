@@ -1,6 +1,9 @@
 #include "app/game_app.h"
 #include "harness/scenario_runner.h"
+#include "platform/engine/scene_object.h"
+#include "platform/render/particle_world.h"
 #include "platform/store/memory_store.h"
+#include "platform/vehicle/vehicle_engine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,6 +62,26 @@ void FightLevelFixedStep(benchmark::State& state) {
   timeFightFrames(state, [](rb::app::GameApp& app) { app.world().runFrame(0.02); });
 }
 BENCHMARK(FightLevelFixedStep);
+
+// The particle world's share of a frame late in a fight: the player's car smoking hard, the enemy's
+// wreck burning, the skid marks of 20 s of driving on the road; one frame of game time an iteration.
+void FightLevelParticles(benchmark::State& state) {
+  auto app = fightUnderWay();
+  for (int i = 0; i < 60 * 20; ++i) app->frame();
+  float health = 0.2f;
+  app->world().visitActive([&](rb::engine::SceneObject& o) {
+    if (auto* engine = o.getComponent<rb::engine::VehicleEngine>()) {
+      engine->health = health;
+      health = 0;
+    }
+    return true;
+  });
+  for (int i = 0; i < 60; ++i) app->frame();
+  auto& particles = app->world().require<rb::engine::ParticleSimulation>();
+  for (auto _ : state) particles.onTweens(app->world());
+  state.counters["particles"] = static_cast<double>(particles.particles().particleCount());
+}
+BENCHMARK(FightLevelParticles);
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "platform/backends/gl/gl_renderer.h"
 #include "platform/gui/gui_system.h"
 #include "platform/physics/physics_system.h"
+#include "platform/render/particle_world.h"
 #include "platform/resources/resource_system.h"
 #include "platform/system/url_system.h"
 #include "platform/touch/touch_control_system.h"
@@ -39,6 +40,7 @@ void installGameSystems(engine::World& world) {
   world.addSystem(std::make_unique<StoredValueWarnings>());
   // Tweens, after the routines and before the late steps.
   world.addSystem(std::make_unique<engine::TweenSystem>());
+  world.addSystem(std::make_unique<engine::ParticleSimulation>()); // after what moves the emitters
   // The desktop's adverts run in real time after the tweens, whatever the time scale, with the
   // frame's presses already sent, so that a close press ends one in the same frame.
   world.addSystem(std::make_unique<engine::LocalAdvertTicker>());

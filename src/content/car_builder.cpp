@@ -1,5 +1,6 @@
 #include "content/car_builder.h"
 
+#include "content/car_effects.h"
 #include "driving/autopilot.h"
 #include "driving/basic_input.h"
 #include "driving/car_sounds.h"
@@ -118,19 +119,10 @@ void addEngine(World& world, SceneObject& car, const CarSpec& spec, std::vector<
   auto& boostLoop = boostObj.addComponent<engine::AudioSource>();
   boostLoop.clip = "boost_loop";
   boostLoop.loop = true;
-  SceneObject& smokeObj = world.createObject("Smoke", &e);
-  smokeObj.transform().setLocalPosition({0, spec.size.y * 0.4f, spec.size.z * 0.4f});
-  auto& smoke = smokeObj.addComponent<engine::ParticleSystem>();
-  smoke.emissionRate = 30;
-  smoke.lifetime = 1.6f;
-  smoke.startSize = 0.5f;
-  smoke.endSize = 2.2f;
-  smoke.speed = 1.8f;
-  smoke.startColor = {0.35f, 0.35f, 0.36f, 0.75f};
-  smoke.endColor = {0.2f, 0.2f, 0.2f, 0};
   SceneObject& flameObj = world.createObject("BoostFlame", &e);
   flameObj.transform().setLocalPosition({0, 0, -spec.size.z * 0.5f});
   auto& flame = flameObj.addComponent<engine::ParticleSystem>();
+  flame.effect = engine::ParticleEffect::Boost;
   flame.emissionRate = 80;
   flame.direction = {0, 0, -1};
   flame.lifetime = 0.3f;
@@ -162,7 +154,6 @@ void addEngine(World& world, SceneObject& car, const CarSpec& spec, std::vector<
   motor->boostStart = "boost_start";
   motor->boostEnd = "boost_end";
   motor->boostParticles.emplace_back(flame);
-  motor->smoke = smoke;
 
   SceneObject& t = world.createObject("Transmission", &car);
   if (spec.transmission == TransmissionKind::Continuous) {
@@ -251,6 +242,7 @@ SceneObject& buildCar(World& world, const CarSpec& spec, const std::string& name
   auto pads = addWheels(world, car, spec);
   addEngine(world, car, spec, std::move(pads));
   addSounds(world, car);
+  addCarEffects(world, car, spec);
   if (role == CarRole::Player) {
     addPlayerParts(world, car, spec);
   } else {

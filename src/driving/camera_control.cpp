@@ -2,7 +2,9 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/engine/world.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics_system.h"
+#include "platform/vehicle/impact_tracker.h"
 #include "platform/vehicle/vehicle_globals.h"
 
 #include <algorithm>
@@ -25,11 +27,27 @@ Vec3 slerpLook(Vec3 from, Vec3 to, float t) {
   }
   return engine::slerp(from, to, t);
 }
+
+// Whether `p` lies in `box` or within `margin` of it; if so, where just above its top is.
+std::optional<Vec3> insideBox(const engine::BoxCollider& box, Vec3 p, float margin) {
+  if (box.isTrigger) return std::nullopt;
+  const engine::Transform& t = box.object().transform();
+  Vec3 scale = t.lossyScale();
+  Vec3 local = t.inverseTransformPoint(p) - box.center;
+  Vec3 half = box.size * 0.5f;
+  auto within = [&](float v, float h, float s) { return std::abs(v) < h + margin / std::max(std::abs(s), 1e-3f); };
+  if (!within(local.x, half.x, scale.x) || !within(local.y, half.y, scale.y) || !within(local.z, half.z, scale.z))
+    return std::nullopt;
+  Vec3 above{local.x, half.y + margin / std::max(std::abs(scale.y), 1e-3f), local.z};
+  return t.transformPoint(above + box.center);
+}
 } // namespace
 
 std::unique_ptr<engine::Component> CameraControl::clone() const {
   auto copy = std::make_unique<CameraControl>(*this);
   copy->lookObj = nullptr;
+  copy->carBoxes.clear();
+  copy->carBoxesKnown = false;
   return copy;
 }
 
@@ -108,17 +126,77 @@ void CameraControl::onFixedStep() {
   Vec3 local = -aim * (distance + std::min(0.05f * speed, 2.0f)) + Vec3{0, height, 0};
   Vec3 wanted = pivot.transformPoint(local);
 
-  engine::Transform& self = tr->transform();
-  std::optional<engine::RayHit> wall;
-  if (physics) wall = physics->linecast(targetPos, wanted, castMask, targetBody.get());
-  if (wall) {
-    float nearClip = cam ? cam->nearClip : 0;
-    self.setPosition(wall->point + (targetPos - wanted).normalized() * (nearClip + 0.1f));
-  } else {
-    self.setPosition(wanted);
-  }
+  wanted += shakeOffset(pivot);
 
+  engine::Transform& self = tr->transform();
+  self.setPosition(keepClear(targetPos, wanted, pivot.up()));
   self.setRotation(engine::Quat::lookRotation(pivot.transformDirection(aim), pivot.up()));
+}
+
+float CameraControl::shakeNow(double time) const {
+  float since = static_cast<float>(time - shakeStart);
+  if (since < 0 || shakeDecay <= 0) return 0;
+  return shakeSize * std::exp(-since / shakeDecay);
+}
+
+Vec3 CameraControl::shakeOffset(const engine::Transform& pivot) {
+  const double time = world().gameTime();
+  for (const engine::Impact& hit : vp->stepImpacts()) {
+    if (hit.speed < shakeFromSpeed || hit.speed <= hit.previousSpeed) continue;
+    float size = std::min((hit.speed - shakeFromSpeed + 1) * shakePerSpeed, mostShake);
+    if (size > shakeNow(time)) {
+      shakeStart = time;
+      shakeSize = size;
+    }
+  }
+  float size = shakeNow(time);
+  if (size < 1e-3f) return {};
+  // Two unrelated frequencies make a jolt, not a wobble; both follow game time alone.
+  auto t = static_cast<float>(time - shakeStart);
+  return pivot.right() * (size * std::sin(t * 71)) + pivot.up() * (size * 0.7f * std::sin(t * 53 + 1.3f));
+}
+
+Vec3 CameraControl::keepClear(Vec3 from, Vec3 wanted, Vec3 up) {
+  const auto* physics = world().system<engine::PhysicsSystem>();
+  const float margin = (cam ? cam->nearClip : 0) + 0.1f;
+  bool blocked = false;
+  // In front of the first collider on the way, by the near plane and a little more.
+  auto pullIn = [&](Vec3 a, Vec3 b) {
+    auto hit = physics ? physics->linecast(a, b, castMask, targetBody.get()) : std::nullopt;
+    blocked = hit.has_value();
+    if (!hit) return b;
+    return a + (b - a).normalized() * std::max(hit->distance - margin, 0.0f);
+  };
+  auto insideOwn = [&](Vec3 p) {
+    for (const auto* box : target->getComponents<engine::BoxCollider>())
+      if (insideBox(*box, p, margin)) return true;
+    return false;
+  };
+
+  Vec3 p = pullIn(from, wanted);
+  if (insideOwn(p)) {
+    // Something stands right behind the car: look over its roof rather than from inside it.
+    Vec3 top = from + up.normalized() * std::max(height, 0.0f);
+    p = pullIn(from, top);
+    if (!blocked) p = pullIn(top, wanted);
+  }
+  // A car the cast could not see, because the car itself is in it (two cars locked together):
+  // rise above its roof.
+  if (!carBoxesKnown || carBoxesVersion != world().structureVersion()) {
+    carBoxes.clear();
+    world().visitActive([&](engine::SceneObject& o) {
+      if (o.getComponent<engine::VehicleRoot>())
+        for (auto* box : o.getComponents<engine::BoxCollider>()) carBoxes.emplace_back(box);
+      return true;
+    });
+    carBoxesVersion = world().structureVersion();
+    carBoxesKnown = true;
+  }
+  for (const auto& box : carBoxes) {
+    if (!box || &box->object() == target.get()) continue;
+    if (auto above = insideBox(*box, p, margin)) p = *above;
+  }
+  return p;
 }
 
 void CameraControl::onDestroy() {

@@ -3,12 +3,14 @@
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/scene_object.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/vehicle/vehicle_root.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace rb {
 
@@ -46,6 +48,21 @@ public:
   bool stayFlat = false;      // keep the pivot level whatever the ground's slope
   std::uint32_t castMask = 0; // layers whose colliders push the camera toward the car
 
+  // A hard hit on the target shakes the camera for a moment; small bumps do not.
+  float shakeFromSpeed = 7;    // (m/s) impacts below this leave the camera still
+  float shakePerSpeed = 0.03f; // (m) of shake per m/s beyond that
+  float mostShake = 0.35f;     // (m)
+  float shakeDecay = 0.12f;    // (s) for the shake to fall to a third
+
+private:
+  double shakeStart = -1e9; // game time of the last hard hit
+  float shakeSize = 0;      // (m) at that moment
+  // The boxes of the other cars, found again only when the scene's structure has changed.
+  std::vector<engine::Ref<engine::BoxCollider>> carBoxes;
+  std::uint64_t carBoxesVersion = 0;
+  bool carBoxesKnown = false;
+
+public:
   static constexpr const char* kLookPivotName = "Camera Looker";
 
   // Creates the look pivot if it is missing and binds the camera to `target`. Binding again adds
@@ -65,6 +82,13 @@ protected:
   void onFirstFrame() override;
   void onFixedStep() override;
   void onDestroy() override;
+
+private:
+  float shakeNow(double time) const;
+  engine::Vec3 shakeOffset(const engine::Transform& pivot);
+  // Where the camera may stand on its way from the car to `wanted`: in front of walls and other
+  // cars, and never inside a car's box.
+  engine::Vec3 keepClear(engine::Vec3 from, engine::Vec3 wanted, engine::Vec3 up);
 };
 
 } // namespace rb

@@ -14,6 +14,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/engine/world.h"
 #include "platform/physics/physics_system.h"
+#include "platform/render/particle_world.h"
 #include "platform/system/url_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
@@ -223,6 +224,14 @@ std::vector<StatePath> makeTable() {
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(physics->stateHash()));
     return std::string(hex);
   });
+  // Live particles of each effect, counted where they are simulated: with or without a screen.
+  for (engine::ParticleEffect effect : engine::kParticleEffects) {
+    fixed("particles." + std::string(engine::nameOf(effect)), [effect](World& w) -> std::optional<StateValue> {
+      const auto* simulation = w.system<engine::ParticleSimulation>();
+      if (!simulation) return std::nullopt;
+      return double(simulation->particles().particleCount(effect));
+    });
+  }
   fixed("player.health", fromCar(playerCar, [](World&, CarRoot& c) -> StateValue { return healthOf(c); }));
   fixed("player.speed", fromCar(playerCar, [](World&, CarRoot& c) -> StateValue { return double(c.speed()); }));
   fixed("player.forwardSpeed",

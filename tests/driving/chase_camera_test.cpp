@@ -3,12 +3,15 @@
 #include "driving/chase_target.h"
 #include "driving_scene.h"
 #include "platform/audio/audio_source.h"
+#include "platform/physics/physics_system.h"
 #include "platform/render/camera.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -227,8 +230,12 @@ TEST(ChaseCamera, AWallBetweenCarAndCameraPutsTheCameraAtTheWallNearClipAndATent
     std::uint32_t mask;
     float nearClip;
     bool pushed;
+    // So wide a near plane would put the camera inside the car's own box: it looks over the roof
+    // instead, at the camera's height, as far back as the wall allows.
+    bool overRoof = false;
   };
-  const Case cases[] = {{~0u, 0.3f, true}, {1u << 8, 1.0f, true}, {~(1u << 8), 0.3f, false}};
+  const Case cases[] = {
+      {~0u, 0.3f, true}, {1u << 8, 0.2f, true}, {1u << 8, 1.0f, true, true}, {~(1u << 8), 0.3f, false}};
   for (const Case& k : cases) {
     ChaseRig rig({.physics = Physics::Bullet, .extra = makeWall});
     rig.chase->castMask = k.mask;
@@ -236,15 +243,103 @@ TEST(ChaseCamera, AWallBetweenCarAndCameraPutsTheCameraAtTheWallNearClipAndATent
     rig.frames(2);
     Vec3 car = rig.carT().position();
     Vec3 wanted = rig.behind();
+    std::string what = "mask " + std::to_string(k.mask) + ", near clip " + std::to_string(k.nearClip);
     if (!k.pushed) {
-      expectNear(rig.cam().position(), wanted, 1e-3f, "mask " + std::to_string(k.mask));
+      expectNear(rig.cam().position(), wanted, 1e-3f, what);
       continue;
     }
-    float t = (car.z - -2.9f) / (car.z - wanted.z);
-    Vec3 hit = car + (wanted - car) * t;
-    expectNear(rig.cam().position(), hit + (car - wanted).normalized() * (k.nearClip + 0.1f), 1e-3f,
-               "mask " + std::to_string(k.mask));
+    if (k.overRoof) {
+      expectNear(rig.cam().position(), {car.x, car.y + kHeight, -2.9f + k.nearClip + 0.1f}, 1e-3f, what);
+    } else {
+      float t = (car.z - -2.9f) / (car.z - wanted.z);
+      Vec3 hit = car + (wanted - car) * t;
+      expectNear(rig.cam().position(), hit + (car - wanted).normalized() * (k.nearClip + 0.1f), 1e-3f, what);
+    }
     expectNear(rig.cam().forward(), {0, 0, 1}, 1e-3f, "it still looks along the car");
+  }
+}
+
+// Whether `p` is clear of `box` by at least `margin` (boxes unscaled).
+bool clearOf(const engine::BoxCollider& box, Vec3 p, float margin) {
+  Vec3 local = box.object().transform().inverseTransformPoint(p) - box.center;
+  Vec3 half = box.size * 0.5f + Vec3{margin, margin, margin};
+  return std::abs(local.x) >= half.x || std::abs(local.y) >= half.y || std::abs(local.z) >= half.z;
+}
+
+// Right behind the player's car: another car of the same size, a tall van, a wall, and a car so
+// locked into it that the car's centre lies inside the other's box. The camera ends clear of all
+// of them and of the car itself, by the near plane.
+TEST(ChaseCamera, NeverEndsInsideTheCarOrWhatStandsRightBehindIt) {
+  struct Case {
+    const char* what;
+    Vec3 size;
+    float z; // of the obstacle's centre
+    bool car;
+  };
+  const Case cases[] = {
+      {"a parked car", {1.9f, 1.2f, 4.2f}, -2.1f - 2.1f - 0.05f, true},
+      {"a van", {2.2f, 3.2f, 5}, -2.1f - 2.5f - 0.05f, true},
+      {"a wall", {20, 20, 0.4f}, -2.1f - 0.2f - 0.15f, false},
+      {"a car locked into it", {2, 2.2f, 9}, -4, true},
+  };
+  for (float nearClip : {0.3f, 0.6f}) {
+    for (const Case& k : cases) {
+      engine::BoxCollider* obstacle = nullptr;
+      ChaseRig rig({.physics = Physics::Bullet, .extra = [&](engine::World& w) {
+                      engine::SceneObject& o = w.createObject("Behind");
+                      o.transform().setPosition({0, k.size.y * 0.5f + (k.car ? 0.2f : 0), k.z});
+                      obstacle = &o.addComponent<engine::BoxCollider>();
+                      obstacle->size = k.size;
+                      if (k.car) {
+                        o.addComponent<engine::RigidBody>().isKinematic = true;
+                        o.addComponent<engine::VehicleRoot>();
+                      }
+                    }});
+      rig.lens->nearClip = nearClip;
+      rig.frames(3);
+      Vec3 at = rig.cam().position();
+      std::string what = std::string(k.what) + ", near clip " + std::to_string(nearClip);
+      EXPECT_TRUE(clearOf(*obstacle, at, nearClip)) << what;
+      EXPECT_TRUE(clearOf(*rig.car->getComponent<engine::BoxCollider>(), at, nearClip)) << what;
+      EXPECT_LT(engine::distance(at, rig.carT().position()), kDistance + 2) << what << ": it still sees the car";
+    }
+  }
+}
+
+// A hard hit jolts the camera for a moment, from game time alone; a bump leaves it still. The same
+// run without any shake shows where the camera would have been.
+TEST(ChaseCamera, AHardHitShakesTheCameraBrieflyAndABumpDoesNot) {
+  struct Case {
+    float speed; // (m/s) of the car into a wall ahead of it
+    bool shakes;
+  };
+  const Case cases[] = {{3, false}, {16, true}};
+  for (const Case& k : cases) {
+    auto rig = [&](float mostShake) {
+      auto r = std::make_unique<ChaseRig>(
+          ChaseRig::Setup{.physics = Physics::Bullet, .dynamic = true, .extra = [](engine::World& w) {
+                            engine::SceneObject& wall = w.createObject("Wall");
+                            wall.transform().setPosition({0, 0, 6});
+                            wall.addComponent<engine::BoxCollider>().size = {20, 20, 1};
+                          }});
+      r->scene.world.system<engine::PhysicsSystem>()->gravity = {};
+      r->carBody->velocity = {0, 0, k.speed};
+      r->chase->mostShake = mostShake;
+      return r;
+    };
+    auto shaken = rig(0.35f);
+    auto still = rig(0);
+    float most = 0;
+    for (int i = 0; i < 90; ++i) {
+      shaken->frames(1);
+      still->frames(1);
+      most = std::max(most, engine::distance(shaken->cam().position(), still->cam().position()));
+    }
+    EXPECT_EQ(most > 0.05f, k.shakes) << k.speed << " m/s: " << most;
+    EXPECT_LE(most, 0.35f * 1.3f) << "a jolt, not a throw";
+    shaken->frames(60);
+    still->frames(60);
+    EXPECT_LT(engine::distance(shaken->cam().position(), still->cam().position()), 1e-3f) << "it has settled";
   }
 }
 

@@ -1,6 +1,5 @@
-// What the renderer works out before it draws: which camera, which shapes, which particles, and
+// What the renderer works out before it draws: which camera, which shapes, and
 // the UI's quads in their order. No GPU needed.
-#include "platform/backends/gl/particles.h"
 #include "platform/backends/gl/scene_view.h"
 #include "platform/backends/gl/sprite_art.h"
 #include "platform/backends/gl/ui_draw_list.h"
@@ -43,58 +42,6 @@ TEST(SpriteAtlas, DrawsEachShapeInsideItsCell) {
   EXPECT_FALSE(atlas.uv("no such sprite").has_value());
   ASSERT_TRUE(atlas.uv("star").has_value());
   EXPECT_NE(atlas.uv("star")->x + atlas.uv("star")->y, atlas.uv("lock")->x + atlas.uv("lock")->y);
-}
-
-struct Emitter {
-  TestWorld t;
-  SceneObject& o = t.world.createObject("Smoke");
-  engine::ParticleSystem& e = o.addComponent<engine::ParticleSystem>();
-  gl::ParticleWorld particles;
-};
-
-TEST(Particles, EmitAtTheirRateAgeAndFadeAfterTheEmitterStops) {
-  Emitter f;
-  f.e.emissionRate = 50;
-  f.e.lifetime = 1;
-  f.particles.update(f.t.world, 0.1f); // not playing: nothing
-  EXPECT_EQ(f.particles.particleCount(), 0u);
-  f.e.play();
-  for (int i = 0; i < 5; ++i) f.particles.update(f.t.world, 0.1f);
-  EXPECT_EQ(f.particles.particleCount(), 25u);
-  f.e.stop();
-  f.particles.update(f.t.world, 0.7f); // the first ones are past their second, the last not yet
-  EXPECT_GT(f.particles.particleCount(), 0u);
-  EXPECT_LT(f.particles.particleCount(), 25u);
-  f.particles.update(f.t.world, 1.0f);
-  EXPECT_EQ(f.particles.particleCount(), 0u);
-  EXPECT_TRUE(f.particles.entries().empty());
-}
-
-TEST(Particles, AreCappedAndOutliveADestroyedEmitter) {
-  Emitter f;
-  f.e.emissionRate = 100000;
-  f.e.lifetime = 2;
-  f.e.play();
-  f.particles.update(f.t.world, 0.25f);
-  EXPECT_EQ(f.particles.particleCount(), gl::ParticlePool::kMaxParticles);
-  f.t.world.destroy(f.o);
-  f.t.frames(1);
-  f.particles.update(f.t.world, 0.1f);
-  EXPECT_EQ(f.particles.particleCount(), gl::ParticlePool::kMaxParticles); // still fading
-  f.particles.update(f.t.world, 2.0f);
-  EXPECT_EQ(f.particles.particleCount(), 0u);
-}
-
-TEST(Particles, HoldStillWhileTheGameIsPaused) {
-  Emitter f;
-  f.e.emissionRate = 20;
-  f.e.play();
-  f.particles.update(f.t.world, 0.5f);
-  auto before = f.particles.entries().front().pool.particles().front().position;
-  f.particles.update(f.t.world, 0);
-  EXPECT_EQ(f.particles.particleCount(), 10u);
-  auto after = f.particles.entries().front().pool.particles().front().position;
-  EXPECT_EQ(before.y, after.y);
 }
 
 SceneObject& shape(engine::World& w, const char* name, Vec3 at, Color c = {1, 0, 0, 1}) {

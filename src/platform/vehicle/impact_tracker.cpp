@@ -81,13 +81,14 @@ const std::vector<Impact>& ImpactTracker::update(const RigidBody& body, Quat rot
     if (c.normalImpulse <= 0) continue;
     auto it = std::find_if(groups_.begin(), groups_.end(), [&](const StepGroup& g) { return g.key == other; });
     if (it == groups_.end()) {
-      groups_.push_back({other, c.other, Vec3{}, 0, 0, 0});
+      groups_.push_back({other, c.other, Vec3{}, 0, 0, 0, Vec3{}});
       it = groups_.end() - 1;
     }
     it->impulse += c.normal * c.normalImpulse;
     it->total += c.normalImpulse;
     it->weighted += hitWeight(toLocal * c.normal) * c.normalImpulse;
     it->approach = std::max(it->approach, c.approachSpeed);
+    it->pointSum += c.point * c.normalImpulse;
   }
 
   float mass = body.mass > 0 ? body.mass : 1;
@@ -117,7 +118,9 @@ const std::vector<Impact>& ImpactTracker::update(const RigidBody& body, Quat rot
     }
     float size = std::max(p.sum, p.peak);
     if (size > p.reported) {
-      grown_.push_back({size, p.reported, p.weight, p.byCar, p.hitPower});
+      Vec3 point = g.total > 0 ? g.pointSum / g.total : body.object().transform().position();
+      Vec3 normal = g.impulse.length() > 0 ? g.impulse.normalized() : Vec3::up();
+      grown_.push_back({size, p.reported, p.weight, p.byCar, p.hitPower, point, normal});
       p.reported = size;
     }
   }

@@ -18,6 +18,10 @@ struct Impact {
   // What was hit: another car (its VehicleDamage's hitPower, 1 without one) or the level.
   bool byCar = false;
   float hitPower = 1;
+  // Where it landed this step, in world space: the contacts' point weighted by their push, and
+  // the push's direction into the car.
+  Vec3 point{};
+  Vec3 normal{0, 1, 0};
 };
 
 // Turns the contact reports of a car's body into impacts. The normal impulses of the contacts
@@ -32,6 +36,8 @@ public:
   // Reads the contacts of the last physics step at game time `time`; returns the impacts that grew.
   const std::vector<Impact>& update(const RigidBody& body, Quat rotation, double time);
   void clear();
+  // The impacts that grew in the last update.
+  const std::vector<Impact>& grown() const { return grown_; }
 
 private:
   struct Pair {
@@ -54,6 +60,7 @@ private:
     float total = 0;
     float weighted = 0;
     float approach = 0; // (m/s) the fastest its contacts closed at
+    Vec3 pointSum{};    // contact points times their impulses
   };
   std::vector<Pair> pairs_; // in the order the pairs first touched
   std::vector<StepGroup> groups_;

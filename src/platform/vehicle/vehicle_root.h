@@ -95,6 +95,8 @@ public:
   int groundedWheels() const { return s_.grounded; }
   int wheelCount() const { return s_.wheelCount; }
   bool crashing() const; // an impact this step or within the last 0.2 s
+  // The impacts that grew in the last fixed step, for the effects that show them.
+  const std::vector<Impact>& stepImpacts() const { return s_.impacts.grown(); }
   Vec3 groundNormal() const { return s_.hasGround ? s_.groundNormal : upDir(); }
   Vec3 groundFrameForward() const { return groundNormal(); }
   Vec3 groundFrameUp() const { return forwardDir(); }

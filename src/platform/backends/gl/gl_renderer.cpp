@@ -2,7 +2,6 @@
 
 #include "platform/backends/gl/font_atlas.h"
 #include "platform/backends/gl/gl_api.h"
-#include "platform/backends/gl/particles.h"
 #include "platform/backends/gl/scene_renderer.h"
 #include "platform/backends/gl/sprite_art.h"
 #include "platform/backends/gl/ui_draw_list.h"
@@ -60,8 +59,7 @@ struct GlRenderer::Parts {
   Artwork art;
   SceneRenderer scene;
   UiRenderer ui;
-  ParticleWorld particles;
-  double lastDrawTime = -1;
+  engine::ParticleWorld noParticles; // drawn when the world runs no particle simulation
   bool sceneIsNew = true;
   bool reportedError = false;
 };
@@ -111,26 +109,20 @@ void GlRenderer::setDrawableSize(int width, int height) {
   height_ = std::max(height, 1);
 }
 
-void GlRenderer::onSceneUnloaded(engine::World&) {
-  parts_->particles.clear();
-  parts_->lastDrawTime = -1;
-  parts_->sceneIsNew = true;
-}
+void GlRenderer::onSceneUnloaded(engine::World&) { parts_->sceneIsNew = true; }
 
 void GlRenderer::onDraw(engine::World& world) {
   if (std::exchange(parts_->sceneIsNew, false)) prewarm(world, parts_->scene.meshes());
-  // Particles age in game time, so that a paused game holds its smoke still.
-  double now = world.gameTime();
-  float dt = parts_->lastDrawTime < 0 ? 0.0f : static_cast<float>(std::max(now - parts_->lastDrawTime, 0.0));
-  parts_->lastDrawTime = now;
-  parts_->particles.update(world, std::min(dt, 0.25f));
+  // The particle world moves the particles in game time; drawing only shows them.
+  const auto* simulation = world.system<engine::ParticleSimulation>();
+  const engine::ParticleWorld& particles = simulation ? simulation->particles() : parts_->noParticles;
 
   SceneView view = collectScene(world, static_cast<float>(width_) / static_cast<float>(height_));
   glViewport(0, 0, width_, height_);
   glClearColor(0.08f, 0.09f, 0.12f, 1);
   glClearDepth(1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  parts_->scene.draw(view, parts_->particles, width_, height_);
+  parts_->scene.draw(view, particles, width_, height_);
 
   std::vector<UiQuad> quads;
   if (auto* ui = world.system<engine::UiSystem>()) {
@@ -145,8 +137,7 @@ void GlRenderer::onDraw(engine::World& world) {
     std::snprintf(code, sizeof code, "0x%04x", e);
     world.log().warning(std::string("Renderer: OpenGL reported error ") + code + " while drawing a frame");
   }
-  stats_ = {parts_->scene.drawCalls() + (quads.empty() ? 0 : 1), view.culled, quads.size(),
-            parts_->particles.particleCount()};
+  stats_ = {parts_->scene.drawCalls() + (quads.empty() ? 0 : 1), view.culled, quads.size(), particles.particleCount()};
 }
 
 void GlRenderer::finish() const { glFinish(); }

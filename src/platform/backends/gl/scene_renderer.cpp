@@ -300,23 +300,33 @@ void SceneRenderer::drawSky(const SceneView& view) {
   glDepthFunc(GL_LESS);
 }
 
-void SceneRenderer::drawParticles(const SceneView& view, const ParticleWorld& particles) {
+void SceneRenderer::drawParticles(const SceneView& view, const engine::ParticleWorld& particles) {
   if (particles.particleCount() == 0) return;
-  // Camera-facing quads, built here: a few hundred particles at most.
+  // Quads built here, a few hundred at most: facing the camera, or lying on the ground (skid marks,
+  // drawn first so that smoke passes over them).
   Vec3 right{view.view.at(0, 0), view.view.at(0, 1), view.view.at(0, 2)};
   Vec3 up{view.view.at(1, 0), view.view.at(1, 1), view.view.at(1, 2)};
+  const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
   for (bool additive : {false, true}) {
     std::vector<float> v;
-    for (const auto& entry : particles.entries()) {
-      if (entry.look.additive != additive) continue;
-      for (const Particle& p : entry.pool.particles()) {
-        float s = entry.look.size(p.age) * 0.5f;
-        engine::Color c = entry.look.color(p.age);
-        const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
-        for (auto& k : corners) {
-          Vec3 at = p.position + right * (k[0] * s) + up * (k[1] * s);
-          v.insert(v.end(), {at.x, at.y, at.z, c.r, c.g, c.b, c.a, k[0], k[1]});
-        }
+    auto add = [&](const engine::ParticleWorld::Entry& entry, const engine::Particle& p) {
+      float s = entry.look.size(p.age) * 0.5f * p.scale;
+      engine::Color c = entry.look.color(p.age);
+      Vec3 a = right, b = up;
+      if (entry.look.flat) {
+        Vec3 n = p.normal.normalized();
+        a = cross(n, std::abs(n.x) < 0.9f ? Vec3{1, 0, 0} : Vec3{0, 0, 1}).normalized();
+        b = cross(n, a);
+      }
+      for (auto& k : corners) {
+        Vec3 at = p.position + a * (k[0] * s) + b * (k[1] * s);
+        v.insert(v.end(), {at.x, at.y, at.z, c.r, c.g, c.b, c.a, k[0], k[1]});
+      }
+    };
+    for (bool flat : {true, false}) {
+      for (const auto& entry : particles.entries()) {
+        if (entry.look.additive != additive || entry.look.flat != flat) continue;
+        for (const engine::Particle& p : entry.pool.particles()) add(entry, p);
       }
     }
     if (v.empty()) continue;
@@ -336,7 +346,7 @@ void SceneRenderer::drawParticles(const SceneView& view, const ParticleWorld& pa
   }
 }
 
-void SceneRenderer::draw(const SceneView& view, const ParticleWorld& particles, int width, int height) {
+void SceneRenderer::draw(const SceneView& view, const engine::ParticleWorld& particles, int width, int height) {
   drawCalls_ = 0;
   if (!view.hasCamera) return;
   Mat4 light;

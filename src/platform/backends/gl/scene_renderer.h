@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/backends/gl/gpu_mesh.h"
-#include "platform/backends/gl/particles.h"
 #include "platform/backends/gl/scene_view.h"
 #include "platform/backends/gl/shader.h"
+#include "platform/render/particle_world.h"
 
 #include <string>
 
@@ -17,14 +17,14 @@ public:
   bool init(bool gles, std::string& error);
   ~SceneRenderer();
 
-  void draw(const SceneView& view, const ParticleWorld& particles, int width, int height);
+  void draw(const SceneView& view, const engine::ParticleWorld& particles, int width, int height);
   MeshCache& meshes() { return meshes_; }
   int drawCalls() const { return drawCalls_; }
 
 private:
   void drawShadows(const SceneView& view, Mat4& lightMatrix);
   void drawSky(const SceneView& view);
-  void drawParticles(const SceneView& view, const ParticleWorld& particles);
+  void drawParticles(const SceneView& view, const engine::ParticleWorld& particles);
 
   Program lit_, depth_, sky_, particle_;
   MeshCache meshes_;
