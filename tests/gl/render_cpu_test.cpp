@@ -293,6 +293,56 @@ TEST(UiDrawList, TextGlyphsTurnAndScaleWithTheirBox) {
   }
 }
 
+struct OutlineCase {
+  const char* name;
+  float width;         // (canvas units)
+  float groupAlpha;    // of a canvas group over the label
+  engine::Vec2 screen; // (px)
+  std::size_t copies;  // rim copies of each glyph under it
+};
+
+// An outlined label: every glyph once in the text colour, on top, over eight rim copies in the
+// outline colour, each shifted by the width in pixels; a faded label fades its rim too.
+TEST(UiDrawList, OutlinedTextDrawsARimUnderEachGlyph) {
+  const OutlineCase cases[] = {
+      {"no outline", 0, 1, {1280, 720}, 0},
+      {"two units at the reference size", 2, 1, {1280, 720}, 8},
+      {"two units on a tall phone", 2, 1, {1080, 2400}, 8},
+      {"half faded", 3, 0.5f, {1280, 720}, 8},
+  };
+  const auto& font = engine::test::gameFont();
+  ASSERT_TRUE(font.atlas.has_value()) << font.error;
+  for (const OutlineCase& k : cases) {
+    UiScene s;
+    s.ui.screenSize = k.screen;
+    SceneObject& c = s.canvas("Canvas", 0);
+    c.addComponent<engine::CanvasGroup>().alpha = k.groupAlpha;
+    SceneObject& label = s.t.world.createObject("Label", &c);
+    engine::ensureRectTransform(label).place({0, 0}, {100, 100}, {400, 80});
+    auto& text = label.addComponent<engine::Text>("Go");
+    text.fontSize = 40;
+    text.color = {1, 1, 1, 1};
+    text.outlineWidth = k.width;
+    text.outlineColor = {0, 0, 0, 0.8f};
+    const auto quads = gl::collectUi(s.t.world, s.ui, s.sprites, &*font.atlas);
+    ASSERT_EQ(quads.size(), 2 * (k.copies + 1)) << k.name;
+    const std::size_t rims = 2 * k.copies;
+    for (std::size_t i = 0; i < rims; ++i) {
+      EXPECT_EQ(quads[i].color.r, 0) << k.name;
+      EXPECT_FLOAT_EQ(quads[i].color.a, 0.8f * k.groupAlpha) << k.name;
+      // Each rim copy sits off its glyph by the width, straight or along a diagonal.
+      const auto& glyph = quads[rims + i % 2].rect;
+      const float dx = quads[i].rect.x - glyph.x, dy = quads[i].rect.y - glyph.y;
+      EXPECT_NEAR(std::hypot(dx, dy), k.width * s.ui.scaleFactor(), 1e-3f) << k.name << " copy " << i;
+      EXPECT_EQ(quads[i].rect.width, glyph.width) << k.name;
+    }
+    for (std::size_t i = rims; i < quads.size(); ++i) {
+      EXPECT_EQ(quads[i].color.r, 1) << k.name;
+      EXPECT_FLOAT_EQ(quads[i].color.a, k.groupAlpha) << k.name;
+    }
+  }
+}
+
 TEST(UiDrawList, IdentityTransformsDrawExactlyTheLaidOutRects) {
   UiScene s;
   s.ui.screenSize = {1080, 2400};
