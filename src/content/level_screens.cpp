@@ -165,9 +165,9 @@ void buildDash(World& world, SceneObject& h) {
   SceneObject& dash = hudPlate(world, h, "Dash", {anchor::bottomRight, {-28, 236}, {300, 128}}).object();
   uprightAt(dash, {anchor::bottomRight, {-24, 356}, {300, 128}});
   auto& readout = h.addComponent<VehicleMenu>();
-  readout.speedText = hudText(world, dash, "SpeedText", "0 km/h", {anchor::topLeft, {14, -4}, {196, 60}}, 36);
+  readout.speedText = hudText(world, dash, "SpeedText", "0 km/h", {anchor::topLeft, {14, -4}, {184, 60}}, 36);
   readout.speedText->alignment = engine::TextAlignment::MiddleLeft;
-  readout.gearText = hudText(world, dash, "GearText", "N", {anchor::topRight, {-14, -4}, {70, 60}}, 36);
+  readout.gearText = hudText(world, dash, "GearText", "N", {anchor::topRight, {-12, -4}, {92, 60}}, 36);
   readout.gearText->alignment = engine::TextAlignment::MiddleRight;
   readout.gearText->color = palette::gold;
   auto meter = [&](const std::string& name, const std::string& caption, float y) -> engine::Slider& {
@@ -259,10 +259,10 @@ GamePlayUI& buildHud(World& world, GameSceneParts& parts, SceneObject& raceCanva
 
   // The instructions of the first fight, over everything else of the HUD.
   SceneObject& ins = makePanel(world, h, "Ins", palette::overlay);
-  hudText(world, ins, "InsTitle", "HOW TO FIGHT", {anchor::center, {0, 150}, {600, 90}}, 56);
+  hudText(world, ins, "InsTitle", "HOW TO FIGHT", {anchor::center, {0, 105}, {600, 80}}, 56);
   hudText(world, ins, "InsBody", "Ram the enemy car until its engine gives out. Keep your own engine alive.",
-          {anchor::center, {0, 30}, {600, 140}}, 30);
-  makeButton(world, ins, "GotItButton", "Got it", {anchor::center, {0, -120}, {260, 80}})
+          {anchor::center, {0, -10}, {440, 150}}, 28);
+  makeButton(world, ins, "GotItButton", "Got it", {anchor::center, {0, -140}, {260, 76}})
       .onClick.add(hud, &GamePlayUI::InsResume);
   ins.setActive(false);
   hud.Ins = ins;
@@ -325,9 +325,9 @@ GamePause& buildOutcomeScreens(World& world, GameSceneParts& parts) {
   addScreen(parts, over);
   SceneObject& g = over.object();
   slidesIn(g);
-  over.levelNameText = makeText(world, g, "GameOverName", "", {anchor::center, {0, 230}, {900, 50}}, 34);
-  makeText(world, g, "GameOverTitle", "GAME OVER", {anchor::center, {0, 150}, {800, 100}}, 72).color = palette::danger;
-  over.causeText = makeText(world, g, "GameOverCause", "", {anchor::center, {0, 40}, {620, 110}}, 42);
+  over.levelNameText = makeText(world, g, "GameOverName", "", {anchor::center, {0, 230}, {600, 50}}, 34);
+  makeText(world, g, "GameOverTitle", "GAME OVER", {anchor::center, {0, 150}, {600, 100}}, 72).color = palette::danger;
+  over.causeText = makeText(world, g, "GameOverCause", "", {anchor::center, {0, 40}, {600, 110}}, 42);
   over.levels = levels;
   addLevelButtons(world, over, false, false);
 
@@ -336,8 +336,8 @@ GamePause& buildOutcomeScreens(World& world, GameSceneParts& parts) {
   addScreen(parts, complete);
   SceneObject& c = complete.object();
   slidesIn(c);
-  complete.levelNameText = makeText(world, c, "LevelCompleteName", "", {anchor::center, {0, 250}, {900, 50}}, 34);
-  makeText(world, c, "LevelCompleteTitle", "LEVEL COMPLETE", {anchor::center, {0, 185}, {800, 90}}, 64).color =
+  complete.levelNameText = makeText(world, c, "LevelCompleteName", "", {anchor::center, {0, 250}, {600, 50}}, 34);
+  makeText(world, c, "LevelCompleteTitle", "LEVEL COMPLETE", {anchor::center, {0, 185}, {600, 80}}, 64).color =
       palette::gold;
   // An empty slot under every star, so that the stars not earned still show as places.
   for (int k = 1; k <= 3; ++k) {

@@ -40,22 +40,26 @@ const Arrangement kArrangements[] = {
     {"fight, arrows",
      {"FightHud", "TimerBox", "Arrow", "LeftArrowPlate", "RightArrowPlate", "ArrowBrakePlate", "ArrowGasPlate"}},
     {"fight, tilt", {"FightHud", "TimerBox", "Pedals", "BrakePedalPlate", "GasPedalPlate"}},
+    {"fight, instructions", {"FightHud", "TimerBox", "Ins", "InsTitle", "InsBody", "GotItButton"}},
     {"race, wheel", {"RaceHud", "TimerBox", "Steer", "WheelPlate", "SteerBrakePlate", "SteerGasPlate"}},
     {"free play, arrows",
      {"FreePlayHud", "Arrow", "LeftArrowPlate", "RightArrowPlate", "ArrowBrakePlate", "ArrowGasPlate"}},
 };
 
-// Names of the outcome screens' objects: each screen's buttons, and what must not sit under them.
+// The parts of the screens that hold or end a level: their texts, stars and buttons.
 struct Outcome {
   SCREEN_NAME screen;
   std::vector<std::string> parts;
 };
 
 const Outcome kOutcomes[] = {
-    {SCREEN_NAME::PAUSE, {"ResumeButton", "RestartButton", "MenuButton"}},
-    {SCREEN_NAME::GAME_OVER, {"RestartButton", "MenuButton"}},
-    {SCREEN_NAME::LEVEL_COMPLETE, {"NextButton", "RestartButton", "MenuButton", "StarSlot1", "StarSlot3"}},
-    {SCREEN_NAME::ALL_LEVELS_DONE, {"LevelsButton", "DoneMenuButton"}},
+    {SCREEN_NAME::PAUSE, {"PauseTitle", "ResumeButton", "RestartButton", "MenuButton"}},
+    {SCREEN_NAME::GAME_OVER, {"GameOverName", "GameOverTitle", "GameOverCause", "RestartButton", "MenuButton"}},
+    {SCREEN_NAME::LEVEL_COMPLETE,
+     {"LevelCompleteName", "LevelCompleteTitle", "StarSlot1", "StarSlot2", "StarSlot3", "LevelCompleteTime",
+      "LevelCompleteScore", "NextButton", "RestartButton", "MenuButton"}},
+    {SCREEN_NAME::ALL_LEVELS_DONE,
+     {"AllLevelsDoneName", "AllLevelsDoneTitle", "AllLevelsDoneBody", "LevelsButton", "DoneMenuButton"}},
 };
 
 bool within(const engine::SceneObject& o, const engine::SceneObject& root) {
@@ -132,15 +136,19 @@ TEST(HudLayout, EveryControlAndReadoutFitsWithoutOverlapOnEveryScreen) {
       for (const auto& name : a.shown) s.setActive(name, true);
       s.game.frame();
       std::vector<std::string> parts = kCommon;
+      // A notice is a passing word over whatever is up; the instructions wait to be read and may
+      // have one over them for its few seconds.
+      if (a.name == std::string("fight, instructions")) std::erase(parts, "NoticePlate");
       parts.insert(parts.end(), a.shown.begin(), a.shown.end());
-      // The layers fill the screen; their parts are what is checked.
-      std::erase_if(parts, [](const std::string& n) { return n == "Steer" || n == "Arrow" || n == "Pedals"; });
+      // The layers and the instructions' backdrop fill the screen; their parts are what is checked.
+      std::erase_if(parts,
+                    [](const std::string& n) { return n == "Steer" || n == "Arrow" || n == "Pedals" || n == "Ins"; });
       expectLaidOut(s, parts, std::string(size.name) + ", " + a.name);
     }
   }
 }
 
-TEST(HudLayout, TheButtonsOfTheScreensAroundALevelFitOnEveryScreen) {
+TEST(HudLayout, TheScreensThatHoldOrEndALevelFitWithoutOverlapOnEveryScreen) {
   for (const Size& size : kSizes) {
     Scene s(size);
     for (const Outcome& o : kOutcomes) {
