@@ -337,7 +337,7 @@ GamePause& buildOutcomeScreens(World& world, GameSceneParts& parts) {
   SceneObject& c = complete.object();
   slidesIn(c);
   complete.levelNameText = makeText(world, c, "LevelCompleteName", "", {anchor::center, {0, 250}, {600, 50}}, 34);
-  makeText(world, c, "LevelCompleteTitle", "LEVEL COMPLETE", {anchor::center, {0, 185}, {600, 80}}, 64).color =
+  makeText(world, c, "LevelCompleteTitle", "LEVEL COMPLETE", {anchor::center, {0, 185}, {600, 80}}, 56).color =
       palette::gold;
   // An empty slot under every star, so that the stars not earned still show as places.
   for (int k = 1; k <= 3; ++k) {

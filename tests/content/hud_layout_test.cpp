@@ -46,13 +46,14 @@ const Arrangement kArrangements[] = {
      {"FreePlayHud", "Arrow", "LeftArrowPlate", "RightArrowPlate", "ArrowBrakePlate", "ArrowGasPlate"}},
 };
 
-// The parts of the screens that hold or end a level: their texts, stars and buttons.
+// The parts of the screens that lead into, hold or end a level: their texts, bars, stars and buttons.
 struct Outcome {
   SCREEN_NAME screen;
   std::vector<std::string> parts;
 };
 
 const Outcome kOutcomes[] = {
+    {SCREEN_NAME::LOADING, {"LoadingLevelName", "LoadingText", "LoadingFrame"}},
     {SCREEN_NAME::PAUSE, {"PauseTitle", "ResumeButton", "RestartButton", "MenuButton"}},
     {SCREEN_NAME::GAME_OVER, {"GameOverName", "GameOverTitle", "GameOverCause", "RestartButton", "MenuButton"}},
     {SCREEN_NAME::LEVEL_COMPLETE,
@@ -148,7 +149,7 @@ TEST(HudLayout, EveryControlAndReadoutFitsWithoutOverlapOnEveryScreen) {
   }
 }
 
-TEST(HudLayout, TheScreensThatHoldOrEndALevelFitWithoutOverlapOnEveryScreen) {
+TEST(HudLayout, TheScreensAroundALevelFitWithoutOverlapOnEveryScreen) {
   for (const Size& size : kSizes) {
     Scene s(size);
     for (const Outcome& o : kOutcomes) {
