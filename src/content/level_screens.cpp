@@ -278,20 +278,20 @@ GamePlayUI& buildHud(World& world, GameSceneParts& parts, SceneObject& raceCanva
   // The race start lives on its own canvas so that pausing does not cut its count short. Each digit
   // has its own opaque plate in the same place: the earlier digits stay up, the later cover them.
   constexpr Color kPlate{0.08f, 0.09f, 0.12f, 1};
-  const Place plate{anchor::center, {0, 0}, {300, 300}};
-  SceneObject& countDown = makeBox(world, raceCanvas, "CountDown", {anchor::center, {0, 40}, {300, 300}});
+  const Place plate{anchor::center, {0, 0}, {240, 240}};
+  SceneObject& countDown = makeBox(world, raceCanvas, "CountDown", {anchor::center, {0, 20}, {240, 240}});
   for (const char* shown : {"3", "2", "1"}) {
     SceneObject& d = makeImage(world, countDown, std::string("Count") + shown, plate, kPlate, "plate").object();
-    makeText(world, d, std::string("Count") + shown + "Digit", shown, plate, 220).color = palette::gold;
+    makeText(world, d, std::string("Count") + shown + "Digit", shown, plate, 180).color = palette::gold;
     d.setActive(false);
   }
   // On a plate too: the finish line runs right under it on most grids.
   const Place readyPlate{anchor::bottom, {0, -74}, {340, 64}};
   SceneObject& raceView = makeImage(world, countDown, "RaceView", readyPlate, kPlate, "plate").object();
   makeText(world, raceView, "RaceViewText", "GET READY", {anchor::center, {0, 0}, readyPlate.size}, 40);
-  const Place goPlate{anchor::center, {0, 40}, {480, 300}};
+  const Place goPlate{anchor::center, {0, 20}, {400, 240}};
   SceneObject& go = makeImage(world, raceCanvas, "CountGo", goPlate, kPlate, "plate").object();
-  makeText(world, go, "CountGoText", "GO!", {anchor::center, {0, 0}, goPlate.size}, 190).color = {0.3f, 0.9f, 0.35f, 1};
+  makeText(world, go, "CountGoText", "GO!", {anchor::center, {0, 0}, goPlate.size}, 160).color = {0.3f, 0.9f, 0.35f, 1};
   go.addComponent<BriefDisplay>().seconds = 0.8;
   go.setActive(false);
   auto& count = countDown.addComponent<CountDown>();

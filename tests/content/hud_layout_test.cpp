@@ -28,10 +28,12 @@ constexpr Size kSizes[] = {{"800x480", 800, 480},     {"1280x720", 1280, 720},  
 struct Arrangement {
   const char* name;
   std::vector<std::string> shown; // objects switched on, beyond the common ones
+  bool inPlay = true;             // false while the instructions or the start are up
 };
 
 const std::vector<std::string> kLayouts = {"Steer", "Arrow", "Pedals"};
-const std::vector<std::string> kModeParts = {"FightHud", "RaceHud", "FreePlayHud", "TimerBox", "EnemyPointer", "Ins"};
+const std::vector<std::string> kModeParts = {"FightHud",     "RaceHud", "FreePlayHud", "TimerBox",
+                                             "EnemyPointer", "Ins",     "CountDown",   "CountGo"};
 const std::vector<std::string> kCommon = {"ControlsButton", "PauseButton", "CameraButton", "FlipTouch",
                                           "RescueTouch",    "BoostTouch",  "Dash",         "NoticePlate"};
 
@@ -40,8 +42,13 @@ const Arrangement kArrangements[] = {
     {"fight, arrows",
      {"FightHud", "TimerBox", "Arrow", "LeftArrowPlate", "RightArrowPlate", "ArrowBrakePlate", "ArrowGasPlate"}},
     {"fight, tilt", {"FightHud", "TimerBox", "Pedals", "BrakePedalPlate", "GasPedalPlate"}},
-    {"fight, instructions", {"FightHud", "TimerBox", "Ins", "InsTitle", "InsBody", "GotItButton"}},
+    {"fight, instructions", {"FightHud", "TimerBox", "Ins", "InsTitle", "InsBody", "GotItButton"}, false},
     {"race, wheel", {"RaceHud", "TimerBox", "Steer", "WheelPlate", "SteerBrakePlate", "SteerGasPlate"}},
+    {"race start, arrows",
+     {"RaceHud", "TimerBox", "CountDown", "Count3", "RaceView", "Arrow", "LeftArrowPlate", "RightArrowPlate",
+      "ArrowBrakePlate", "ArrowGasPlate"},
+     false},
+    {"race go, tilt", {"RaceHud", "TimerBox", "CountGo", "Pedals", "BrakePedalPlate", "GasPedalPlate"}, false},
     {"free play, arrows",
      {"FreePlayHud", "Arrow", "LeftArrowPlate", "RightArrowPlate", "ArrowBrakePlate", "ArrowGasPlate"}},
 };
@@ -137,13 +144,14 @@ TEST(HudLayout, EveryControlAndReadoutFitsWithoutOverlapOnEveryScreen) {
       for (const auto& name : a.shown) s.setActive(name, true);
       s.game.frame();
       std::vector<std::string> parts = kCommon;
-      // A notice is a passing word over whatever is up; the instructions wait to be read and may
-      // have one over them for its few seconds.
-      if (a.name == std::string("fight, instructions")) std::erase(parts, "NoticePlate");
+      // A notice is a rare passing word (a save that failed): it keeps clear of the HUD in play, and
+      // may lie over the instructions or the start for its few seconds.
+      if (!a.inPlay) std::erase(parts, "NoticePlate");
       parts.insert(parts.end(), a.shown.begin(), a.shown.end());
-      // The layers and the instructions' backdrop fill the screen; their parts are what is checked.
-      std::erase_if(parts,
-                    [](const std::string& n) { return n == "Steer" || n == "Arrow" || n == "Pedals" || n == "Ins"; });
+      // The layers, the instructions' backdrop and the start's box hold the parts that are checked.
+      std::erase_if(parts, [](const std::string& n) {
+        return n == "Steer" || n == "Arrow" || n == "Pedals" || n == "Ins" || n == "CountDown";
+      });
       expectLaidOut(s, parts, std::string(size.name) + ", " + a.name);
     }
   }
