@@ -25,6 +25,7 @@
 #include "platform/ui/key_shortcut.h"
 #include "platform/vehicle/mobile_input_setter.h"
 
+#include <cassert>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -271,6 +272,17 @@ GamePlayUI& buildHud(World& world, GameSceneParts& parts, SceneObject& raceCanva
       makeButton(world, h, "PauseButton", "Pause", {anchor::topRight, {-16, -16}, {130, 60}}, palette::buttonDark);
   pause.onClick.add(hud, &GamePlayUI::OnPauseButton);
   addShortcuts(pause, {"escape", "pad.start"});
+
+  // The arrow to the enemy steps aside from every control and readout rather than covering one.
+  for (const char* path :
+       {"ControlsButton", "PauseButton", "CameraButton", "FlipTouch", "RescueTouch", "BoostTouch", "TimerBox",
+        "FightHud", "Dash", "Steer/WheelPlate", "Steer/SteerBrakePlate", "Steer/SteerGasPlate", "Arrow/LeftArrowPlate",
+        "Arrow/RightArrowPlate", "Arrow/ArrowBrakePlate", "Arrow/ArrowGasPlate", "Pedals/BrakePedalPlate",
+        "Pedals/GasPedalPlate"}) {
+    SceneObject* o = h.findChild(path);
+    assert(o && "a HUD part the enemy arrow keeps clear of is missing");
+    if (o) enemyArrow.keepClear.emplace_back(o);
+  }
 
   hud.SelectionScene = *parts.showroom;
   for (SceneObject* cam : parts.cameras) hud.Cams.emplace_back(cam);
