@@ -72,7 +72,7 @@ engine::Image& hudPlate(World& world, SceneObject& parent, const std::string& na
 engine::Text& hudText(World& world, SceneObject& parent, const std::string& name, const std::string& text, Place place,
                       int fontSize) {
   auto& t = makeText(world, parent, name, text, place, fontSize);
-  t.outlineWidth = fontSize >= 36 ? 2.5f : 1.8f;
+  t.outlineWidth = fontSize >= 36 ? 2.0f : 1.5f;
   return t;
 }
 

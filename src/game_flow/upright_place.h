@@ -8,7 +8,7 @@ namespace rb {
 // A second place for a UI box, taken while the screen is held upright (the canvas taller than
 // wide): a phone in portrait has room above and below but not across, so rows become columns and
 // side-by-side controls stack. The place the box was built with is kept for landscape. It follows
-// the screen as it turns, from the first frame the box is active.
+// the screen as it turns, from the moment the box is shown.
 class UprightPlace : public engine::Component {
 public:
   engine::Vec2 anchor{0.5f, 0.5f};
@@ -19,6 +19,7 @@ public:
   // turns about its centre) keeps that pivot, over the same box.
   UprightPlace& at(engine::Vec2 anchorAt, engine::Vec2 positionAt, engine::Vec2 sizeAt);
 
+  // Whether the world's screen is held upright: its canvas taller than wide.
   static bool upright(const engine::World& world);
 
   std::unique_ptr<engine::Component> clone() const override { return cloneAs(*this); }

@@ -82,10 +82,10 @@ void addText(std::vector<UiQuad>& out, const engine::Text& text, Rect r, const A
   engine::TextLayout layout =
       engine::layoutText(font, shown, static_cast<float>(text.fontSize) * scale, r, text.alignment);
   if (text.outlineWidth > 0) {
-    // The glyphs again in the rim's colour, shifted round the eight compass points, under the text.
+    // The glyphs again in the rim's colour under the text, shifted to the four diagonals: each
+    // copy reaches the width both across and up, so four give an even rim at half the cost of eight.
     const float w = text.outlineWidth * scale;
-    const float d = w * 0.7071f;
-    const Vec2 shifts[] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+    const Vec2 shifts[] = {{w, w}, {-w, w}, {w, -w}, {-w, -w}};
     const Color rim = withAlpha(text.outlineColor, text.outlineColor.a * engine::CanvasGroup::alphaAt(text.object()));
     if (rim.a > 0) {
       for (const Vec2 shift : shifts) {
