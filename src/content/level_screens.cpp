@@ -2,6 +2,7 @@
 #include "driving/control_scheme.h"
 #include "driving/stunt_manager.h"
 #include "driving/vehicle_menu.h"
+#include "front_end/loading_screen.h"
 #include "game_flow/all_levels_done.h"
 #include "game_flow/background_pause.h"
 #include "game_flow/brief_display.h"
@@ -11,9 +12,11 @@
 #include "game_flow/game_over.h"
 #include "game_flow/game_pause.h"
 #include "game_flow/game_play_ui.h"
+#include "game_flow/hit_flash.h"
 #include "game_flow/level.h"
 #include "game_flow/level_complete_screen.h"
 #include "game_flow/timer.h"
+#include "game_flow/upright_place.h"
 #include "platform/touch/touch_arrows.h"
 #include "platform/touch/touch_axis.h"
 #include "platform/touch/touch_button.h"
@@ -22,6 +25,7 @@
 #include "platform/ui/key_shortcut.h"
 #include "platform/vehicle/mobile_input_setter.h"
 
+#include <cassert>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -32,23 +36,33 @@ namespace {
 
 namespace touch = engine::touch_names;
 
-constexpr Color kTouchTint{1, 1, 1, 0.25f};
+// Light symbols on dark plates: plain over snow and over night alike.
+constexpr Color kTouchTint{1, 1, 1, 0.6f};
 
 void addShortcuts(engine::Button& button, std::initializer_list<const char*> keys) {
   for (const char* key : keys) button.object().addComponent<engine::KeyShortcut>().key = key;
 }
 
-// Resume, Next, Restart and Menu, in one row, for the screens that end or hold a level.
+void uprightAt(SceneObject& box, Place place) {
+  box.addComponent<UprightPlace>().at(place.anchor, place.position, place.size);
+}
+
+// Resume, Next, Restart and Menu, in one row, for the screens that end or hold a level; a column on
+// a phone held upright, where a row of three would not fit across.
 template <class Screen>
 void addLevelButtons(World& world, Screen& screen, bool withResume, bool withNext) {
   SceneObject& o = screen.object();
   int count = 2 + (withResume ? 1 : 0) + (withNext ? 1 : 0);
-  // Narrow enough that three fit across a phone held upright.
   constexpr float kStep = 210;
+  constexpr float kRowStep = 92;
+  constexpr Vec2 kSize{196, 76};
   float x = -kStep / 2 * static_cast<float>(count - 1);
+  float y = -150;
   auto next = [&](const std::string& name, const std::string& label, Color color) -> engine::Button& {
-    auto& b = makeButton(world, o, name, label, {anchor::center, {x, -150}, {196, 76}}, color);
+    auto& b = makeButton(world, o, name, label, {anchor::center, {x, -150}, kSize}, color);
+    uprightAt(b.object(), {anchor::center, {0, y}, {300, kSize.y}});
     x += kStep;
+    y -= kRowStep;
     return b;
   };
   if (withResume) {
@@ -70,47 +84,52 @@ SceneObject& makeLayer(World& world, SceneObject& hud, const std::string& name) 
   return o;
 }
 
+// An on-screen control on its own dark plate: `name` is the control's image, filling the plate.
+// The plate moves to `upright` on a phone held upright.
+SceneObject& addTouchPad(World& world, SceneObject& layer, const std::string& name, Place place, Place upright,
+                         const std::string& sprite, const std::string& plateSprite = "plate") {
+  SceneObject& plate = hudPlate(world, layer, name + "Plate", place, plateSprite).object();
+  uprightAt(plate, upright);
+  return makeImage(world, plate, name, {anchor::center, {0, 0}, place.size}, kTouchTint, sprite).object();
+}
+
 // Gas at the bottom right, brake beside it: the same spot in every layout, under the speed readout.
 void addPedals(World& world, SceneObject& layer, const std::string& prefix) {
-  makeImage(world, layer, prefix + "Brake", {anchor::bottomRight, {-190, 30}, {140, 150}}, kTouchTint, "pedal_brake")
-      .object()
+  addTouchPad(world, layer, prefix + "Brake", {anchor::bottomRight, {-176, 36}, {130, 140}},
+              {anchor::bottomRight, {-168, 36}, {130, 140}}, "pedal_brake")
       .addComponent<engine::TouchAxis>()
       .axis = touch::kBrake;
-  makeImage(world, layer, prefix + "Gas", {anchor::bottomRight, {-30, 30}, {140, 190}}, kTouchTint, "pedal_gas")
-      .object()
+  addTouchPad(world, layer, prefix + "Gas", {anchor::bottomRight, {-28, 36}, {130, 180}},
+              {anchor::bottomRight, {-24, 36}, {130, 180}}, "pedal_gas")
       .addComponent<engine::TouchAxis>()
       .axis = touch::kAccelerate;
 }
 
 // An on-screen button with a caption; a TouchButton, so it never takes a UI click.
 void addTouchButton(World& world, SceneObject& hud, const std::string& name, const std::string& caption,
-                    const char* button, Place place) {
-  SceneObject& o = makeImage(world, hud, name, place, {1, 1, 1, 0.3f}).object();
+                    const char* button, Place place, Place upright) {
+  SceneObject& o = hudPlate(world, hud, name, place).object();
+  uprightAt(o, upright);
   o.addComponent<engine::TouchButton>().button = button;
-  makeText(world, o, name + "Caption", caption, {anchor::center, {}, place.size}, 24);
+  hudText(world, o, name + "Caption", caption, {anchor::center, {}, place.size}, 24);
 }
 
 // The on-screen controls: each layout alone drives the car. The wheel or the arrows steer at the
 // bottom left; the tilt scheme's brake takes that corner instead.
 void buildTouchControls(World& world, SceneObject& h, GamePlayUI& hud) {
   SceneObject& steer = makeLayer(world, h, "Steer");
-  SceneObject& wheel =
-      makeImage(world, steer, "Wheel", {anchor::bottomLeft, {50, 40}, {240, 240}}, kTouchTint, "wheel").object();
-  // It turns about its centre: the same box, with the pivot moved there.
-  auto& wheelBox = *wheel.getComponent<engine::RectTransform>();
-  wheelBox.pivot = anchor::center;
-  wheelBox.anchoredPosition = wheelBox.anchoredPosition + wheelBox.sizeDelta * 0.5f;
+  SceneObject& wheel = addTouchPad(world, steer, "Wheel", {anchor::bottomLeft, {40, 36}, {230, 230}},
+                                   {anchor::bottomLeft, {24, 36}, {230, 230}}, "wheel", "circle");
+  // It turns about its centre, which its centred box already has for a pivot.
   wheel.addComponent<engine::TouchSteeringWheel>();
   addPedals(world, steer, "Steer");
 
   SceneObject& arrow = makeLayer(world, h, "Arrow");
   auto& arrows = arrow.addComponent<engine::TouchArrows>();
-  arrows.left =
-      makeImage(world, arrow, "LeftArrow", {anchor::bottomLeft, {40, 35}, {150, 130}}, kTouchTint, "arrow_left")
-          .object();
-  arrows.right =
-      makeImage(world, arrow, "RightArrow", {anchor::bottomLeft, {230, 35}, {150, 130}}, kTouchTint, "arrow_right")
-          .object();
+  arrows.left = addTouchPad(world, arrow, "LeftArrow", {anchor::bottomLeft, {36, 36}, {140, 120}},
+                            {anchor::bottomLeft, {20, 36}, {130, 120}}, "arrow_left");
+  arrows.right = addTouchPad(world, arrow, "RightArrow", {anchor::bottomLeft, {196, 36}, {140, 120}},
+                             {anchor::bottomLeft, {160, 36}, {130, 120}}, "arrow_right");
   addPedals(world, arrow, "Arrow");
   arrow.setActive(false);
   hud.Steer = steer;
@@ -118,12 +137,12 @@ void buildTouchControls(World& world, SceneObject& h, GamePlayUI& hud) {
 
   // The tilt scheme's pedals; the car steers by the device's tilt.
   SceneObject& pedals = makeLayer(world, h, "Pedals");
-  makeImage(world, pedals, "BrakePedal", {anchor::bottomLeft, {40, 30}, {140, 150}}, kTouchTint, "pedal_brake")
-      .object()
+  addTouchPad(world, pedals, "BrakePedal", {anchor::bottomLeft, {36, 36}, {130, 140}},
+              {anchor::bottomLeft, {20, 36}, {130, 140}}, "pedal_brake")
       .addComponent<engine::TouchAxis>()
       .axis = touch::kBrake;
-  makeImage(world, pedals, "GasPedal", {anchor::bottomRight, {-30, 30}, {140, 190}}, kTouchTint, "pedal_gas")
-      .object()
+  addTouchPad(world, pedals, "GasPedal", {anchor::bottomRight, {-28, 36}, {130, 180}},
+              {anchor::bottomRight, {-24, 36}, {130, 180}}, "pedal_gas")
       .addComponent<engine::TouchAxis>()
       .axis = touch::kAccelerate;
   pedals.setActive(false);
@@ -132,11 +151,54 @@ void buildTouchControls(World& world, SceneObject& h, GamePlayUI& hud) {
   layout.Arrow = arrow;
   layout.Pedals = pedals;
 
-  // In every layout: boost beside the pedals, the two rescues under the Controls button (clear of
-  // the fight's health bars).
-  addTouchButton(world, h, "BoostTouch", "BOOST", touch::kBoost, {anchor::bottomRight, {-350, 30}, {120, 110}});
-  addTouchButton(world, h, "FlipTouch", "Flip", touch::kResetRotation, {anchor::topLeft, {24, -130}, {110, 56}});
-  addTouchButton(world, h, "RescueTouch", "Rescue", touch::kResetPosition, {anchor::topLeft, {24, -194}, {110, 56}});
+  // In every layout: boost beside the pedals (above them upright), the two rescues under the
+  // Controls button, clear of the plates at the top centre.
+  addTouchButton(world, h, "BoostTouch", "BOOST", touch::kBoost, {anchor::bottomRight, {-324, 36}, {120, 100}},
+                 {anchor::bottomRight, {-24, 236}, {130, 100}});
+  const Place flip{anchor::topLeft, {16, -88}, {120, 52}};
+  const Place rescue{anchor::topLeft, {16, -148}, {120, 52}};
+  addTouchButton(world, h, "FlipTouch", "Flip", touch::kResetRotation, flip, flip);
+  addTouchButton(world, h, "RescueTouch", "Rescue", touch::kResetPosition, rescue, rescue);
+}
+
+// The speed and gear over the engine and boost meters, each meter named, on one plate above the pedals.
+void buildDash(World& world, SceneObject& h) {
+  SceneObject& dash = hudPlate(world, h, "Dash", {anchor::bottomRight, {-28, 236}, {300, 128}}).object();
+  uprightAt(dash, {anchor::bottomRight, {-24, 356}, {300, 128}});
+  auto& readout = h.addComponent<VehicleMenu>();
+  readout.speedText = hudText(world, dash, "SpeedText", "0 km/h", {anchor::topLeft, {14, -4}, {184, 60}}, 36);
+  readout.speedText->alignment = engine::TextAlignment::MiddleLeft;
+  readout.gearText = hudText(world, dash, "GearText", "N", {anchor::topRight, {-12, -4}, {92, 60}}, 36);
+  readout.gearText->alignment = engine::TextAlignment::MiddleRight;
+  readout.gearText->color = palette::gold;
+  auto meter = [&](const std::string& name, const std::string& caption, float y) -> engine::Slider& {
+    auto& label = hudText(world, dash, name + "Label", caption, {anchor::bottomLeft, {14, y - 6}, {90, 28}}, 20);
+    label.alignment = engine::TextAlignment::MiddleLeft;
+    SceneObject& m = makeBox(world, dash, name, {anchor::bottomLeft, {104, y}, {182, 16}});
+    m.addComponent<engine::Image>().color = {0.2f, 0.22f, 0.27f, 1};
+    auto& slider = m.addComponent<engine::Slider>();
+    slider.interactable = false;
+    return slider;
+  };
+  readout.rpmMeter = meter("RpmMeter", "ENGINE", 48);
+  readout.boostMeter = meter("BoostMeter", "BOOST", 16);
+}
+
+// A health bar with its name and a flash over it for each hit.
+engine::Image& addHealthBar(World& world, SceneObject& plate, const std::string& name, const std::string& caption,
+                            float y, Color color) {
+  auto& label = hudText(world, plate, name + "Label", caption, {anchor::topLeft, {12, y}, {90, 34}}, 22);
+  label.alignment = engine::TextAlignment::MiddleLeft;
+  SceneObject& frame =
+      makeImage(world, plate, name + "Frame", {anchor::topLeft, {100, y - 6}, {218, 22}}, {0.2f, 0.22f, 0.27f, 1})
+          .object();
+  auto& fill = makeImage(world, frame, name, {anchor::center, {0, 0}, {212, 16}}, color);
+  fill.type = engine::ImageType::Filled;
+  auto& flash = makeImage(world, frame, name + "Flash", {anchor::center, {0, 0}, {218, 22}}, {1, 1, 0.85f, 0});
+  auto& hit = frame.addComponent<HitFlash>();
+  hit.bar = fill;
+  hit.flash = flash;
+  return fill;
 }
 
 GamePlayUI& buildHud(World& world, GameSceneParts& parts, SceneObject& raceCanvas) {
@@ -146,28 +208,19 @@ GamePlayUI& buildHud(World& world, GameSceneParts& parts, SceneObject& raceCanva
   h.getComponent<engine::Image>()->raycastTarget = false;
   addScreen(parts, hud);
 
-  SceneObject& timerBox = makeImage(world, h, "TimerBox", {anchor::top, {0, -16}, {220, 64}}, palette::panel).object();
-  auto& timerText = makeText(world, timerBox, "TimerText", "00:00", {anchor::center, {0, 0}, {220, 64}}, 44);
+  // The top centre is the timer's, between the two columns of buttons in the corners.
+  const Place top{anchor::top, {0, -16}, {180, 60}};
+  SceneObject& timerBox = hudPlate(world, h, "TimerBox", top).object();
+  auto& timerText = hudText(world, timerBox, "TimerText", "", {anchor::center, {0, 0}, top.size}, 40);
   timerText.object().addComponent<Timer>();
-  // The readout sits above the gas and brake pedals at the bottom right.
-  auto& readout = h.addComponent<VehicleMenu>();
-  readout.speedText = makeText(world, h, "SpeedText", "0 MPH", {anchor::bottomRight, {-40, 306}, {260, 60}}, 44);
-  readout.gearText = makeText(world, h, "GearText", "Gear: N", {anchor::bottomRight, {-40, 372}, {260, 50}}, 32);
-  auto meter = [&](const std::string& name, float y) -> engine::Slider& {
-    SceneObject& m = makeBox(world, h, name, {anchor::bottomRight, {-40, y}, {260, 18}});
-    m.addComponent<engine::Image>().color = palette::buttonDark;
-    auto& slider = m.addComponent<engine::Slider>();
-    slider.interactable = false;
-    return slider;
-  };
-  readout.rpmMeter = meter("RpmMeter", 278);
-  readout.boostMeter = meter("BoostMeter", 250);
+  hud.timerDisplay = timerBox;
+  buildDash(world, h);
 
   auto& camera =
-      makeButton(world, h, "CameraButton", "Camera", {anchor::topRight, {-184, -20}, {150, 64}}, palette::buttonDark);
+      makeButton(world, h, "CameraButton", "Camera", {anchor::topRight, {-16, -88}, {130, 60}}, palette::buttonDark);
   camera.onClick.add(hud, &GamePlayUI::OnCamButton);
   addShortcuts(camera, {"c"});
-  makeButton(world, h, "ControlsButton", "Controls", {anchor::topLeft, {24, -20}, {170, 64}}, palette::buttonDark)
+  makeButton(world, h, "ControlsButton", "Controls", {anchor::topLeft, {16, -16}, {150, 60}}, palette::buttonDark)
       .onClick.add(hud, &GamePlayUI::OnControlsButton);
 
   buildTouchControls(world, h, hud);
@@ -177,16 +230,9 @@ GamePlayUI& buildHud(World& world, GameSceneParts& parts, SceneObject& raceCanva
   danger.setActive(false);
   hud.dangerSheet = danger;
 
-  SceneObject& fightHud = makeBox(world, h, "FightHud", {anchor::top, {0, -90}, {1000, 40}});
-  makeText(world, fightHud, "FightCaption", "WRECK THE ENEMY", {anchor::center, {0, 0}, {400, 40}}, 26);
-  auto bar = [&](const std::string& name, Vec2 at, Color color) -> engine::Image& {
-    makeImage(world, fightHud, name + "Frame", {anchor::center, at, {300, 26}}, palette::buttonDark);
-    auto& fill = makeImage(world, fightHud, name, {anchor::center, at, {292, 18}}, color);
-    fill.type = engine::ImageType::Filled;
-    return fill;
-  };
-  auto& playerBar = bar("PlayerHealth", {-350, 0}, {0.2f, 0.85f, 0.3f, 1});
-  auto& enemyBar = bar("EnemyHealth", {350, 0}, palette::danger);
+  SceneObject& fightHud = hudPlate(world, h, "FightHud", {anchor::top, {0, -84}, {330, 84}}).object();
+  auto& playerBar = addHealthBar(world, fightHud, "PlayerHealth", "YOU", -8, {0.2f, 0.85f, 0.3f, 1});
+  auto& enemyBar = addHealthBar(world, fightHud, "EnemyHealth", "ENEMY", -42, palette::danger);
   for (SceneObject* car : parts.cars) car->getComponent<CarRoot>()->HealthSlider = playerBar;
   for (SceneObject* enemy : parts.enemies) enemy->getComponent<CarRoot>()->HealthSlider = enemyBar;
   fightHud.setActive(false);
@@ -204,8 +250,9 @@ GamePlayUI& buildHud(World& world, GameSceneParts& parts, SceneObject& raceCanva
   marker.setActive(false);
   pointer.setActive(false);
   hud.FightModeObjects.emplace_back(pointer);
-  SceneObject& freeHud = makeBox(world, h, "FreePlayHud", {anchor::top, {0, -90}, {600, 40}});
-  makeText(world, freeHud, "FreePlayCaption", "FREE PLAY", {anchor::center, {0, 0}, {600, 40}}, 26);
+  // Free play has no time limit: its name takes the timer's place.
+  SceneObject& freeHud = hudPlate(world, h, "FreePlayHud", top).object();
+  hudText(world, freeHud, "FreePlayCaption", "FREE PLAY", {anchor::center, {0, 0}, top.size}, 28);
   freeHud.setActive(false);
   hud.FightModeObjects.emplace_back(fightHud);
   hud.FreeModeObjects.emplace_back(freeHud);
@@ -213,18 +260,29 @@ GamePlayUI& buildHud(World& world, GameSceneParts& parts, SceneObject& raceCanva
 
   // The instructions of the first fight, over everything else of the HUD.
   SceneObject& ins = makePanel(world, h, "Ins", palette::overlay);
-  makeText(world, ins, "InsTitle", "HOW TO FIGHT", {anchor::center, {0, 150}, {900, 90}}, 56);
-  makeText(world, ins, "InsBody", "Ram the enemy car until its engine gives out. Keep your own engine alive.",
-           {anchor::center, {0, 40}, {1000, 120}}, 30);
-  makeButton(world, ins, "GotItButton", "Got it", {anchor::center, {0, -120}, {260, 80}})
+  hudText(world, ins, "InsTitle", "HOW TO FIGHT", {anchor::center, {0, 105}, {600, 80}}, 56);
+  hudText(world, ins, "InsBody", "Ram the enemy car until its engine gives out. Keep your own engine alive.",
+          {anchor::center, {0, -10}, {440, 150}}, 28);
+  makeButton(world, ins, "GotItButton", "Got it", {anchor::center, {0, -140}, {260, 76}})
       .onClick.add(hud, &GamePlayUI::InsResume);
   ins.setActive(false);
   hud.Ins = ins;
   // Over the instructions too, so that the level can be paused while they are up.
   auto& pause =
-      makeButton(world, h, "PauseButton", "Pause", {anchor::topRight, {-24, -20}, {150, 64}}, palette::buttonDark);
+      makeButton(world, h, "PauseButton", "Pause", {anchor::topRight, {-16, -16}, {130, 60}}, palette::buttonDark);
   pause.onClick.add(hud, &GamePlayUI::OnPauseButton);
   addShortcuts(pause, {"escape", "pad.start"});
+
+  // The arrow to the enemy steps aside from every control and readout rather than covering one.
+  for (const char* path :
+       {"ControlsButton", "PauseButton", "CameraButton", "FlipTouch", "RescueTouch", "BoostTouch", "TimerBox",
+        "FightHud", "Dash", "Steer/WheelPlate", "Steer/SteerBrakePlate", "Steer/SteerGasPlate", "Arrow/LeftArrowPlate",
+        "Arrow/RightArrowPlate", "Arrow/ArrowBrakePlate", "Arrow/ArrowGasPlate", "Pedals/BrakePedalPlate",
+        "Pedals/GasPedalPlate"}) {
+    SceneObject* o = h.findChild(path);
+    assert(o && "a HUD part the enemy arrow keeps clear of is missing");
+    if (o) enemyArrow.keepClear.emplace_back(o);
+  }
 
   hud.SelectionScene = *parts.showroom;
   for (SceneObject* cam : parts.cameras) hud.Cams.emplace_back(cam);
@@ -232,20 +290,20 @@ GamePlayUI& buildHud(World& world, GameSceneParts& parts, SceneObject& raceCanva
   // The race start lives on its own canvas so that pausing does not cut its count short. Each digit
   // has its own opaque plate in the same place: the earlier digits stay up, the later cover them.
   constexpr Color kPlate{0.08f, 0.09f, 0.12f, 1};
-  const Place plate{anchor::center, {0, 0}, {300, 300}};
-  SceneObject& countDown = makeBox(world, raceCanvas, "CountDown", {anchor::center, {0, 40}, {300, 300}});
+  const Place plate{anchor::center, {0, 0}, {240, 240}};
+  SceneObject& countDown = makeBox(world, raceCanvas, "CountDown", {anchor::center, {0, 20}, {240, 240}});
   for (const char* shown : {"3", "2", "1"}) {
-    SceneObject& d = makeImage(world, countDown, std::string("Count") + shown, plate, kPlate).object();
-    makeText(world, d, std::string("Count") + shown + "Digit", shown, plate, 220).color = palette::gold;
+    SceneObject& d = makeImage(world, countDown, std::string("Count") + shown, plate, kPlate, "plate").object();
+    makeText(world, d, std::string("Count") + shown + "Digit", shown, plate, 180).color = palette::gold;
     d.setActive(false);
   }
   // On a plate too: the finish line runs right under it on most grids.
   const Place readyPlate{anchor::bottom, {0, -74}, {340, 64}};
-  SceneObject& raceView = makeImage(world, countDown, "RaceView", readyPlate, kPlate).object();
+  SceneObject& raceView = makeImage(world, countDown, "RaceView", readyPlate, kPlate, "plate").object();
   makeText(world, raceView, "RaceViewText", "GET READY", {anchor::center, {0, 0}, readyPlate.size}, 40);
-  const Place goPlate{anchor::center, {0, 40}, {560, 300}};
-  SceneObject& go = makeImage(world, raceCanvas, "CountGo", goPlate, kPlate).object();
-  makeText(world, go, "CountGoText", "GO!", {anchor::center, {0, 0}, goPlate.size}, 190).color = {0.3f, 0.9f, 0.35f, 1};
+  const Place goPlate{anchor::center, {0, 20}, {400, 240}};
+  SceneObject& go = makeImage(world, raceCanvas, "CountGo", goPlate, kPlate, "plate").object();
+  makeText(world, go, "CountGoText", "GO!", {anchor::center, {0, 0}, goPlate.size}, 160).color = {0.3f, 0.9f, 0.35f, 1};
   go.addComponent<BriefDisplay>().seconds = 0.8;
   go.setActive(false);
   auto& count = countDown.addComponent<CountDown>();
@@ -279,9 +337,9 @@ GamePause& buildOutcomeScreens(World& world, GameSceneParts& parts) {
   addScreen(parts, over);
   SceneObject& g = over.object();
   slidesIn(g);
-  over.levelNameText = makeText(world, g, "GameOverName", "", {anchor::center, {0, 230}, {900, 50}}, 34);
-  makeText(world, g, "GameOverTitle", "GAME OVER", {anchor::center, {0, 150}, {800, 100}}, 72).color = palette::danger;
-  over.causeText = makeText(world, g, "GameOverCause", "", {anchor::center, {0, 40}, {620, 110}}, 42);
+  over.levelNameText = makeText(world, g, "GameOverName", "", {anchor::center, {0, 230}, {600, 50}}, 34);
+  makeText(world, g, "GameOverTitle", "GAME OVER", {anchor::center, {0, 150}, {600, 100}}, 72).color = palette::danger;
+  over.causeText = makeText(world, g, "GameOverCause", "", {anchor::center, {0, 40}, {600, 110}}, 42);
   over.levels = levels;
   addLevelButtons(world, over, false, false);
 
@@ -290,8 +348,8 @@ GamePause& buildOutcomeScreens(World& world, GameSceneParts& parts) {
   addScreen(parts, complete);
   SceneObject& c = complete.object();
   slidesIn(c);
-  complete.levelNameText = makeText(world, c, "LevelCompleteName", "", {anchor::center, {0, 250}, {900, 50}}, 34);
-  makeText(world, c, "LevelCompleteTitle", "LEVEL COMPLETE", {anchor::center, {0, 185}, {800, 90}}, 64).color =
+  complete.levelNameText = makeText(world, c, "LevelCompleteName", "", {anchor::center, {0, 250}, {600, 50}}, 34);
+  makeText(world, c, "LevelCompleteTitle", "LEVEL COMPLETE", {anchor::center, {0, 185}, {600, 80}}, 56).color =
       palette::gold;
   // An empty slot under every star, so that the stars not earned still show as places.
   for (int k = 1; k <= 3; ++k) {
@@ -314,7 +372,9 @@ GamePause& buildOutcomeScreens(World& world, GameSceneParts& parts) {
   addScreen(parts, done);
   SceneObject& d = done.object();
   slidesIn(d);
-  makeText(world, d, "AllLevelsDoneTitle", "ALL LEVELS DONE", {anchor::center, {0, 150}, {640, 90}}, 56).color =
+  done.levelNameText = makeText(world, d, "AllLevelsDoneName", "", {anchor::center, {0, 230}, {600, 50}}, 34);
+  done.levels = levels;
+  makeText(world, d, "AllLevelsDoneTitle", "ALL LEVELS DONE", {anchor::center, {0, 150}, {600, 90}}, 56).color =
       palette::gold;
   makeText(world, d, "AllLevelsDoneBody", "You have driven every level. Pick one to play again.",
            {anchor::center, {0, 30}, {600, 110}}, 32);
@@ -323,6 +383,26 @@ GamePause& buildOutcomeScreens(World& world, GameSceneParts& parts) {
   makeButton(world, d, "DoneMenuButton", "Menu", {anchor::center, {105, -150}, {196, 76}}, palette::buttonDark)
       .onClick.add(done, &UIScreen::OnMenuButton);
   return pause;
+}
+
+// The loading screen is the front end's; the name of the level it loads is added here, with the
+// other screens around a level.
+void nameLevelWhileLoading(World& world, GameSceneParts& parts) {
+  LoadingScreen* loading = nullptr;
+  world.visitAll([&](SceneObject& o) {
+    loading = o.getComponent<LoadingScreen>();
+    return loading == nullptr;
+  });
+  if (!loading) return;
+  loading->levelNameText =
+      makeText(world, loading->object(), "LoadingLevelName", "", {anchor::center, {0, 150}, {600, 70}}, 44);
+  loading->levelNameText->color = palette::gold;
+  for (Level* level : parts.levels) loading->levels.emplace_back(level);
+  // Its bar is wider than a phone held upright.
+  const Place frame{anchor::center, {0, -40}, {560, 36}};
+  const Place bar{anchor::center, {0, -40}, {552, 28}};
+  if (SceneObject* o = loading->object().findChild("LoadingFrame")) uprightAt(*o, frame);
+  if (SceneObject* o = loading->object().findChild("LoadingBar")) uprightAt(*o, bar);
 }
 
 } // namespace
@@ -360,6 +440,7 @@ void buildLevelScreens(World& world, GameSceneParts& parts) {
   SceneObject& raceCanvas = makeCanvas(world, "RaceCanvas", 1);
   GamePlayUI& hud = buildHud(world, parts, raceCanvas);
   GamePause& pause = buildOutcomeScreens(world, parts);
+  nameLevelWhileLoading(world, parts);
   hud.pauseScreen = pause;
   auto& background = world.createObject("BackgroundPause").addComponent<BackgroundPause>();
   background.hud = hud;

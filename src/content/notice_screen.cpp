@@ -3,16 +3,14 @@
 
 namespace rb::content {
 
-// On a canvas of its own, over every screen and the race start, and never covering a button: the
-// plate sits just under the top row of the HUD and takes no press.
+// On a canvas of its own, over every screen and the race start. It sits below the HUD's top rows
+// and corner buttons, narrow enough to stay between them upright, and takes no press.
 void buildNoticeBoard(World& world) {
   SceneObject& canvas = makeCanvas(world, "NoticeCanvas", 5);
   auto& board = canvas.addComponent<NoticeBoard>();
-  const Place place{anchor::top, {0, -96}, {620, 84}};
-  auto& plate = makeImage(world, canvas, "NoticePlate", place, palette::panel);
-  plate.raycastTarget = false;
-  auto& text = makeText(world, plate.object(), "NoticeText", "", {anchor::center, {0, 0}, {600, 84}}, 26);
-  text.raycastTarget = false;
+  const Place place{anchor::top, {0, -214}, {460, 84}};
+  auto& plate = hudPlate(world, canvas, "NoticePlate", place);
+  auto& text = hudText(world, plate.object(), "NoticeText", "", {anchor::center, {0, 0}, {436, 84}}, 24);
   plate.object().setActive(false);
   board.plate = plate.object();
   board.text = text;

@@ -5,16 +5,14 @@
 namespace rb::content {
 
 void buildRaceHud(World& world, SceneObject& hud, GamePlayUI& ui) {
-  // Under the timer, on a dark plate so that it reads over any sky or ground; narrow enough to
-  // stay clear of the rescue buttons on a tall portrait screen too.
-  auto& back = makeImage(world, hud, "RaceHud", {anchor::top, {0, -92}, {360, 56}}, palette::panel);
-  back.raycastTarget = false; // a readout: touches go through to the controls beneath
+  // Under the timer, between the corner buttons even on a phone held upright.
+  auto& back = hudPlate(world, hud, "RaceHud", {anchor::top, {0, -84}, {340, 56}});
   SceneObject& plate = back.object();
   auto& readout = plate.addComponent<RaceHud>();
-  readout.LapText = makeText(world, plate, "RaceLapText", "LAP 1/1", {anchor::left, {8, 0}, {130, 56}}, 30);
-  readout.PositionText = makeText(world, plate, "RacePositionText", "1st", {anchor::center, {4, 0}, {70, 56}}, 34);
+  readout.LapText = hudText(world, plate, "RaceLapText", "LAP 1/1", {anchor::left, {8, 0}, {132, 56}}, 24);
+  readout.PositionText = hudText(world, plate, "RacePositionText", "1st", {anchor::center, {2, 0}, {64, 56}}, 30);
   readout.PositionText->color = palette::gold;
-  readout.GapText = makeText(world, plate, "RaceGapText", "+0.0 s", {anchor::right, {-8, 0}, {116, 56}}, 30);
+  readout.GapText = hudText(world, plate, "RaceGapText", "+0.0 s", {anchor::right, {-8, 0}, {120, 56}}, 24);
   plate.setActive(false);
   ui.RaceModeObjects.emplace_back(plate);
 }

@@ -64,4 +64,16 @@ void countsUp(engine::Text& text, bool fromZero) {
   counter.seconds = fromZero ? 0.5 : 0.4;
 }
 
+engine::Image& hudPlate(World& world, SceneObject& parent, const std::string& name, Place place,
+                        const std::string& sprite) {
+  return makeImage(world, parent, name, place, kHudPlate, sprite);
+}
+
+engine::Text& hudText(World& world, SceneObject& parent, const std::string& name, const std::string& text, Place place,
+                      int fontSize) {
+  auto& t = makeText(world, parent, name, text, place, fontSize);
+  t.outlineWidth = fontSize >= 36 ? 2.0f : 1.5f;
+  return t;
+}
+
 } // namespace rb::content

@@ -64,4 +64,12 @@ void slidesIn(SceneObject& screen);
 void popsIn(SceneObject& box);
 void countsUp(engine::Text& text, bool fromZero = false);
 
+// In-game readouts that must read over any level, from snow to night: a dark translucent plate
+// with rounded corners, and a text with a dark rim round its glyphs. Neither takes the pointer.
+inline constexpr Color kHudPlate{0.04f, 0.05f, 0.08f, 0.8f};
+engine::Image& hudPlate(World& world, SceneObject& parent, const std::string& name, Place place,
+                        const std::string& sprite = "plate");
+engine::Text& hudText(World& world, SceneObject& parent, const std::string& name, const std::string& text, Place place,
+                      int fontSize);
+
 } // namespace rb::content

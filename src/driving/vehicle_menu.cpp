@@ -10,10 +10,14 @@ namespace rb {
 
 namespace {
 
+// As a driver says it: R, N, 1st, 2nd, 3rd, 4th ... 11th, 12th, 13th, 21st.
 std::string gearName(int index) {
   if (index == 0) return "R";
   if (index == 1) return "N";
-  return std::to_string(index - 1);
+  const int gear = index - 1;
+  const int tens = gear % 100 / 10, units = gear % 10;
+  const char* suffix = tens == 1 || units == 0 || units > 3 ? "th" : units == 1 ? "st" : units == 2 ? "nd" : "rd";
+  return std::to_string(gear) + suffix;
 }
 
 std::string twoDecimals(float v) {
@@ -52,15 +56,15 @@ void VehicleMenu::onFirstFrame() {
 void VehicleMenu::onFrame() {
   if (!vp) return;
   if (speedText) {
-    long mph = std::lround(vp->velocity().length() * kMilesPerHourPerUnit);
-    speedText->text = std::to_string(mph) + " MPH";
+    long kmh = std::lround(vp->velocity().length() * kKilometresPerHourPerUnit);
+    speedText->text = std::to_string(kmh) + " km/h";
   }
 
   if (trans && gearText) {
     if (gearbox) {
-      gearText->text = "Gear: " + gearName(gearbox->currentGear());
+      gearText->text = gearName(gearbox->currentGear());
     } else if (varTrans) {
-      gearText->text = "Ratio: " + twoDecimals(varTrans->currentRatio());
+      gearText->text = twoDecimals(varTrans->currentRatio()) + ":1";
     }
   }
 

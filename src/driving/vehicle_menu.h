@@ -11,7 +11,8 @@
 
 namespace rb {
 
-// The HUD's driving readout for the player's car: speed, gear or ratio, engine and boost meters.
+// The HUD's driving readout for the player's car: speed in km/h, gear ("R", "N", "3rd") or
+// ratio ("1.50:1"), engine and boost meters.
 class VehicleMenu : public engine::Component {
 private:
   engine::Ref<engine::SceneObject> newVehicle; // the car tagged "Player"
@@ -34,7 +35,7 @@ private:
   engine::Ref<engine::Component> propertySetter;
 
 public:
-  static constexpr float kMilesPerHourPerUnit = 2.23694f;
+  static constexpr float kKilometresPerHourPerUnit = 3.6f; // a unit is a metre
 
   // Finds the player's car and its parts; also the first-frame step.
   void onFirstFrame() override;

@@ -7,6 +7,8 @@
 namespace rb {
 
 void LoadingScreen::onActivate() {
+  const GameManager* gm = GameManager::Instance(world());
+  if (engine::Text* name = levelNameText.get(); name && gm) name->text = levelNameOf(levels, gm->currentLevel);
   engine::Image* bar = loadingBar.get();
   if (!bar) {
     world().log().warning("the loading screen has no bar: the level will not be shown");

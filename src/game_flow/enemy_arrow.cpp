@@ -28,6 +28,42 @@ EdgeArrow placeEdgeArrow(const engine::ViewPoint& point, float nearClip, engine:
   return {true, towards * scale, (eighths % 8 + 8) % 8};
 }
 
+namespace {
+
+bool overlaps(engine::Vec2 centre, engine::Vec2 size, const engine::Rect& box) {
+  return std::abs(centre.x - box.center().x) * 2 < size.x + box.width &&
+         std::abs(centre.y - box.center().y) * 2 < size.y + box.height;
+}
+
+bool clear(engine::Vec2 centre, engine::Vec2 size, const std::vector<engine::Rect>& boxes) {
+  return std::none_of(boxes.begin(), boxes.end(), [&](const engine::Rect& b) { return overlaps(centre, size, b); });
+}
+
+} // namespace
+
+engine::Vec2 clearOfBoxes(engine::Vec2 at, engine::Vec2 size, const std::vector<engine::Rect>& boxes,
+                          engine::Vec2 canvasSize) {
+  if (clear(at, size, boxes)) return at;
+  const engine::Vec2 limit{std::max(canvasSize.x - size.x, 0.0f) / 2, std::max(canvasSize.y - size.y, 0.0f) / 2};
+  // On the top or bottom edge it slides sideways first; on a side, up or down.
+  const bool onTopOrBottom = std::abs(at.y) / std::max(limit.y, 1.0f) >= std::abs(at.x) / std::max(limit.x, 1.0f);
+  constexpr float kStep = 4; // (canvas units)
+  for (const bool sideways : {onTopOrBottom, !onTopOrBottom}) {
+    const float reach = 2 * (sideways ? limit.x : limit.y);
+    for (float d = kStep; d <= reach; d += kStep) {
+      for (const float sign : {1.0f, -1.0f}) {
+        engine::Vec2 p = at;
+        float& moved = sideways ? p.x : p.y;
+        moved += sign * d;
+        const float bound = sideways ? limit.x : limit.y;
+        if (std::abs(moved) > bound) continue;
+        if (clear(p, size, boxes)) return p;
+      }
+    }
+  }
+  return at;
+}
+
 void EnemyArrow::onActivate() { hide(); }
 
 const engine::SceneObject* EnemyArrow::target() const {
@@ -61,7 +97,16 @@ void EnemyArrow::onLateFrame() {
     hide();
     return;
   }
-  engine::ensureRectTransform(*shown).anchoredPosition = placed.position;
+  engine::RectTransform& box = engine::ensureRectTransform(*shown);
+  std::vector<engine::Rect> boxes;
+  for (const auto& ref : keepClear) {
+    const engine::SceneObject* o = ref.get();
+    const engine::RectTransform* rt = o ? o->getComponent<engine::RectTransform>() : nullptr;
+    if (!rt || !o->activeInHierarchy()) continue;
+    const engine::Rect r = rt->rectInCanvas();
+    boxes.push_back({r.x - canvasSize.x / 2, r.y - canvasSize.y / 2, r.width, r.height});
+  }
+  box.anchoredPosition = clearOfBoxes(placed.position, box.sizeDelta, boxes, canvasSize);
   if (engine::Image* image = arrow.get()) image->sprite = kSprites[static_cast<std::size_t>(placed.direction)];
   shown->setActive(true);
 }

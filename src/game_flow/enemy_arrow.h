@@ -27,6 +27,12 @@ struct EdgeArrow {
 // arrow at the bottom, pointing down.
 EdgeArrow placeEdgeArrow(const engine::ViewPoint& point, float nearClip, engine::Vec2 canvasSize, float inset);
 
+// Where a marker of `size` centred at `at` goes so as not to lie over any of `boxes` (all in canvas
+// units from the canvas's centre): the nearest clear spot along the edge it sits on, or failing
+// that across it, staying on the canvas; `at` itself when it is clear or nothing is.
+engine::Vec2 clearOfBoxes(engine::Vec2 at, engine::Vec2 size, const std::vector<engine::Rect>& boxes,
+                          engine::Vec2 canvasSize);
+
 // In a fight, the arrow at the screen's edge that points to the enemy car while the drawing camera
 // does not show it. Its object is a layer over the whole HUD; the marker is a centre-anchored child
 // that it moves and hides, and the arrow an image in the marker that it turns by picking the sprite.
@@ -36,6 +42,8 @@ public:
   engine::Ref<engine::SceneObject> marker;
   engine::Ref<engine::Image> arrow;
   float inset = 70; // (canvas units) from the screen's edge to the arrow's centre
+  // HUD controls and readouts that the marker steps aside from rather than covering.
+  std::vector<engine::Ref<engine::SceneObject>> keepClear;
 
   // By direction, as EdgeArrow counts it.
   static constexpr std::array<const char*, 8> kSprites{"arrow_right",   "arrow_up_right",  "arrow_up",
@@ -45,6 +53,7 @@ public:
   std::unique_ptr<engine::Component> clone() const override { return cloneAs(*this); }
   void remapRefs(const engine::RefRemap& remap) override {
     for (auto& e : enemies) remap(e);
+    for (auto& k : keepClear) remap(k);
     remap(marker);
     remap(arrow);
   }

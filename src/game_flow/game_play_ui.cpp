@@ -41,6 +41,7 @@ engine::Routine GamePlayUI::startLevel() {
   i = gm->controlsType;
   setCamera(0, true);
   setObjectActive(SelectionScene, false);
+  if (gm->gameMode == GAME_MODE::FreePlay) setObjectActive(timerDisplay, false);
 
   co_await engine::waitSeconds(kStartDelay);
   // A pause in the very frame the wait ends holds the rest back until Resume: it would change the

@@ -30,7 +30,8 @@ public:
   std::vector<engine::Ref<engine::SceneObject>> FreeModeObjects;
   std::vector<engine::Ref<engine::SceneObject>> RaceModeObjects;
   std::vector<engine::Ref<engine::SceneObject>> FightModeObjects;
-  engine::Ref<GamePause> pauseScreen; // holds the level still when it pauses
+  engine::Ref<GamePause> pauseScreen;            // holds the level still when it pauses
+  engine::Ref<engine::SceneObject> timerDisplay; // hidden in free play, which has no time limit
 
   static constexpr int kTargetFrameRate = 300;
   static constexpr double kStartDelay = 0.05; // (s) game time before the instructions and mode objects

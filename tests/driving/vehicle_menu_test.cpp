@@ -56,14 +56,14 @@ struct Readout {
             drivetrain == Drivetrain::None ? Physics::None : Physics::Bullet) {}
 };
 
-TEST(VehicleMenu, ShowsTheSpeedInWholeMilesPerHour) {
+TEST(VehicleMenu, ShowsTheSpeedInWholeKilometresPerHour) {
   struct Case {
     engine::Vec3 velocity; // m/s
     const char* text;
   };
   const Case cases[] = {
-      {{0, 0, 0}, "0 MPH"},      {{0, 0, 18.8f}, "42 MPH"}, {{10, 0, 0}, "22 MPH"},
-      {{0, -100, 0}, "224 MPH"}, {{3, 0, 4}, "11 MPH"},
+      {{0, 0, 0}, "0 km/h"},      {{0, 0, 18.8f}, "68 km/h"}, {{10, 0, 0}, "36 km/h"},
+      {{0, -100, 0}, "360 km/h"}, {{3, 0, 4}, "18 km/h"},     {{0.1f, 0, 0}, "0 km/h"},
   };
   for (const Case& k : cases) {
     Readout r;
@@ -76,12 +76,12 @@ TEST(VehicleMenu, ShowsTheSpeedInWholeMilesPerHour) {
 TEST(VehicleMenu, NamesReverseNeutralAndTheForwardGears) {
   Readout r(Readout::Drivetrain::ManualGears);
   r.scene.frames(1);
-  EXPECT_EQ(r.gear->text, "Gear: N");
+  EXPECT_EQ(r.gear->text, "N");
   engine::VehicleRoot& vp = *r.car->getComponent<engine::VehicleRoot>();
   vp.pressDownshift();
   r.scene.frames(1);
-  EXPECT_EQ(r.gear->text, "Gear: R");
-  for (const char* expected : {"Gear: N", "Gear: 1", "Gear: 2"}) {
+  EXPECT_EQ(r.gear->text, "R");
+  for (const char* expected : {"N", "1st", "2nd", "3rd"}) {
     vp.pressUpshift();
     r.scene.frames(1);
     EXPECT_EQ(r.gear->text, expected);
@@ -93,7 +93,7 @@ TEST(VehicleMenu, ShowsAContinuousRatioWithTwoDecimals) {
   r.cvt->minRatio = 1.5f;
   r.cvt->maxRatio = 1.5f;
   r.scene.frames(2);
-  EXPECT_EQ(r.gear->text, "Ratio: 1.50");
+  EXPECT_EQ(r.gear->text, "1.50:1");
 }
 
 TEST(VehicleMenu, WithoutATransmissionLeavesTheGearText) {

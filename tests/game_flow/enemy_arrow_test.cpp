@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace rb::test {
 namespace {
@@ -73,6 +74,37 @@ TEST(EdgeArrow, StaysInsideEveryScreenShape) {
         EXPECT_NEAR(std::atan2(arrow.position.y, arrow.position.x), std::atan2(std::sin(a), std::cos(a)), 1e-3f);
       }
     }
+  }
+}
+
+// A 1280 x 720 canvas (from -640..640, -360..360) and a 100 x 100 marker.
+TEST(EdgeArrow, StepsAsideFromTheHudsControls) {
+  const engine::Vec2 canvas{1280, 720}, marker{100, 100};
+  const engine::Rect bottomLeftPad{-640, -360, 300, 260}; // up to y -100, x -340
+  const engine::Rect leftColumn{-640, 150, 200, 210};     // from y 150 up
+  const engine::Rect bottomRow{-640, -360, 1280, 150};    // the whole bottom band, up to y -210
+  const engine::Rect everything{-640, -360, 1280, 720};
+  struct Case {
+    const char* what;
+    engine::Vec2 at;
+    std::vector<engine::Rect> boxes;
+    engine::Vec2 expected;
+  };
+  const Case cases[] = {
+      {"clear where it is", {570, 0}, {bottomLeftPad}, {570, 0}},
+      {"on the left side over a pad: up, just above it", {-570, -200}, {bottomLeftPad}, {-570, -48}},
+      {"on the left side between two boxes: to the nearer gap", {-570, 120}, {bottomLeftPad, leftColumn}, {-570, 100}},
+      {"on the bottom over a pad: sideways, just past it", {-400, -290}, {bottomLeftPad}, {-288, -290}},
+      {"on the bottom with the whole row taken: up, across the edge", {0, -290}, {bottomRow}, {0, -158}},
+      {"nowhere clear: where it was", {0, -290}, {everything}, {0, -290}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const engine::Vec2 p = clearOfBoxes(c.at, marker, c.boxes, canvas);
+    EXPECT_NEAR(p.x, c.expected.x, 0.01f);
+    EXPECT_NEAR(p.y, c.expected.y, 0.01f);
+    EXPECT_LE(std::abs(p.x), 590.01f);
+    EXPECT_LE(std::abs(p.y), 310.01f);
   }
 }
 

@@ -18,6 +18,8 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
+#include <utility>
 
 namespace rb::test {
 namespace {
@@ -236,6 +238,62 @@ TEST(UiDrawList, TextGlyphsTurnAndScaleWithTheirBox) {
       const float w = rest[i].rect.width;
       EXPECT_NEAR(corners[1].x - corners[0].x, k.topEdge.x * w, 1e-2f) << k.name << " glyph " << i;
       EXPECT_NEAR(corners[1].y - corners[0].y, k.topEdge.y * w, 1e-2f) << k.name << " glyph " << i;
+    }
+  }
+}
+
+struct OutlineCase {
+  const char* name;
+  float width;         // (canvas units)
+  float groupAlpha;    // of a canvas group over the label
+  engine::Vec2 screen; // (px)
+  std::size_t copies;  // rim copies of each glyph under it
+};
+
+// An outlined label: every glyph once in the text colour, on top, over four rim copies in the
+// outline colour, each shifted diagonally by the width in pixels; a faded label fades its rim too.
+TEST(UiDrawList, OutlinedTextDrawsARimUnderEachGlyph) {
+  const OutlineCase cases[] = {
+      {"no outline", 0, 1, {1280, 720}, 0},
+      {"two units at the reference size", 2, 1, {1280, 720}, 4},
+      {"two units on a tall phone", 2, 1, {1080, 2400}, 4},
+      {"half faded", 3, 0.5f, {1280, 720}, 4},
+  };
+  const auto& font = engine::test::gameFont();
+  ASSERT_TRUE(font.atlas.has_value()) << font.error;
+  for (const OutlineCase& k : cases) {
+    UiScene s;
+    s.ui.screenSize = k.screen;
+    SceneObject& c = s.canvas("Canvas", 0);
+    c.addComponent<engine::CanvasGroup>().alpha = k.groupAlpha;
+    SceneObject& label = s.t.world.createObject("Label", &c);
+    engine::ensureRectTransform(label).place({0, 0}, {100, 100}, {400, 80});
+    auto& text = label.addComponent<engine::Text>("Go");
+    text.fontSize = 40;
+    text.color = {1, 1, 1, 1};
+    text.outlineWidth = k.width;
+    text.outlineColor = {0, 0, 0, 0.8f};
+    const auto quads = gl::collectUi(s.t.world, s.ui, s.sprites, &*font.atlas);
+    ASSERT_EQ(quads.size(), 2 * (k.copies + 1)) << k.name;
+    const std::size_t rims = 2 * k.copies;
+    for (std::size_t i = 0; i < rims; ++i) {
+      EXPECT_EQ(quads[i].color.r, 0) << k.name;
+      EXPECT_FLOAT_EQ(quads[i].color.a, 0.8f * k.groupAlpha) << k.name;
+      // Each rim copy sits off its glyph by the width across and up, in pixels.
+      const auto& glyph = quads[rims + i % 2].rect;
+      const float dx = quads[i].rect.x - glyph.x, dy = quads[i].rect.y - glyph.y;
+      EXPECT_NEAR(std::abs(dx), k.width * s.ui.scaleFactor(), 1e-3f) << k.name << " copy " << i;
+      EXPECT_NEAR(std::abs(dy), k.width * s.ui.scaleFactor(), 1e-3f) << k.name << " copy " << i;
+      EXPECT_EQ(quads[i].rect.width, glyph.width) << k.name;
+    }
+    // All four diagonals round the first glyph.
+    std::set<std::pair<bool, bool>> sides;
+    for (std::size_t i = 0; i < rims; i += 2)
+      sides.insert({quads[i].rect.x > quads[rims].rect.x, quads[i].rect.y > quads[rims].rect.y});
+    EXPECT_EQ(sides.size(), k.copies) << k.name;
+    for (std::size_t i = rims; i < quads.size(); ++i) {
+      EXPECT_EQ(quads[i].color.r, 1) << k.name;
+      EXPECT_FLOAT_EQ(quads[i].color.a, k.groupAlpha) << k.name;
     }
   }
 }

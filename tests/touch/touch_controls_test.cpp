@@ -83,14 +83,28 @@ TEST_F(OnScreenControls, EachControlPublishesItsNameWhileAFingerIsOnIt) {
 }
 
 TEST_F(OnScreenControls, AHeldControlShowsBrighterAndGoesBackWhenLetGo) {
+  struct Case {
+    const char* what;
+    engine::Color rest, held;
+  };
+  const Case cases[] = {
+      {"a faint light symbol", {1, 1, 1, 0.25f}, {1, 1, 1, 0.65f}},
+      {"a dark plate", {0.1f, 0.1f, 0.2f, 0.8f}, {0.46f, 0.46f, 0.52f, 1}},
+  };
   auto* gas = t.world.findByName("Gas")->getComponent<engine::Image>();
-  gas->color.a = 0.25f;
-  hold({{1, kGas.center()}});
-  EXPECT_FLOAT_EQ(gas->color.a, 0.65f);
-  hold({{1, kGas.center()}, {2, kGas.center() + Vec2{5, 5}}}); // a second finger changes nothing
-  EXPECT_FLOAT_EQ(gas->color.a, 0.65f);
-  liftAll();
-  EXPECT_FLOAT_EQ(gas->color.a, 0.25f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gas->color = c.rest;
+    hold({{1, kGas.center()}});
+    const engine::Color held = gas->color;
+    EXPECT_NEAR(held.r, c.held.r, 1e-5f);
+    EXPECT_NEAR(held.b, c.held.b, 1e-5f);
+    EXPECT_NEAR(held.a, c.held.a, 1e-5f);
+    hold({{1, kGas.center()}, {2, kGas.center() + Vec2{5, 5}}}); // a second finger changes nothing
+    EXPECT_EQ(gas->color, held);
+    liftAll();
+    EXPECT_EQ(gas->color, c.rest);
+  }
 }
 
 TEST_F(OnScreenControls, DraggingTheWheelAQuarterOfItsRangeToTheRightSteersHalfway) {

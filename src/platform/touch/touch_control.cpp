@@ -46,10 +46,13 @@ void TouchControl::showHeld(bool held) {
   auto* image = object().getComponent<Image>();
   if (!image) return;
   if (held) {
-    restAlpha_ = image->color.a;
-    image->color.a = std::min(1.0f, restAlpha_ * 2 + 0.15f);
+    restColor_ = image->color;
+    constexpr float kLift = 0.4f; // of the way to white
+    const auto lift = [](float c) { return c + (1 - c) * kLift; };
+    image->color = {lift(restColor_.r), lift(restColor_.g), lift(restColor_.b),
+                    std::min(1.0f, restColor_.a * 2 + 0.15f)};
   } else {
-    image->color.a = restAlpha_;
+    image->color = restColor_;
   }
 }
 

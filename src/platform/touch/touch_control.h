@@ -34,7 +34,8 @@ public:
   void drag(const UiSystem& ui, const Touch& touch);
   void lift(int touchId);
   bool holds(int touchId) const;
-  // Some finger holds it. While it does, the image on its object shows brighter.
+  // Some finger holds it. While it does, the image on its object shows brighter: more opaque, and
+  // lighter, so that a dark plate lights up as plainly as a light symbol.
   bool held() const { return !fingers_.empty(); }
 
 protected:
@@ -57,7 +58,7 @@ private:
   void showHeld(bool held);
 
   std::vector<int> fingers_;
-  float restAlpha_ = 0; // the image's alpha while nothing holds the control
+  Color restColor_{}; // the image's colour while nothing holds the control
 };
 
 } // namespace rb::engine

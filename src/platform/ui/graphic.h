@@ -44,6 +44,9 @@ public:
   std::string text;
   int fontSize = 14;
   TextAlignment alignment = TextAlignment::UpperLeft;
+  // A rim round every glyph keeps a label readable over ground, sky or snow of any brightness.
+  float outlineWidth = 0; // (canvas units) 0 draws none
+  Color outlineColor{0, 0, 0, 0.85f};
 
   Text() { raycastTarget = false; }
   explicit Text(std::string value) : Text() { text = std::move(value); }

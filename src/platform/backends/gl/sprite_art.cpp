@@ -92,8 +92,8 @@ struct Entry {
   Shape shape;
 };
 
-const std::array<Entry, 15>& shapes() {
-  static const std::array<Entry, 15> list{{
+const std::array<Entry, 16>& shapes() {
+  static const std::array<Entry, 16> list{{
       {"star", inStar},
       {"wheel", inWheel},
       {"arrow_right", inArrow},
@@ -109,6 +109,8 @@ const std::array<Entry, 15>& shapes() {
       {"arrow_down_left", turnedArrow(5)},
       {"arrow_down", turnedArrow(6)},
       {"arrow_down_right", turnedArrow(7)},
+      // A backing plate; stretched over a wide box its corners stay round enough to read as a panel.
+      {"plate", [](float x, float y) { return inRoundBox(x, y, 1, 1, 0.45f); }},
   }};
   return list;
 }

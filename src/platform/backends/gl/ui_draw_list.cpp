@@ -20,6 +20,7 @@ namespace {
 using engine::Affine2;
 using engine::Color;
 using engine::Rect;
+using engine::Vec2;
 
 struct Pending {
   int sortOrder;
@@ -80,6 +81,21 @@ void addText(std::vector<UiQuad>& out, const engine::Text& text, Rect r, const A
   if (c.a <= 0) return;
   engine::TextLayout layout =
       engine::layoutText(font, shown, static_cast<float>(text.fontSize) * scale, r, text.alignment);
+  if (text.outlineWidth > 0) {
+    // The glyphs again in the rim's colour under the text, shifted to the four diagonals: each
+    // copy reaches the width both across and up, so four give an even rim at half the cost of eight.
+    const float w = text.outlineWidth * scale;
+    const Vec2 shifts[] = {{w, w}, {-w, w}, {w, -w}, {-w, -w}};
+    const Color rim = withAlpha(text.outlineColor, text.outlineColor.a * engine::CanvasGroup::alphaAt(text.object()));
+    if (rim.a > 0) {
+      for (const Vec2 shift : shifts) {
+        for (const auto& g : layout.quads) {
+          const Rect moved{g.rect.x + shift.x, g.rect.y + shift.y, g.rect.width, g.rect.height};
+          out.push_back({moved, g.u0, g.v0, g.u1, g.v1, rim, UiTexture::Font, m});
+        }
+      }
+    }
+  }
   for (const auto& g : layout.quads) out.push_back({g.rect, g.u0, g.v0, g.u1, g.v1, c, UiTexture::Font, m});
 }
 

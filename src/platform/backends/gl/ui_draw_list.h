@@ -33,7 +33,9 @@ struct UiQuad {
 
 // Every graphic of every canvas in drawing order: canvases by sort order (scene order on a tie),
 // within a canvas parents before children. Texts are laid out in their box as it is laid out, and
-// their glyphs then take the box's transform, so that they turn and scale with it. A button's own
+// their glyphs then take the box's transform, so that they turn and scale with it. A text with an
+// outline has its glyphs first drawn four times in the outline colour, shifted diagonally by the
+// outline width across and up. A button's own
 // image darkens while it is held and fades while it cannot be used; a slider's image shows its
 // value as a bar.
 std::vector<UiQuad> collectUi(const engine::World& world, const engine::UiSystem& ui, const SpriteAtlas& sprites,
