@@ -66,7 +66,9 @@ void countsUp(engine::Text& text, bool fromZero) {
 
 engine::Image& hudPlate(World& world, SceneObject& parent, const std::string& name, Place place,
                         const std::string& sprite) {
-  return makeImage(world, parent, name, place, kHudPlate, sprite);
+  auto& image = makeImage(world, parent, name, place, kHudPlate, sprite);
+  image.type = engine::ImageType::Sliced;
+  return image;
 }
 
 engine::Text& hudText(World& world, SceneObject& parent, const std::string& name, const std::string& text, Place place,

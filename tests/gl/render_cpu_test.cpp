@@ -189,6 +189,35 @@ TEST(UiDrawList, SpritesUseTheirCellAndTurnWithTheirObject) {
   EXPECT_NEAR(corner.y, 50, 1e-3);
 }
 
+TEST(UiDrawList, SlicedImagesKeepTheirCornersWhateverTheBoxShape) {
+  UiScene s;
+  SceneObject& c = s.canvas("Canvas", 0);
+  auto& bar = s.image(c, "Bar", {0, 0, 400, 60}, {1, 1, 1, 1});
+  bar.sprite = "plate";
+  bar.type = engine::ImageType::Sliced;
+  auto& thin = s.image(c, "Thin", {0, 100, 300, 10}, {1, 1, 1, 1});
+  thin.sprite = "plate";
+  thin.type = engine::ImageType::Sliced;
+  auto quads = gl::collectUi(s.t.world, s.ui, s.sprites, nullptr);
+  // A thin bar's corners meet across its height: its middle row has no height and draws nothing.
+  ASSERT_EQ(quads.size(), 9u + 6u);
+  const float corner = engine::kSlicedCorner * s.ui.scaleFactor();
+  const auto uv = *s.sprites.uv("plate");
+  // Bottom left, middle and top right of the long bar: corners keep their size and take the
+  // sprite's own corners; the middle stretches the sprite's centre.
+  EXPECT_FLOAT_EQ(quads[0].rect.width, corner);
+  EXPECT_FLOAT_EQ(quads[0].rect.height, corner);
+  EXPECT_FLOAT_EQ(quads[0].u0, uv.x);
+  EXPECT_FLOAT_EQ(quads[0].v1, uv.y + uv.height);
+  EXPECT_FLOAT_EQ(quads[4].rect.width, 400 - 2 * corner);
+  EXPECT_FLOAT_EQ(quads[4].u0, quads[4].u1);
+  EXPECT_FLOAT_EQ(quads[8].rect.x + quads[8].rect.width, 400);
+  EXPECT_FLOAT_EQ(quads[8].rect.y + quads[8].rect.height, 60);
+  EXPECT_FLOAT_EQ(quads[8].u1, uv.x + uv.width);
+  EXPECT_FLOAT_EQ(quads[8].v0, uv.y);
+  for (std::size_t i = 9; i < quads.size(); ++i) EXPECT_FLOAT_EQ(quads[i].rect.height, 5);
+}
+
 struct GlyphCase {
   const char* name;
   float parentTurn; // (deg)

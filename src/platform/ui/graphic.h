@@ -54,6 +54,8 @@ public:
 };
 
 enum class ImageType { Simple, Sliced, Filled };
+// How big a sliced image's corners are drawn, in canvas units.
+inline constexpr float kSlicedCorner = 14;
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {

@@ -34,6 +34,25 @@ void addSprite(std::vector<UiQuad>& out, Rect r, Rect uv, Color c, const Affine2
   out.push_back({r, uv.x, uv.y, uv.x + uv.width, uv.y + uv.height, c, UiTexture::Sprites, m});
 }
 
+// A sliced image keeps its sprite's corners at a fixed size, whatever the box's shape, and
+// stretches only the middle row and column of the sprite between them: a plate stays round-cornered
+// on a long thin bar.
+void addSliced(std::vector<UiQuad>& out, Rect r, Rect uv, Color c, const Affine2& m, float scale) {
+  const float corner = std::min({engine::kSlicedCorner * scale, r.width * 0.5f, r.height * 0.5f});
+  const float xs[4] = {r.x, r.x + corner, r.x + r.width - corner, r.x + r.width};
+  const float ys[4] = {r.y, r.y + corner, r.y + r.height - corner, r.y + r.height};
+  const float midU = uv.x + uv.width * 0.5f, midV = uv.y + uv.height * 0.5f;
+  const float us[4] = {uv.x, midU, midU, uv.x + uv.width};
+  // The sprite's rows run top first, the screen's bottom first.
+  const float vs[4] = {uv.y + uv.height, midV, midV, uv.y};
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      const Rect part{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+      if (part.width <= 0 || part.height <= 0) continue;
+      out.push_back({part, us[col], vs[row + 1], us[col + 1], vs[row], c, UiTexture::Sprites, m});
+    }
+}
+
 // The part of the box and of its sprite that a filled image shows.
 void fill(const engine::Image& image, Rect& r, Rect& uv) {
   float t = std::clamp(image.fillAmount(), 0.0f, 1.0f);
@@ -61,7 +80,8 @@ void addImage(std::vector<UiQuad>& out, const engine::Image& image, Rect r, cons
   Rect uv = spriteUv ? *spriteUv : sprites.solid();
   if (image.type == engine::ImageType::Filled) fill(image, r, uv);
   if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
-  addSprite(out, r, uv, c, m);
+  if (image.type == engine::ImageType::Sliced && spriteUv) addSliced(out, r, uv, c, m, ui.scaleFactor());
+  else addSprite(out, r, uv, c, m);
 
   if (auto* slider = o.getComponent<engine::Slider>()) {
     float inset = std::min(2.0f, r.height * 0.2f);
