@@ -1,5 +1,7 @@
 #include "platform/backends/gl/scene_renderer.h"
 
+#include "platform/backends/gl/surface_noise.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -17,60 +19,187 @@ layout(location = 3) in float aPaint;
 uniform mat4 uModel;
 uniform mat3 uNormal;
 uniform mat4 uViewProjection;
-uniform mat4 uLight;
+uniform mat4 uLightNear;
+uniform mat4 uLightFar;
+uniform vec2 uShadowOffset;
 uniform vec4 uPaint;
+uniform float uClearCoat;
 uniform vec3 uToSun;
-uniform vec3 uEye;
 out vec3 vWorld;
+out vec3 vNormal;
 out vec4 vColor;
-out vec4 vShadow;
-// The faces are flat, so what depends on the normal alone is worked out once a corner: the sun's
-// angle (x), the sky's share (y), the highlight (z) and whether the face looks up (w).
-out vec4 vLight;
+out float vPaint;
+out vec2 vPlane;
+out vec3 vShadowNear;
+out vec3 vShadowFar;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vec3 n = normalize(uNormal * aNormal);
+  vNormal = n;
   vColor = vec4(mix(aColor.rgb, aColor.rgb * uPaint.rgb, aPaint), aColor.a * uPaint.a);
-  // Looked up a little off the surface, so that a face does not shadow itself in stripes.
-  vShadow = uLight * (world + vec4(n * 0.12, 0.0));
-  vec3 halfway = normalize(normalize(uEye - world.xyz) + uToSun);
-  float sun = max(dot(n, uToSun), 0.0);
-  vLight = vec4(sun, 0.75 + 0.25 * n.y, pow(max(dot(n, halfway), 0.0), 32.0) * 0.18, n.y > 0.9 ? 1.0 : 0.0);
+  vPaint = aPaint * uClearCoat;
+  // Looked up about a texel off the face, more as the face turns from the sun, so that it does
+  // not shadow itself in stripes; the offset is small enough that shadows stay on their feet.
+  float push = 0.6 + 1.4 * (1.0 - clamp(dot(n, uToSun), 0.0, 1.0));
+  vShadowNear = (uLightNear * vec4(world.xyz + n * (uShadowOffset.x * push), 1.0)).xyz;
+  vShadowFar = (uLightFar * vec4(world.xyz + n * (uShadowOffset.y * push), 1.0)).xyz;
+  // The faces are flat, so the plane a pattern lies in is chosen once a corner.
+  vec3 a = abs(n);
+  vPlane = a.y >= max(a.x, a.z) ? world.xz : (a.x >= a.z ? world.zy : world.xy);
   gl_Position = uViewProjection * world;
 }
 )";
 
+// Lit in linear light (the colours squared, the result's square root shown), with the sky's light
+// from above, the ground's from below, the sun behind filtered shadows, and fog over the distance.
 const char* kLitFragment = R"(
 in vec3 vWorld;
+in vec3 vNormal;
 in vec4 vColor;
-in vec4 vShadow;
-in vec4 vLight;
+in float vPaint;
+in vec2 vPlane;
+in vec3 vShadowNear;
+in vec3 vShadowFar;
+uniform int uSurface;
 uniform vec3 uSun;
-uniform vec3 uAmbient;
+uniform vec3 uSunShown;
+uniform vec3 uSkyLight;
+uniform vec3 uGroundLight;
+uniform vec3 uSkyTop;
 uniform vec3 uFog;
 uniform float uFogStart;
 uniform float uFogEnd;
+uniform vec3 uToSun;
 uniform vec3 uEye;
+uniform vec2 uShadowTexel;
 uniform sampler2DShadow uShadowMap;
+uniform sampler2D uNoise;
 out vec4 outColor;
-float lit() {
-  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // One look-up: the map's linear filter already blends the four nearest comparisons.
-  return texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
+
+// Four compared look-ups, each blended over its four nearest texels by the map's linear filter:
+// a soft edge some four texels wide.
+float taps(vec3 p) {
+  vec2 d = uShadowTexel;
+  return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), p.z)) +
+                 texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), p.z)) +
+                 texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), p.z)) +
+                 texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), p.z)));
 }
-void main() {
-  float direct = vLight.x > 0.0 ? vLight.x * lit() : 0.0;
-  vec3 base = vColor.rgb;
-  // Upward faces get a faint checker of 4 m squares, so that the ground shows how fast it passes.
-  if (vLight.w > 0.5) {
+
+// The near map (left half of the atlas) around the car, the far one (right half) beyond it.
+float sunShadow() {
+  vec2 margin = uShadowTexel * 3.0;
+  vec2 n = abs(vShadowNear.xy - vec2(0.25, 0.5));
+  if (n.x < 0.25 - margin.x && n.y < 0.5 - margin.y && vShadowNear.z < 1.0) return taps(vShadowNear);
+  vec2 f = abs(vShadowFar.xy - vec2(0.75, 0.5));
+  float rim = max(f.x * 4.0, f.y * 2.0);
+  if (rim >= 1.0 || vShadowFar.z >= 1.0) return 1.0;
+  return mix(taps(vShadowFar), 1.0, smoothstep(0.8, 1.0, rim));
+}
+
+// How far (m) a point is from the nearest line of a grid of `cell`.
+vec2 toGrid(vec2 p, vec2 cell) {
+  vec2 f = fract(p / cell);
+  return min(f, 1.0 - f) * cell;
+}
+
+// 1 within `halfWidth` of a line, 0 a pixel beyond.
+float line(float d, float halfWidth, float pixel) { return 1.0 - smoothstep(halfWidth, halfWidth + pixel, d); }
+
+// A random value for a whole cell, looked up at one texel's centre of the white noise.
+float perCell(vec2 cell) { return textureLod(uNoise, (cell + 0.5) / 256.0, 0.0).b; }
+
+// What the surface adds to the material's colour, in world metres: a colour to multiply by, how
+// glossy it is (shine) and any glints of light. Details finer than a few pixels fade into their
+// mean, by the texture's mip chain or by `detail`, so that the distance does not shimmer.
+vec3 pattern(vec2 p, out float shine, out float glint) {
+  shine = 0.0;
+  glint = 0.0;
+  if (uSurface == 0) {
+    // Upward faces get a faint checker of 4 m squares, so that the ground shows how fast it passes.
+    if (vNormal.y < 0.9) return vec3(1.0);
     vec2 cell = floor(vWorld.xz / 4.0);
-    base *= 0.94 + 0.06 * mod(cell.x + cell.y, 2.0);
+    return vec3(0.94 + 0.06 * mod(cell.x + cell.y, 2.0));
   }
-  vec3 colour = base * (uAmbient * vLight.y + uSun * direct) + uSun * vLight.z * direct;
+  vec4 a = texture(uNoise, p * (1.0 / 64.0));
+  vec4 b = texture(uNoise, p * (1.0 / 8.0));
+  float pixel = max(fwidth(p.x), fwidth(p.y));
+  float detail = clamp(1.0 - pixel * 8.0, 0.0, 1.0);
+  if (uSurface == 1) { // asphalt: fine grain, darker patches of repairs, faint wear
+    float patches = smoothstep(0.56, 0.6, a.r) * 0.1;
+    shine = 0.05;
+    return vec3(0.9 + 0.2 * b.b + 0.1 * (a.g - 0.5) - patches);
+  }
+  if (uSurface == 2) { // concrete: slabs of 4 m with dark joints, each slab a shade of its own
+    vec2 g = toGrid(p, vec2(4.0));
+    float joint = line(min(g.x, g.y), 0.02, pixel) * detail;
+    float slab = perCell(floor(p / 4.0));
+    return vec3((0.93 + 0.1 * slab + 0.08 * (b.g - 0.5) + 0.06 * (b.b - 0.5)) * (1.0 - 0.4 * joint));
+  }
+  if (uSurface == 3) { // dirt: lumpy clods, damp darker patches, a reddish and a grey soil
+    float clod = smoothstep(0.45, 0.75, b.a * 0.6 + b.g * 0.6);
+    float damp = smoothstep(0.45, 0.7, a.r);
+    vec3 soil = mix(vec3(1.06, 0.98, 0.9), vec3(0.94, 0.98, 1.04), a.g);
+    return soil * (0.84 + 0.12 * b.r + 0.14 * clod + 0.1 * b.b - 0.16 * damp);
+  }
+  if (uSurface == 4) { // sand: wind ripples, wavering, over fine grain
+    float ripple = sin(6.2832 * (dot(p, vec2(0.8, 0.6)) / 0.7 + a.r * 6.0 + b.r * 1.5));
+    float fade = clamp(1.0 - pixel * 5.0, 0.0, 1.0);
+    return vec3(0.96 + 0.07 * ripple * fade + 0.08 * (b.b - 0.5) + 0.08 * (a.g - 0.5));
+  }
+  if (uSurface == 5) { // grass: blades and tufts, dry and lush patches of different greens
+    vec3 tint = mix(vec3(1.08, 1.04, 0.8), vec3(0.88, 1.0, 0.94), smoothstep(0.3, 0.7, a.r));
+    return tint * (0.74 + 0.2 * b.g + 0.1 * b.a + 0.22 * b.b);
+  }
+  if (uSurface == 6) { // snow: soft drifts, blue in the hollows, and a sparkle that moves with the eye
+    vec3 drift = mix(vec3(0.9, 0.95, 1.05), vec3(1.02), smoothstep(0.3, 0.7, a.r));
+    float turn = fract(b.b * 23.0 + dot(normalize(uEye - vWorld), vec3(9.0, 5.0, 7.0)));
+    glint = smoothstep(0.8, 1.0, b.b) * step(0.85, turn) * detail * 0.6;
+    shine = 0.15;
+    return drift * (0.97 + 0.05 * (b.g - 0.5));
+  }
+  if (uSurface == 7) { // ice: long streaks and a sheen
+    float streak = texture(uNoise, vec2(p.x * 0.015, p.y * 0.4)).g;
+    shine = 0.7;
+    return vec3(0.95, 0.98, 1.04) * (0.9 + 0.2 * streak + 0.06 * (a.r - 0.5));
+  }
+  // metal: plates of 2 m by 1 m, seams between them, rivets along the seams
+  vec2 g = toGrid(p, vec2(2.0, 1.0));
+  float seam = line(min(g.x, g.y), 0.008, pixel);
+  vec2 r = (fract(p / 0.25) - 0.5) * 0.25;
+  float rivet = line(length(r), 0.015, pixel) * line(min(g.x, g.y), 0.14, pixel);
+  float plate = perCell(floor(p / vec2(2.0, 1.0)));
+  shine = 0.45;
+  return vec3(0.9 + 0.14 * plate + 0.06 * (b.g - 0.5)) * (1.0 - 0.35 * seam * detail) * (1.0 + 0.3 * rivet * detail);
+}
+
+void main() {
+  vec3 n = normalize(vNormal);
+  vec3 toEye = normalize(uEye - vWorld);
+  float shine, glint;
+  vec3 shown = vColor.rgb * pattern(vPlane, shine, glint);
+  vec3 albedo = shown * shown;
+  float facing = dot(n, uToSun);
+  float sun = facing > 0.0 ? facing * sunShadow() : 0.0;
+  vec3 colour = albedo * (mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5) + uSun * sun);
+  // Paint wears a clear coat: a sharper highlight and the sky in it at grazing angles.
+  float gloss = max(vPaint, shine);
+  vec3 halfway = normalize(toEye + uToSun);
+  float highlight = pow(max(dot(n, halfway), 0.0), mix(10.0, 56.0, gloss)) * (0.03 + 0.5 * gloss);
+  colour += uSun * (highlight * min(sun * 4.0, 1.0));
+  float fresnel = pow(1.0 - max(dot(n, toEye), 0.0), 4.0) * gloss * 0.15;
+  vec3 sky = mix(uFog, uSkyTop, clamp(reflect(-toEye, n).y * 2.0, 0.0, 1.0));
+  colour = mix(colour, sky * sky, fresnel) + vec3(glint);
+  // A soft shoulder, so that bright light rounds off rather than clipping to flat white.
+  vec3 over = max(colour - 0.7, 0.0);
+  colour = min(colour, 0.7) + over / (1.0 + over * 3.3);
+  vec3 display = sqrt(colour);
+  // The fog takes the sky's colour at the horizon, sunlit the same way towards the sun.
+  float glow = max(dot(-toEye, uToSun), 0.0);
+  vec3 fogColour = uFog + uSunShown * (pow(glow, 12.0) * 0.12);
   float fog = clamp((distance(uEye, vWorld) - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
-  outColor = vec4(mix(colour, uFog, fog * fog * (3.0 - 2.0 * fog)), vColor.a);
+  outColor = vec4(mix(display, fogColour, fog * fog * (3.0 - 2.0 * fog)), vColor.a);
 }
 )";
 
@@ -196,10 +325,25 @@ bool SceneRenderer::init(bool gles, std::string& error) {
   particle_ = Program::build("particle shader", gles, kParticleVertex, kParticleFragment, error);
   if (!particle_) return false;
 
+  glGenTextures(1, &noiseTexture_);
+  glBindTexture(GL_TEXTURE_2D, noiseTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const SurfaceNoise noise = SurfaceNoise::make();
+  // The mip chain comes made, as glGenerateMipmap would first compile a shader of its own.
+  for (std::size_t level = 0; level < noise.levels.size(); ++level) {
+    GLsizei side = SurfaceNoise::kSize >> level;
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 noise.levels[level].data());
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-               nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 2 * kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -235,45 +379,96 @@ SceneRenderer::~SceneRenderer() {
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+  if (noiseTexture_) glDeleteTextures(1, &noiseTexture_);
 }
 
-void SceneRenderer::drawShadows(const SceneView& view, Mat4& lightMatrix) {
-  const float reach = 45; // (m) each way around the point the camera looks at
+namespace {
+
+constexpr float kSunBack = 150;  // (m) from a map's centre back towards the sun
+constexpr float kSunDepth = 300; // (m) of depth each map holds
+
+// The sun's frame: forward along its light, right level with the ground.
+void sunAxes(Vec3 toSun, Vec3& right, Vec3& up, Vec3& forward) {
+  forward = toSun * -1.0f;
+  right = cross(Vec3::up(), forward);
+  if (dot(right, right) < 1e-6f) right = {1, 0, 0};
+  right = right * (1 / std::sqrt(dot(right, right)));
+  up = cross(forward, right);
+}
+
+SceneRenderer::Cascade fitted(const SceneView& view, Vec3 centre, float reach, int size, float atlasLeft) {
+  SceneRenderer::Cascade c;
+  Vec3 right, up, forward;
+  sunAxes(view.lighting.toSun, right, up, forward);
+  c.texel = 2 * reach / static_cast<float>(size);
+  float sx = std::floor(dot(centre, right) / c.texel) * c.texel, sy = std::floor(dot(centre, up) / c.texel) * c.texel;
+  c.centre = right * sx + up * sy + forward * dot(centre, forward);
+  c.reach = reach;
+  c.clip = Mat4::ortho(reach, reach, 1, kSunDepth) * Mat4::view(c.centre - forward * kSunBack, right, up, forward);
+  // Clip space to the atlas: x into its half, y and depth from -1..1 to 0..1.
+  Mat4 atlas;
+  atlas.m = {0.25f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, atlasLeft + 0.25f, 0.5f, 0.5f, 1};
+  c.lookup = atlas * c.clip;
+  return c;
+}
+
+} // namespace
+
+SceneRenderer::Cascade SceneRenderer::nearCascade(const SceneView& view) {
+  // The smallest sphere around the view out to `depth`: its size does not change as the camera
+  // turns, so neither do the texels.
+  const float depth = 18; // (m) ahead of the camera: the car and what it meets first
+  const float tanX = 1 / view.projection.at(0, 0), tanY = 1 / view.projection.at(1, 1);
+  const float spread = tanX * tanX + tanY * tanY; // a corner's squared sideways reach per metre ahead
+  const float nearZ = view.nearClip;
+  float along = std::min((1 + spread) * (depth + nearZ) * 0.5f, depth);
+  float reach = std::sqrt((depth - along) * (depth - along) + depth * depth * spread);
+  return fitted(view, view.eye + view.forward * along, std::ceil(reach), kShadowSize, 0);
+}
+
+SceneRenderer::Cascade SceneRenderer::farCascade(const SceneView& view) {
+  // A fixed square ahead of the camera, reaching as far as shadows are drawn.
+  const float reach = 45;
   Vec3 ahead{view.forward.x, 0, view.forward.z};
   Vec3 focus = view.eye + ahead * 25.0f;
   focus.y = 0;
-  Vec3 toSun = view.lighting.toSun;
-  Vec3 forward = toSun * -1.0f;
-  Vec3 right = cross(Vec3::up(), forward);
-  if (dot(right, right) < 1e-6f) right = {1, 0, 0};
-  right = right * (1 / std::sqrt(dot(right, right)));
-  Vec3 up = cross(forward, right);
-  // Snap the box to whole shadow texels, so that the shadows' edges stay still as the camera moves.
-  float texel = 2 * reach / kShadowSize;
-  float sx = std::floor(dot(focus, right) / texel) * texel, sy = std::floor(dot(focus, up) / texel) * texel;
-  float along = dot(focus, forward);
-  Vec3 snapped = right * sx + up * sy + forward * along;
-  Vec3 eye = snapped - forward * 150.0f;
-  lightMatrix = Mat4::ortho(reach, reach, 1, 300) * Mat4::view(eye, right, up, forward);
+  return fitted(view, focus, reach, kShadowSize, 0.5f);
+}
 
+void SceneRenderer::drawShadows(const SceneView& view, Cascade& near, Cascade& far) {
+  near = nearCascade(view);
+  far = farCascade(view);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-  glViewport(0, 0, kShadowSize, kShadowSize);
+  glViewport(0, 0, 2 * kShadowSize, kShadowSize);
   glClear(GL_DEPTH_BUFFER_BIT);
   // Without the depth test GL writes no depth at all.
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDisable(GL_CULL_FACE);
+  // Pushed back by the slope of each face, so that sloped faces do not shadow themselves.
   glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(2.0f, 4.0f);
+  glPolygonOffset(1.5f, 2.0f);
   depth_.use();
   GLint uModelLight = depth_.uniform("uModelLight");
-  for (const DrawItem& item : view.shadowCasters) {
-    const GpuMesh* mesh = meshes_.get(item.mesh);
-    if (!mesh) continue;
-    Mat4 m = lightMatrix * item.model;
-    glUniformMatrix4fv(uModelLight, 1, GL_FALSE, m.data());
-    mesh->draw();
-    ++drawCalls_;
+  Vec3 right, up, forward;
+  sunAxes(view.lighting.toSun, right, up, forward);
+  for (int k = 0; k < 2; ++k) {
+    const Cascade& c = k == 0 ? near : far;
+    glViewport(k * kShadowSize, 0, kShadowSize, kShadowSize);
+    for (const DrawItem& item : view.shadowCasters) {
+      Vec3 centre;
+      float radius = 0;
+      boundsOf(item, centre, radius);
+      // Only what falls across the map's square, seen from the sun.
+      Vec3 d = centre - c.centre;
+      if (std::abs(dot(d, right)) > c.reach + radius || std::abs(dot(d, up)) > c.reach + radius) continue;
+      const GpuMesh* mesh = meshes_.get(item.mesh);
+      if (!mesh) continue;
+      Mat4 m = c.clip * item.model;
+      glUniformMatrix4fv(uModelLight, 1, GL_FALSE, m.data());
+      mesh->draw();
+      ++drawCalls_;
+    }
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -337,8 +532,8 @@ void SceneRenderer::drawParticles(const SceneView& view, const ParticleWorld& pa
 void SceneRenderer::draw(const SceneView& view, const ParticleWorld& particles, int width, int height) {
   drawCalls_ = 0;
   if (!view.hasCamera) return;
-  Mat4 light;
-  drawShadows(view, light);
+  Cascade near, far;
+  drawShadows(view, near, far);
 
   glViewport(0, 0, width, height);
   glEnable(GL_DEPTH_TEST);
@@ -350,25 +545,40 @@ void SceneRenderer::draw(const SceneView& view, const ParticleWorld& particles, 
   lit_.use();
   Mat4 vp = view.projection * view.view;
   glUniformMatrix4fv(lit_.uniform("uViewProjection"), 1, GL_FALSE, vp.data());
-  glUniformMatrix4fv(lit_.uniform("uLight"), 1, GL_FALSE, light.data());
+  glUniformMatrix4fv(lit_.uniform("uLightNear"), 1, GL_FALSE, near.lookup.data());
+  glUniformMatrix4fv(lit_.uniform("uLightFar"), 1, GL_FALSE, far.lookup.data());
+  glUniform2f(lit_.uniform("uShadowOffset"), near.texel, far.texel);
+  glUniform2f(lit_.uniform("uShadowTexel"), 0.5f / kShadowSize, 1.0f / kShadowSize);
   const Lighting& l = view.lighting;
+  const SceneLight light = sceneLight(l, view.hasSky ? view.skyColor : l.sky);
   setVec3(lit_.uniform("uToSun"), l.toSun);
-  setVec3(lit_.uniform("uSun"), l.sun);
-  setVec3(lit_.uniform("uAmbient"), l.ambient);
+  setVec3(lit_.uniform("uSun"), light.sun);
+  setVec3(lit_.uniform("uSunShown"), l.sun);
+  setVec3(lit_.uniform("uSkyLight"), light.skyAmbient);
+  setVec3(lit_.uniform("uGroundLight"), light.groundAmbient);
+  setVec3(lit_.uniform("uSkyTop"), view.hasSky ? view.skyColor : l.sky);
   setVec3(lit_.uniform("uFog"), l.fog);
   glUniform1f(lit_.uniform("uFogStart"), l.fogDistance * 0.3f);
   glUniform1f(lit_.uniform("uFogEnd"), l.fogDistance);
   setVec3(lit_.uniform("uEye"), view.eye);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, noiseTexture_);
+  glUniform1i(lit_.uniform("uNoise"), 1);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glUniform1i(lit_.uniform("uShadowMap"), 0);
-  GLint uModel = lit_.uniform("uModel"), uPaint = lit_.uniform("uPaint"), uNormal = lit_.uniform("uNormal");
+  GLint uModel = lit_.uniform("uModel"), uPaint = lit_.uniform("uPaint"), uNormal = lit_.uniform("uNormal"),
+        uSurface = lit_.uniform("uSurface"), uClearCoat = lit_.uniform("uClearCoat");
+  int surface = -1;
+  int coat = -1;
   for (const DrawItem& item : view.items) {
     const GpuMesh* mesh = meshes_.get(item.mesh);
     if (!mesh) continue;
     glUniformMatrix4fv(uModel, 1, GL_FALSE, item.model.data());
     glUniformMatrix3fv(uNormal, 1, GL_FALSE, normalMatrix(item.model).data());
     glUniform4f(uPaint, item.color.r, item.color.g, item.color.b, item.color.a);
+    if (int s = static_cast<int>(item.surface); s != surface) glUniform1i(uSurface, surface = s);
+    if (int c = item.clearCoat ? 1 : 0; c != coat) glUniform1f(uClearCoat, static_cast<float>(coat = c));
     mesh->draw();
     ++drawCalls_;
   }
