@@ -24,44 +24,59 @@ uniform mat4 uLightFar;
 uniform vec2 uShadowOffset;
 uniform vec4 uPaint;
 uniform float uClearCoat;
+uniform float uShine;
 uniform vec3 uToSun;
+uniform vec3 uEye;
 out vec3 vWorld;
-out vec3 vNormal;
+out vec3 vToEye;
 out vec4 vColor;
-out float vPaint;
 out vec2 vPlane;
 out vec3 vShadowNear;
 out vec3 vShadowFar;
+// The faces are flat, so what depends on the normal and the eye is worked out once a corner: the
+// sun's angle (x), the sky's share of the ambient (y), the highlight (z) and the sky's
+// reflection (w); and the fog's glow towards the sun.
+out vec4 vLight;
+out float vGlow;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
+  vToEye = uEye - world.xyz;
   vec3 n = normalize(uNormal * aNormal);
-  vNormal = n;
   vColor = vec4(mix(aColor.rgb, aColor.rgb * uPaint.rgb, aPaint), aColor.a * uPaint.a);
-  vPaint = aPaint * uClearCoat;
   // Looked up about a texel off the face, more as the face turns from the sun, so that it does
   // not shadow itself in stripes; the offset is small enough that shadows stay on their feet.
-  float push = 0.6 + 1.4 * (1.0 - clamp(dot(n, uToSun), 0.0, 1.0));
+  float facing = dot(n, uToSun);
+  float push = 0.6 + 1.4 * (1.0 - clamp(facing, 0.0, 1.0));
   vShadowNear = (uLightNear * vec4(world.xyz + n * (uShadowOffset.x * push), 1.0)).xyz;
   vShadowFar = (uLightFar * vec4(world.xyz + n * (uShadowOffset.y * push), 1.0)).xyz;
-  // The faces are flat, so the plane a pattern lies in is chosen once a corner.
   vec3 a = abs(n);
   vPlane = a.y >= max(a.x, a.z) ? world.xz : (a.x >= a.z ? world.zy : world.xy);
+  // Car paint wears a clear coat: a sharper highlight, and the sky in it at grazing angles.
+  vec3 toEye = normalize(vToEye);
+  float gloss = max(aPaint * uClearCoat, uShine);
+  float highlight = pow(max(dot(n, normalize(toEye + uToSun)), 0.0), mix(10.0, 56.0, gloss)) * (0.03 + 0.5 * gloss);
+  float grazing = 1.0 - max(dot(n, toEye), 0.0);
+  grazing *= grazing;
+  vLight = vec4(max(facing, 0.0), n.y * 0.5 + 0.5, highlight, grazing * grazing * gloss * 0.15);
+  vGlow = pow(max(dot(-toEye, uToSun), 0.0), 12.0) * 0.12;
   gl_Position = uViewProjection * world;
 }
 )";
 
 // Lit in linear light (the colours squared, the result's square root shown), with the sky's light
 // from above, the ground's from below, the sun behind filtered shadows, and fog over the distance.
+// Built twice: with SURFACE_PATTERNS for the surfaces that have one, and without for plain ones,
+// as a software renderer runs both sides of every branch.
 const char* kLitFragment = R"(
 in vec3 vWorld;
-in vec3 vNormal;
+in vec3 vToEye;
 in vec4 vColor;
-in float vPaint;
 in vec2 vPlane;
 in vec3 vShadowNear;
 in vec3 vShadowFar;
-uniform int uSurface;
+in vec4 vLight;
+in float vGlow;
 uniform vec3 uSun;
 uniform vec3 uSunShown;
 uniform vec3 uSkyLight;
@@ -70,33 +85,39 @@ uniform vec3 uSkyTop;
 uniform vec3 uFog;
 uniform float uFogStart;
 uniform float uFogEnd;
-uniform vec3 uToSun;
-uniform vec3 uEye;
 uniform vec2 uShadowTexel;
 uniform sampler2DShadow uShadowMap;
-uniform sampler2D uNoise;
 out vec4 outColor;
 
-// Four compared look-ups, each blended over its four nearest texels by the map's linear filter:
-// a soft edge some four texels wide.
-float taps(vec3 p) {
-  vec2 d = uShadowTexel;
-  return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), p.z)) +
-                 texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), p.z)) +
-                 texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), p.z)) +
-                 texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), p.z)));
-}
-
-// The near map (left half of the atlas) around the car, the far one (right half) beyond it.
+// The near map (left half of the atlas) around the car, else the far one (right half), faded out
+// at its rim. Three compared look-ups in a triangle, each blended over its four nearest texels by
+// the map's linear filter: a soft edge some three texels wide, and each look-up costs dear on a
+// software renderer.
 float sunShadow() {
   vec2 margin = uShadowTexel * 3.0;
   vec2 n = abs(vShadowNear.xy - vec2(0.25, 0.5));
-  if (n.x < 0.25 - margin.x && n.y < 0.5 - margin.y && vShadowNear.z < 1.0) return taps(vShadowNear);
+  bool near = n.x < 0.25 - margin.x && n.y < 0.5 - margin.y && vShadowNear.z < 1.0;
+  vec3 p = near ? vShadowNear : vShadowFar;
   vec2 f = abs(vShadowFar.xy - vec2(0.75, 0.5));
-  float rim = max(f.x * 4.0, f.y * 2.0);
-  if (rim >= 1.0 || vShadowFar.z >= 1.0) return 1.0;
-  return mix(taps(vShadowFar), 1.0, smoothstep(0.8, 1.0, rim));
+  float rim = near ? 0.0 : max(f.x * 4.0, f.y * 2.0);
+  vec2 d = uShadowTexel;
+  float s = (texture(uShadowMap, vec3(p.xy + vec2(0.0, -1.1) * d, p.z)) +
+             texture(uShadowMap, vec3(p.xy + vec2(-0.95, 0.55) * d, p.z)) +
+             texture(uShadowMap, vec3(p.xy + vec2(0.95, 0.55) * d, p.z))) / 3.0;
+  return p.z >= 1.0 ? 1.0 : mix(s, 1.0, smoothstep(0.8, 1.0, rim));
 }
+
+#ifdef SURFACE_PATTERNS
+uniform sampler2D uNoise;
+// Each surface is the same pattern with weights of its own (see surfaceLook).
+uniform vec4 uCoarse;   // tone from the 64 m noise's channels
+uniform vec4 uFine;     // tone from the 8 m noise's channels
+uniform vec4 uBlotches; // darker patches (amount, from, to), and lumps (w)
+uniform vec4 uGrid;     // slabs or plates: size (x, y), joints' half width, their darkness
+uniform vec4 uDetail;   // rivets, ripples, streaks, a tone for each slab
+uniform vec3 uTintLow;  // the colour of the low and the high ground of the soft patches
+uniform vec3 uTintHigh;
+uniform float uSparkle;
 
 // How far (m) a point is from the nearest line of a grid of `cell`.
 vec2 toGrid(vec2 p, vec2 cell) {
@@ -107,99 +128,52 @@ vec2 toGrid(vec2 p, vec2 cell) {
 // 1 within `halfWidth` of a line, 0 a pixel beyond.
 float line(float d, float halfWidth, float pixel) { return 1.0 - smoothstep(halfWidth, halfWidth + pixel, d); }
 
-// A random value for a whole cell, looked up at one texel's centre of the white noise.
-float perCell(vec2 cell) { return textureLod(uNoise, (cell + 0.5) / 256.0, 0.0).b; }
-
-// What the surface adds to the material's colour, in world metres: a colour to multiply by, how
-// glossy it is (shine) and any glints of light. Details finer than a few pixels fade into their
-// mean, by the texture's mip chain or by `detail`, so that the distance does not shimmer.
-vec3 pattern(vec2 p, out float shine, out float glint) {
-  shine = 0.0;
-  glint = 0.0;
-  if (uSurface == 0) {
-    // Upward faces get a faint checker of 4 m squares, so that the ground shows how fast it passes.
-    if (vNormal.y < 0.9) return vec3(1.0);
-    vec2 cell = floor(vWorld.xz / 4.0);
-    return vec3(0.94 + 0.06 * mod(cell.x + cell.y, 2.0));
-  }
+// What the surface does to the material's colour at a point (m) in its plane, and any glint of
+// light on it. Details finer than a few pixels fade into their mean, by the texture's mip chain
+// or by `detail`, so that the distance does not shimmer.
+vec3 pattern(vec2 p, out float glint) {
   vec4 a = texture(uNoise, p * (1.0 / 64.0));
   vec4 b = texture(uNoise, p * (1.0 / 8.0));
   float pixel = max(fwidth(p.x), fwidth(p.y));
   float detail = clamp(1.0 - pixel * 8.0, 0.0, 1.0);
-  if (uSurface == 1) { // asphalt: fine grain, darker patches of repairs, faint wear
-    float patches = smoothstep(0.56, 0.6, a.r) * 0.1;
-    shine = 0.05;
-    return vec3(0.9 + 0.2 * b.b + 0.1 * (a.g - 0.5) - patches);
-  }
-  if (uSurface == 2) { // concrete: slabs of 4 m with dark joints, each slab a shade of its own
-    vec2 g = toGrid(p, vec2(4.0));
-    float joint = line(min(g.x, g.y), 0.02, pixel) * detail;
-    float slab = perCell(floor(p / 4.0));
-    return vec3((0.93 + 0.1 * slab + 0.08 * (b.g - 0.5) + 0.06 * (b.b - 0.5)) * (1.0 - 0.4 * joint));
-  }
-  if (uSurface == 3) { // dirt: lumpy clods, damp darker patches, a reddish and a grey soil
-    float clod = smoothstep(0.45, 0.75, b.a * 0.6 + b.g * 0.6);
-    float damp = smoothstep(0.45, 0.7, a.r);
-    vec3 soil = mix(vec3(1.06, 0.98, 0.9), vec3(0.94, 0.98, 1.04), a.g);
-    return soil * (0.84 + 0.12 * b.r + 0.14 * clod + 0.1 * b.b - 0.16 * damp);
-  }
-  if (uSurface == 4) { // sand: wind ripples, wavering, over fine grain
-    float ripple = sin(6.2832 * (dot(p, vec2(0.8, 0.6)) / 0.7 + a.r * 6.0 + b.r * 1.5));
-    float fade = clamp(1.0 - pixel * 5.0, 0.0, 1.0);
-    return vec3(0.96 + 0.07 * ripple * fade + 0.08 * (b.b - 0.5) + 0.08 * (a.g - 0.5));
-  }
-  if (uSurface == 5) { // grass: blades and tufts, dry and lush patches of different greens
-    vec3 tint = mix(vec3(1.08, 1.04, 0.8), vec3(0.88, 1.0, 0.94), smoothstep(0.3, 0.7, a.r));
-    return tint * (0.74 + 0.2 * b.g + 0.1 * b.a + 0.22 * b.b);
-  }
-  if (uSurface == 6) { // snow: soft drifts, blue in the hollows, and a sparkle that moves with the eye
-    vec3 drift = mix(vec3(0.9, 0.95, 1.05), vec3(1.02), smoothstep(0.3, 0.7, a.r));
-    float turn = fract(b.b * 23.0 + dot(normalize(uEye - vWorld), vec3(9.0, 5.0, 7.0)));
-    glint = smoothstep(0.8, 1.0, b.b) * step(0.85, turn) * detail * 0.6;
-    shine = 0.15;
-    return drift * (0.97 + 0.05 * (b.g - 0.5));
-  }
-  if (uSurface == 7) { // ice: long streaks and a sheen
-    float streak = texture(uNoise, vec2(p.x * 0.015, p.y * 0.4)).g;
-    shine = 0.7;
-    return vec3(0.95, 0.98, 1.04) * (0.9 + 0.2 * streak + 0.06 * (a.r - 0.5));
-  }
-  // metal: plates of 2 m by 1 m, seams between them, rivets along the seams
-  vec2 g = toGrid(p, vec2(2.0, 1.0));
-  float seam = line(min(g.x, g.y), 0.008, pixel);
+  float tone = 1.0 + dot(uCoarse, a - 0.5) + dot(uFine, b - 0.5);
+  tone -= uBlotches.x * smoothstep(uBlotches.y, uBlotches.z, a.r);
+  tone += uBlotches.w * (smoothstep(0.45, 0.75, b.a * 0.6 + b.g * 0.6) - 0.3);
+  tone += uDetail.z * (texture(uNoise, vec2(p.x * 0.015, p.y * 0.4)).g - 0.5);
+  float ripple = sin(6.2832 * (dot(p, vec2(0.8, 0.6)) / 0.7 + a.r * 6.0 + b.r * 1.5));
+  tone += uDetail.y * ripple * clamp(1.0 - pixel * 5.0, 0.0, 1.0);
+  vec2 g = toGrid(p, uGrid.xy);
+  float seam = min(g.x, g.y);
+  tone += uDetail.w * (textureLod(uNoise, (floor(p / uGrid.xy) + 0.5) / 256.0, 0.0).b - 0.5);
   vec2 r = (fract(p / 0.25) - 0.5) * 0.25;
-  float rivet = line(length(r), 0.015, pixel) * line(min(g.x, g.y), 0.14, pixel);
-  float plate = perCell(floor(p / vec2(2.0, 1.0)));
-  shine = 0.45;
-  return vec3(0.9 + 0.14 * plate + 0.06 * (b.g - 0.5)) * (1.0 - 0.35 * seam * detail) * (1.0 + 0.3 * rivet * detail);
+  float rivet = line(length(r), 0.015, pixel) * line(seam, 0.14, pixel);
+  tone *= (1.0 - uGrid.w * line(seam, uGrid.z, pixel) * detail) * (1.0 + uDetail.x * rivet * detail);
+  float turn = fract(b.b * 23.0 + dot(vToEye, vec3(0.9, 0.5, 0.7)));
+  glint = uSparkle * smoothstep(0.8, 1.0, b.b) * step(0.85, turn) * detail;
+  return mix(uTintLow, uTintHigh, smoothstep(0.3, 0.7, a.r)) * tone;
 }
+#endif
 
 void main() {
-  vec3 n = normalize(vNormal);
-  vec3 toEye = normalize(uEye - vWorld);
-  float shine, glint;
-  vec3 shown = vColor.rgb * pattern(vPlane, shine, glint);
-  vec3 albedo = shown * shown;
-  float facing = dot(n, uToSun);
-  float sun = facing > 0.0 ? facing * sunShadow() : 0.0;
-  vec3 colour = albedo * (mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5) + uSun * sun);
-  // Paint wears a clear coat: a sharper highlight and the sky in it at grazing angles.
-  float gloss = max(vPaint, shine);
-  vec3 halfway = normalize(toEye + uToSun);
-  float highlight = pow(max(dot(n, halfway), 0.0), mix(10.0, 56.0, gloss)) * (0.03 + 0.5 * gloss);
-  colour += uSun * (highlight * min(sun * 4.0, 1.0));
-  float fresnel = pow(1.0 - max(dot(n, toEye), 0.0), 4.0) * gloss * 0.15;
-  vec3 sky = mix(uFog, uSkyTop, clamp(reflect(-toEye, n).y * 2.0, 0.0, 1.0));
-  colour = mix(colour, sky * sky, fresnel) + vec3(glint);
+  float glint = 0.0;
+#ifdef SURFACE_PATTERNS
+  vec3 shown = vColor.rgb * pattern(vPlane, glint);
+#else
+  // Plain upward faces get a faint checker of 4 m squares, so that the ground shows how fast it passes.
+  vec2 cell = floor(vWorld.xz / 4.0);
+  vec3 shown = vColor.rgb * (vLight.y > 0.95 ? 0.94 + 0.06 * mod(cell.x + cell.y, 2.0) : 1.0);
+#endif
+  float sun = vLight.x > 0.0 ? vLight.x * sunShadow() : 0.0;
+  vec3 colour = shown * shown * (mix(uGroundLight, uSkyLight, vLight.y) + uSun * sun);
+  colour += uSun * (vLight.z * min(sun * 4.0, 1.0));
+  vec3 sky = mix(uFog, uSkyTop, 0.5);
+  colour = mix(colour, sky * sky, vLight.w) + vec3(glint);
   // A soft shoulder, so that bright light rounds off rather than clipping to flat white.
   vec3 over = max(colour - 0.7, 0.0);
   colour = min(colour, 0.7) + over / (1.0 + over * 3.3);
-  vec3 display = sqrt(colour);
   // The fog takes the sky's colour at the horizon, sunlit the same way towards the sun.
-  float glow = max(dot(-toEye, uToSun), 0.0);
-  vec3 fogColour = uFog + uSunShown * (pow(glow, 12.0) * 0.12);
-  float fog = clamp((distance(uEye, vWorld) - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
-  outColor = vec4(mix(display, fogColour, fog * fog * (3.0 - 2.0 * fog)), vColor.a);
+  float fog = clamp((length(vToEye) - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
+  outColor = vec4(mix(sqrt(colour), uFog + uSunShown * vGlow, fog * fog * (3.0 - 2.0 * fog)), vColor.a);
 }
 )";
 
@@ -271,6 +245,62 @@ void main() {
 }
 )";
 
+// The weights of the one surface pattern that make each kind of surface (see the lit shader).
+struct SurfaceLook {
+  float coarse[4]{}, fine[4]{};
+  float blotches[4]{0, 0.5f, 0.6f, 0};
+  float grid[4]{1000, 1000, 0, 0}; // no joints
+  float detail[4]{};
+  Vec3 tintLow{1, 1, 1}, tintHigh{1, 1, 1};
+  float sparkle = 0;
+  float shine = 0;
+};
+
+SurfaceLook surfaceLook(engine::Surface s) {
+  using engine::Surface;
+  SurfaceLook k;
+  switch (s) {
+  case Surface::Plain: break;
+  case Surface::Asphalt: // fine grain, darker patches of repairs
+    k = {{0, 0.1f, 0, 0}, {0, 0, 0.2f, 0}, {0.1f, 0.56f, 0.6f, 0}};
+    k.shine = 0.05f;
+    break;
+  case Surface::Concrete: // slabs of 4 m with dark joints, each slab a shade of its own
+    k = {{}, {0, 0.08f, 0.06f, 0}, {0, 0.5f, 0.6f, 0}, {4, 4, 0.02f, 0.4f}, {0, 0, 0, 0.1f}};
+    break;
+  case Surface::Dirt: // lumpy clods, damp darker patches, a reddish and a grey soil
+    k = {{}, {0.12f, 0, 0.1f, 0}, {0.16f, 0.45f, 0.7f, 0.14f}};
+    k.tintLow = {1.06f, 0.98f, 0.9f};
+    k.tintHigh = {0.94f, 0.98f, 1.04f};
+    break;
+  case Surface::Sand: // wavering wind ripples over fine grain
+    k = {{0, 0.08f, 0, 0}, {0, 0, 0.08f, 0}, {0, 0.5f, 0.6f, 0}, {1000, 1000, 0, 0}, {0, 0.07f, 0, 0}};
+    break;
+  case Surface::Grass: // blades and tufts, dry and lush patches of different greens
+    k = {{}, {0, 0.2f, 0.22f, 0.1f}};
+    k.tintLow = {1.08f, 1.04f, 0.8f};
+    k.tintHigh = {0.88f, 1.0f, 0.94f};
+    break;
+  case Surface::Snow: // soft drifts, blue in the hollows, a sparkle that moves with the eye
+    k = {{}, {0, 0.05f, 0, 0}};
+    k.tintLow = {0.9f, 0.95f, 1.05f};
+    k.tintHigh = {1.02f, 1.02f, 1.02f};
+    k.sparkle = 0.6f;
+    k.shine = 0.15f;
+    break;
+  case Surface::Ice: // long streaks and a sheen
+    k = {{0.06f, 0, 0, 0}, {}, {0, 0.5f, 0.6f, 0}, {1000, 1000, 0, 0}, {0, 0, 0.2f, 0}};
+    k.tintLow = k.tintHigh = {0.95f, 0.98f, 1.04f};
+    k.shine = 0.7f;
+    break;
+  case Surface::Metal: // plates of 2 m by 1 m, seams between them, rivets along the seams
+    k = {{}, {0, 0.06f, 0, 0}, {0, 0.5f, 0.6f, 0}, {2, 1, 0.008f, 0.35f}, {0.3f, 0, 0, 0.14f}};
+    k.shine = 0.45f;
+    break;
+  }
+  return k;
+}
+
 void setVec3(GLint location, engine::Color c) { glUniform3f(location, c.r, c.g, c.b); }
 void setVec3(GLint location, Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
 
@@ -318,6 +348,9 @@ Mat4 inverseOf(const Mat4& a) {
 bool SceneRenderer::init(bool gles, std::string& error) {
   lit_ = Program::build("lit shader", gles, kLitVertex, kLitFragment, error);
   if (!lit_) return false;
+  patterned_ = Program::build("surface shader", gles, kLitVertex,
+                              std::string("#define SURFACE_PATTERNS\n") + kLitFragment, error);
+  if (!patterned_) return false;
   depth_ = Program::build("shadow shader", gles, kDepthVertex, kDepthFragment, error);
   if (!depth_) return false;
   sky_ = Program::build("sky shader", gles, kSkyVertex, kSkyFragment, error);
@@ -542,45 +575,63 @@ void SceneRenderer::draw(const SceneView& view, const ParticleWorld& particles, 
   glCullFace(GL_BACK);
   // The scene's frame is left-handed, so a face turned to the viewer winds clockwise on screen.
   glFrontFace(GL_CW);
-  lit_.use();
-  Mat4 vp = view.projection * view.view;
-  glUniformMatrix4fv(lit_.uniform("uViewProjection"), 1, GL_FALSE, vp.data());
-  glUniformMatrix4fv(lit_.uniform("uLightNear"), 1, GL_FALSE, near.lookup.data());
-  glUniformMatrix4fv(lit_.uniform("uLightFar"), 1, GL_FALSE, far.lookup.data());
-  glUniform2f(lit_.uniform("uShadowOffset"), near.texel, far.texel);
-  glUniform2f(lit_.uniform("uShadowTexel"), 0.5f / kShadowSize, 1.0f / kShadowSize);
+  const Mat4 vp = view.projection * view.view;
   const Lighting& l = view.lighting;
   const SceneLight light = sceneLight(l, view.hasSky ? view.skyColor : l.sky);
-  setVec3(lit_.uniform("uToSun"), l.toSun);
-  setVec3(lit_.uniform("uSun"), light.sun);
-  setVec3(lit_.uniform("uSunShown"), l.sun);
-  setVec3(lit_.uniform("uSkyLight"), light.skyAmbient);
-  setVec3(lit_.uniform("uGroundLight"), light.groundAmbient);
-  setVec3(lit_.uniform("uSkyTop"), view.hasSky ? view.skyColor : l.sky);
-  setVec3(lit_.uniform("uFog"), l.fog);
-  glUniform1f(lit_.uniform("uFogStart"), l.fogDistance * 0.3f);
-  glUniform1f(lit_.uniform("uFogEnd"), l.fogDistance);
-  setVec3(lit_.uniform("uEye"), view.eye);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, noiseTexture_);
-  glUniform1i(lit_.uniform("uNoise"), 1);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glUniform1i(lit_.uniform("uShadowMap"), 0);
-  GLint uModel = lit_.uniform("uModel"), uPaint = lit_.uniform("uPaint"), uNormal = lit_.uniform("uNormal"),
-        uSurface = lit_.uniform("uSurface"), uClearCoat = lit_.uniform("uClearCoat");
-  int surface = -1;
-  int coat = -1;
-  for (const DrawItem& item : view.items) {
-    const GpuMesh* mesh = meshes_.get(item.mesh);
-    if (!mesh) continue;
-    glUniformMatrix4fv(uModel, 1, GL_FALSE, item.model.data());
-    glUniformMatrix3fv(uNormal, 1, GL_FALSE, normalMatrix(item.model).data());
-    glUniform4f(uPaint, item.color.r, item.color.g, item.color.b, item.color.a);
-    if (int s = static_cast<int>(item.surface); s != surface) glUniform1i(uSurface, surface = s);
-    if (int c = item.clearCoat ? 1 : 0; c != coat) glUniform1f(uClearCoat, static_cast<float>(coat = c));
-    mesh->draw();
-    ++drawCalls_;
+  // Plain shapes first with the cheaper program, then those with a surface pattern.
+  for (const Program* program : {&lit_, &patterned_}) {
+    const bool patterned = program == &patterned_;
+    program->use();
+    auto u = [&](const char* name) { return program->uniform(name); };
+    glUniformMatrix4fv(u("uViewProjection"), 1, GL_FALSE, vp.data());
+    glUniformMatrix4fv(u("uLightNear"), 1, GL_FALSE, near.lookup.data());
+    glUniformMatrix4fv(u("uLightFar"), 1, GL_FALSE, far.lookup.data());
+    glUniform2f(u("uShadowOffset"), near.texel, far.texel);
+    glUniform2f(u("uShadowTexel"), 0.5f / kShadowSize, 1.0f / kShadowSize);
+    setVec3(u("uToSun"), l.toSun);
+    setVec3(u("uSun"), light.sun);
+    setVec3(u("uSunShown"), l.sun);
+    setVec3(u("uSkyLight"), light.skyAmbient);
+    setVec3(u("uGroundLight"), light.groundAmbient);
+    setVec3(u("uSkyTop"), view.hasSky ? view.skyColor : l.sky);
+    setVec3(u("uFog"), l.fog);
+    glUniform1f(u("uFogStart"), l.fogDistance * 0.3f);
+    glUniform1f(u("uFogEnd"), l.fogDistance);
+    setVec3(u("uEye"), view.eye);
+    glUniform1f(u("uShine"), 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, noiseTexture_);
+    glUniform1i(u("uNoise"), 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glUniform1i(u("uShadowMap"), 0);
+    const GLint uModel = u("uModel"), uPaint = u("uPaint"), uNormal = u("uNormal"), uClearCoat = u("uClearCoat");
+    int coat = -1;
+    auto surface = static_cast<engine::Surface>(-1);
+    for (const DrawItem& item : view.items) {
+      if ((item.surface != engine::Surface::Plain) != patterned) continue;
+      const GpuMesh* mesh = meshes_.get(item.mesh);
+      if (!mesh) continue;
+      if (patterned && item.surface != surface) {
+        surface = item.surface;
+        const SurfaceLook k = surfaceLook(surface);
+        glUniform4fv(u("uCoarse"), 1, k.coarse);
+        glUniform4fv(u("uFine"), 1, k.fine);
+        glUniform4fv(u("uBlotches"), 1, k.blotches);
+        glUniform4fv(u("uGrid"), 1, k.grid);
+        glUniform4fv(u("uDetail"), 1, k.detail);
+        setVec3(u("uTintLow"), k.tintLow);
+        setVec3(u("uTintHigh"), k.tintHigh);
+        glUniform1f(u("uSparkle"), k.sparkle);
+        glUniform1f(u("uShine"), k.shine);
+      }
+      glUniformMatrix4fv(uModel, 1, GL_FALSE, item.model.data());
+      glUniformMatrix3fv(uNormal, 1, GL_FALSE, normalMatrix(item.model).data());
+      glUniform4f(uPaint, item.color.r, item.color.g, item.color.b, item.color.a);
+      if (int c = item.clearCoat ? 1 : 0; c != coat) glUniform1f(uClearCoat, static_cast<float>(coat = c));
+      mesh->draw();
+      ++drawCalls_;
+    }
   }
   glDisable(GL_CULL_FACE);
   drawSky(view);

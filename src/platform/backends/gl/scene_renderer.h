@@ -39,7 +39,7 @@ private:
   void drawSky(const SceneView& view);
   void drawParticles(const SceneView& view, const ParticleWorld& particles);
 
-  Program lit_, depth_, sky_, particle_;
+  Program lit_, patterned_, depth_, sky_, particle_;
   MeshCache meshes_;
   GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0, noiseTexture_ = 0;
   GLuint emptyVao_ = 0;
