@@ -86,6 +86,7 @@ uniform vec3 uFog;
 uniform float uFogStart;
 uniform float uFogEnd;
 uniform vec2 uShadowTexel;
+uniform vec2 uNearSpread; // the near map's look-ups apart, so that its edges are as soft as the far one's
 uniform sampler2DShadow uShadowMap;
 out vec4 outColor;
 
@@ -100,7 +101,7 @@ float sunShadow() {
   vec3 p = near ? vShadowNear : vShadowFar;
   vec2 f = abs(vShadowFar.xy - vec2(0.75, 0.5));
   float rim = near ? 0.0 : max(f.x * 4.0, f.y * 2.0);
-  vec2 d = uShadowTexel;
+  vec2 d = near ? uNearSpread : uShadowTexel;
   float s = (texture(uShadowMap, vec3(p.xy + vec2(0.0, -1.1) * d, p.z)) +
              texture(uShadowMap, vec3(p.xy + vec2(-0.95, 0.55) * d, p.z)) +
              texture(uShadowMap, vec3(p.xy + vec2(0.95, 0.55) * d, p.z))) / 3.0;
@@ -110,11 +111,12 @@ float sunShadow() {
 #ifdef SURFACE_PATTERNS
 uniform sampler2D uNoise;
 // Each surface is the same pattern with weights of its own (see surfaceLook).
-uniform vec4 uCoarse;   // tone from the 64 m noise's channels
+uniform vec2 uCoarseScale; // of the coarse noise: 1/64 each way, or stretched into streaks
+uniform vec4 uCoarse;   // tone from the coarse noise's channels
 uniform vec4 uFine;     // tone from the 8 m noise's channels
 uniform vec4 uBlotches; // darker patches (amount, from, to), and lumps (w)
 uniform vec4 uGrid;     // slabs or plates: size (x, y), joints' half width, their darkness
-uniform vec4 uDetail;   // rivets, ripples, streaks, a tone for each slab
+uniform vec4 uDetail;   // rivets, ripples, (unused), a tone for each slab
 uniform vec3 uTintLow;  // the colour of the low and the high ground of the soft patches
 uniform vec3 uTintHigh;
 uniform float uSparkle;
@@ -132,14 +134,13 @@ float line(float d, float halfWidth, float pixel) { return 1.0 - smoothstep(half
 // light on it. Details finer than a few pixels fade into their mean, by the texture's mip chain
 // or by `detail`, so that the distance does not shimmer.
 vec3 pattern(vec2 p, out float glint) {
-  vec4 a = texture(uNoise, p * (1.0 / 64.0));
+  vec4 a = texture(uNoise, p * uCoarseScale);
   vec4 b = texture(uNoise, p * (1.0 / 8.0));
   float pixel = max(fwidth(p.x), fwidth(p.y));
   float detail = clamp(1.0 - pixel * 8.0, 0.0, 1.0);
   float tone = 1.0 + dot(uCoarse, a - 0.5) + dot(uFine, b - 0.5);
   tone -= uBlotches.x * smoothstep(uBlotches.y, uBlotches.z, a.r);
   tone += uBlotches.w * (smoothstep(0.45, 0.75, b.a * 0.6 + b.g * 0.6) - 0.3);
-  tone += uDetail.z * (texture(uNoise, vec2(p.x * 0.015, p.y * 0.4)).g - 0.5);
   float ripple = sin(6.2832 * (dot(p, vec2(0.8, 0.6)) / 0.7 + a.r * 6.0 + b.r * 1.5));
   tone += uDetail.y * ripple * clamp(1.0 - pixel * 5.0, 0.0, 1.0);
   vec2 g = toGrid(p, uGrid.xy);
@@ -254,6 +255,7 @@ struct SurfaceLook {
   Vec3 tintLow{1, 1, 1}, tintHigh{1, 1, 1};
   float sparkle = 0;
   float shine = 0;
+  float coarseScale[2]{1 / 64.0f, 1 / 64.0f};
 };
 
 SurfaceLook surfaceLook(engine::Surface s) {
@@ -289,7 +291,9 @@ SurfaceLook surfaceLook(engine::Surface s) {
     k.shine = 0.15f;
     break;
   case Surface::Ice: // long streaks and a sheen
-    k = {{0.06f, 0, 0, 0}, {}, {0, 0.5f, 0.6f, 0}, {1000, 1000, 0, 0}, {0, 0, 0.2f, 0}};
+    k = {{0.06f, 0.2f, 0, 0}};
+    k.coarseScale[0] = 0.015f;
+    k.coarseScale[1] = 0.4f;
     k.tintLow = k.tintHigh = {0.95f, 0.98f, 1.04f};
     k.shine = 0.7f;
     break;
@@ -368,7 +372,8 @@ bool SceneRenderer::init(bool gles, std::string& error) {
     glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  noise.levels[level].data());
   }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  // The nearest mip level, not a blend of two: half the look-ups, and noise hides the steps.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -450,7 +455,7 @@ SceneRenderer::Cascade fitted(const SceneView& view, Vec3 centre, float reach, i
 SceneRenderer::Cascade SceneRenderer::nearCascade(const SceneView& view) {
   // The smallest sphere around the view out to `depth`: its size does not change as the camera
   // turns, so neither do the texels.
-  const float depth = 18; // (m) ahead of the camera: the car and what it meets first
+  const float depth = 12; // (m) ahead of the camera: the car and what it meets first
   const float tanX = 1 / view.projection.at(0, 0), tanY = 1 / view.projection.at(1, 1);
   const float spread = tanX * tanX + tanY * tanY; // a corner's squared sideways reach per metre ahead
   const float nearZ = view.nearClip;
@@ -586,8 +591,12 @@ void SceneRenderer::draw(const SceneView& view, const ParticleWorld& particles, 
     glUniformMatrix4fv(u("uViewProjection"), 1, GL_FALSE, vp.data());
     glUniformMatrix4fv(u("uLightNear"), 1, GL_FALSE, near.lookup.data());
     glUniformMatrix4fv(u("uLightFar"), 1, GL_FALSE, far.lookup.data());
-    glUniform2f(u("uShadowOffset"), near.texel, far.texel);
+    // The near map's look-ups some 4 cm apart on the ground, or a texel if that is more, and the
+    // faces pushed off as far, since the look-ups reach that much further across the face.
+    const float spread = std::max(0.04f / near.texel, 1.0f);
+    glUniform2f(u("uShadowOffset"), near.texel * spread, far.texel);
     glUniform2f(u("uShadowTexel"), 0.5f / kShadowSize, 1.0f / kShadowSize);
+    glUniform2f(u("uNearSpread"), spread * 0.5f / kShadowSize, spread / kShadowSize);
     setVec3(u("uToSun"), l.toSun);
     setVec3(u("uSun"), light.sun);
     setVec3(u("uSunShown"), l.sun);
@@ -615,6 +624,7 @@ void SceneRenderer::draw(const SceneView& view, const ParticleWorld& particles, 
       if (patterned && item.surface != surface) {
         surface = item.surface;
         const SurfaceLook k = surfaceLook(surface);
+        glUniform2fv(u("uCoarseScale"), 1, k.coarseScale);
         glUniform4fv(u("uCoarse"), 1, k.coarse);
         glUniform4fv(u("uFine"), 1, k.fine);
         glUniform4fv(u("uBlotches"), 1, k.blotches);
