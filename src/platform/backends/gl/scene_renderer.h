@@ -21,17 +21,31 @@ public:
   MeshCache& meshes() { return meshes_; }
   int drawCalls() const { return drawCalls_; }
 
+  // The sun's view of one of the two shadow maps: a square `reach` metres each way around
+  // `centre`, snapped to whole texels so that the shadows' edges stay still as the camera moves.
+  struct Cascade {
+    Vec3 centre;
+    float reach = 0;
+    Mat4 clip;     // world to the sun's clip space
+    Mat4 lookup;   // world to the atlas: u, v and depth in 0..1
+    float texel{}; // (m)
+  };
+  // The near map holds what the camera sees around the car, the far one the rest of the view.
+  static Cascade nearCascade(const SceneView& view);
+  static Cascade farCascade(const SceneView& view);
+
 private:
-  void drawShadows(const SceneView& view, Mat4& lightMatrix);
+  void drawShadows(const SceneView& view, Cascade& near, Cascade& far);
   void drawSky(const SceneView& view);
   void drawParticles(const SceneView& view, const engine::ParticleWorld& particles);
 
-  Program lit_, depth_, sky_, particle_;
+  Program lit_, patterned_, depth_, sky_, particle_;
   MeshCache meshes_;
-  GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0;
+  GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0, noiseTexture_ = 0;
   GLuint emptyVao_ = 0;
   GLuint particleVao_ = 0, particleVbo_ = 0;
   int drawCalls_ = 0;
+  // Each map's side; the atlas holds the two side by side.
   static constexpr int kShadowSize = 1024;
 };
 

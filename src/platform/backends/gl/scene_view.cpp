@@ -20,8 +20,9 @@ Vec3 normalizedOr(Vec3 v, Vec3 fallback) {
 
 float length(Vec3 v) { return std::sqrt(dot(v, v)); }
 
-// A sphere around the shape in world space.
-void bounds(const DrawItem& item, Vec3& centre, float& radius) {
+} // namespace
+
+void boundsOf(const DrawItem& item, Vec3& centre, float& radius) {
   const Mat4& m = item.model;
   centre = {m.at(0, 3), m.at(1, 3), m.at(2, 3)};
   Vec3 ax{m.at(0, 0), m.at(1, 0), m.at(2, 0)}, ay{m.at(0, 1), m.at(1, 1), m.at(2, 1)},
@@ -30,7 +31,18 @@ void bounds(const DrawItem& item, Vec3& centre, float& radius) {
   radius = length(ax) * std::abs(half.x) + length(ay) * std::abs(half.y) + length(az) * std::abs(half.z);
 }
 
-} // namespace
+SceneLight sceneLight(const Lighting& l, engine::Color sky) {
+  auto squared = [](engine::Color c, float k) { return engine::Color{c.r * c.r * k, c.g * c.g * k, c.b * c.b * k, 1}; };
+  // The sky's hue tints the light from above a little; the ground's bounce is warm and dimmer.
+  float lum = std::max(0.3f * sky.r + 0.55f * sky.g + 0.15f * sky.b, 0.05f);
+  auto tint = [&](float c) { return 0.7f + 0.3f * std::min(c / lum, 2.0f); };
+  // Scaled so that open ground, in the sun and in shadow, is as bright as it was lit in display
+  // colours: the sun's share grows, as a sum of squares is dimmer than the sum it replaces.
+  engine::Color skyAmbient = squared(l.ambient, 1);
+  skyAmbient = {skyAmbient.r * tint(sky.r), skyAmbient.g * tint(sky.g), skyAmbient.b * tint(sky.b), 1};
+  engine::Color ground = squared(l.ambient, 0.5f);
+  return {squared(l.sun, 1.5f), skyAmbient, {ground.r, ground.g * 0.93f, ground.b * 0.84f, 1}};
+}
 
 Mat4 worldMatrix(const engine::SceneObject& object) {
   const engine::Transform& t = object.transform();
@@ -106,10 +118,12 @@ SceneView collectScene(const engine::World& world, float aspect) {
                   worldMatrix(r->object()),
                   paint,
                   r->castsShadows,
+                  r->material ? r->material->surface : engine::Surface::Plain,
+                  r->mesh == "car" || r->mesh == "hovercar",
                   r->material && r->material->glows};
     Vec3 centre;
     float radius = 0;
-    bounds(item, centre, radius);
+    boundsOf(item, centre, radius);
     bool seen = visible(centre, radius);
     if (item.castsShadows && length(centre - view.eye) - radius < shadowReach) view.shadowCasters.push_back(item);
     if (seen) view.items.push_back(std::move(item));

@@ -2,6 +2,7 @@
 
 #include "platform/backends/gl/gl_math.h"
 #include "platform/render/mesh.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/ui_types.h"
 
 #include <vector>
@@ -18,8 +19,13 @@ struct DrawItem {
   Mat4 model;
   engine::Color color;
   bool castsShadows = true;
-  bool glows = false;
+  engine::Surface surface = engine::Surface::Plain;
+  bool clearCoat = false; // a car body, whose paint shines
+  bool glows = false;     // lit by nothing and seen through the fog: a marker
 };
+
+// A sphere around the item's shape in world space.
+void boundsOf(const DrawItem& item, Vec3& centre, float& radius);
 
 struct Lighting {
   engine::Color sky{0.55f, 0.7f, 0.9f, 1};
@@ -29,6 +35,13 @@ struct Lighting {
   engine::Color sun{1, 0.96f, 0.88f, 1};
   engine::Color ambient{0.42f, 0.45f, 0.5f, 1};
 };
+
+// The scene's light as the lit shader takes it: in linear light (the colours squared), the
+// ambient split into what the sky sends down and what the ground bounces up.
+struct SceneLight {
+  engine::Color sun, skyAmbient, groundAmbient;
+};
+SceneLight sceneLight(const Lighting& lighting, engine::Color skyColour);
 
 // What one frame shows of the scene, gathered from the world before anything is drawn.
 struct SceneView {

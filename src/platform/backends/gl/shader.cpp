@@ -19,7 +19,8 @@ void setFloatAttributes(std::initializer_list<GLint> sizes) {
 }
 
 std::string shaderHeader(bool gles) {
-  return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+  return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\nprecision "
+                "highp sampler2DShadow;\n"
               : "#version 330 core\n";
 }
 
