@@ -1,5 +1,6 @@
 #include "content/level_builder.h"
 
+#include "content/level_scenery.h"
 #include "driving/car_placement.h"
 #include "driving/follow_ai.h"
 #include "driving/vehicle_debug.h"
@@ -10,12 +11,14 @@
 #include "platform/physics/collider.h"
 #include "platform/render/environment.h"
 #include "platform/render/renderer.h"
+#include "platform/render/terrain_shapes.h"
 #include "platform/vehicle/vehicle_waypoint.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rb::content {
 
@@ -24,9 +27,26 @@ namespace {
 using engine::Vec3;
 using Look = std::shared_ptr<const engine::Material>;
 
-Look material(const std::string& name, Color color) {
-  return std::make_shared<const engine::Material>(engine::Material{name, color});
+Look material(const std::string& name, Color color, engine::Surface surface = engine::Surface::Plain) {
+  return std::make_shared<const engine::Material>(engine::Material{name, color, surface});
 }
+
+// One material for each colour and surface the scenery uses, shared by all that use it.
+class SceneryLooks {
+public:
+  explicit SceneryLooks(std::string level) : level_(std::move(level)) {}
+  Look get(const SceneryKind& kind, Color color, engine::Surface surface) {
+    for (const Look& l : looks_) {
+      if (l->color == color && l->surface == surface) return l;
+    }
+    looks_.push_back(material(level_ + " " + std::string(kind.name), color, surface));
+    return looks_.back();
+  }
+
+private:
+  std::string level_;
+  std::vector<Look> looks_;
+};
 
 struct Looks {
   Look walls, obstacles, ramps;
@@ -117,8 +137,88 @@ SceneObject* makeModePart(World& world, SceneObject& root, const char* name, con
   return &part;
 }
 
+// Stands `kind` with its foot at `foot`; solid only where a car can reach it.
+SceneObject& makeScenery(World& world, SceneObject& parent, const std::string& name, const SceneryKind& kind, Vec3 foot,
+                         float heading, Vec3 size, Look look, bool solid) {
+  SceneObject& o = world.createObject(name, &parent);
+  o.transform().setLocalPosition(foot + Vec3{0, size.y * 0.5f, 0});
+  o.transform().setLocalEulerAngles({0, heading, 0});
+  o.transform().setLocalScale(size);
+  auto& r = o.addComponent<engine::Renderer>();
+  r.mesh = std::string(kind.mesh);
+  r.material = std::move(look);
+  if (!solid) return o;
+  for (const UnitBox& b : kind.solid) {
+    auto& box = o.addComponent<engine::BoxCollider>();
+    box.center = b.center;
+    box.size = b.size;
+  }
+  return o;
+}
+
+float headingOf(Vec3 direction) { return std::atan2(direction.x, direction.z) * engine::kRadToDeg; }
+
+// The start and finish gantry over the line, and an arch over every few waypoints, the way the
+// course goes.
+constexpr std::size_t kArchEvery = 3;
+constexpr float kArchClearOfLine = 40; // (m) the gantry stands alone
+constexpr float kPostRoom = 5;         // (m) wider than the road, so the posts stand beyond its walls
+
+void buildCourseFurniture(World& world, const LevelSpec& spec, SceneObject& course, SceneryLooks& looks) {
+  const RaceSpec& race = spec.race;
+  const float width = std::max(race.road.width, race.finish.size.x);
+  const SceneryKind& gantry = gantryKind();
+  const Vec3 line{race.finish.position.x, spec.ground.heightAt(race.finish.position), race.finish.position.z};
+  makeScenery(world, course, "Gantry", gantry, line, race.finish.heading,
+              {width + kPostRoom, gantry.size.y, gantry.size.z}, looks.get(gantry, gantry.color, gantry.surface), true);
+  const SceneryKind& arch = archKind();
+  const Look archLook = looks.get(arch, spec.theme.walls, arch.surface);
+  const auto& w = race.waypoints;
+  for (std::size_t i = 0; i < w.size(); i += kArchEvery) {
+    Vec3 p = w[i].position;
+    if (std::hypot(p.x - line.x, p.z - line.z) < kArchClearOfLine) continue;
+    Vec3 along = w[(i + 1) % w.size()].position - w[(i + w.size() - 1) % w.size()].position;
+    Vec3 foot{p.x, spec.ground.heightAt(p), p.z};
+    makeScenery(world, course, "Arch" + std::to_string(i + 1), arch, foot, headingOf(along),
+                {width + kPostRoom, arch.size.y, arch.size.z}, archLook, true);
+  }
+}
+
+void buildScenery(World& world, const LevelSpec& spec, SceneObject& root, SceneryLooks& looks) {
+  if (spec.scenery.empty()) return;
+  SceneObject& scenery = world.createObject("Scenery", &root);
+  for (std::size_t i = 0; i < spec.scenery.size(); ++i) {
+    const SceneryItem& item = spec.scenery[i];
+    const SceneryKind* kind = findSceneryKind(item.kind);
+    if (!kind) continue;
+    Vec3 foot{item.position.x, spec.ground.heightAt(item.position) + item.position.y, item.position.z};
+    makeScenery(world, scenery, std::string(kind->name) + std::to_string(i + 1), *kind, foot, item.heading, item.size,
+                looks.get(*kind, item.color, item.surface), spec.ground.covers(item.position));
+  }
+}
+
+// The road a little above the ground under it, so that it follows the terrain.
+constexpr float kRoadLift = 0.05f; // (m)
+
+void buildRoad(World& world, const LevelSpec& spec, SceneObject& root) {
+  const RoadSpec& road = spec.race.road;
+  if (road.width <= 0 || road.centre.size() < 3) return;
+  std::vector<Vec3> line;
+  line.reserve(road.centre.size());
+  for (Vec3 p : road.centre) line.push_back({p.x, spec.ground.heightAt(p) + kRoadLift, p.z});
+  engine::RoadShape shape = engine::roadShape(line, road.width, road.lines);
+  SceneObject& o = world.createObject("Road", &root);
+  o.transform().setLocalPosition(shape.origin);
+  auto& r = o.addComponent<engine::Renderer>();
+  r.mesh = shape.key.name;
+  r.meshSize = shape.key.size;
+  r.castsShadows = false;
+  r.material = material(spec.name + " road", road.color, road.surface);
+}
+
 // Returns the first waypoint.
-SceneObject* buildRaceCourse(World& world, const LevelSpec& spec, SceneObject& root, const Looks& looks) {
+SceneObject* buildRaceCourse(World& world, const LevelSpec& spec, SceneObject& root, const Looks& looks,
+                             SceneryLooks& furniture) {
   SceneObject& course = world.createObject("RaceCourse", &root);
   course.setActive(false);
   // The waypoints apart from the finish: the HUD switches them on in free play too, where the
@@ -156,13 +256,14 @@ SceneObject* buildRaceCourse(World& world, const LevelSpec& spec, SceneObject& r
   }
   // The painted line, flush with the ground; it has no collider of its own.
   SceneObject& line = world.createObject("FinishLine", &finish);
-  line.transform().setLocalPosition({0, spec.ground.top() - f.position.y + 0.02f, 0});
+  line.transform().setLocalPosition({0, spec.ground.heightAt(f.position) - f.position.y + kRoadLift + 0.03f, 0});
   line.transform().setLocalScale({f.size.x, 0.04f, 1.5f});
   auto& paint = line.addComponent<engine::Renderer>();
   paint.mesh = "box";
   paint.material = material(spec.name + " finish line", {1, 1, 1, 1});
 
   makeSolids(world, course, spec.race.solids, looks);
+  buildCourseFurniture(world, spec, course, furniture);
   return chain.empty() ? nullptr : &chain.front()->object();
 }
 
@@ -173,6 +274,28 @@ constexpr float kGroundTile = 200; // (m)
 // floor by a heavy landing or another car is pushed back up instead of falling through.
 constexpr float kGroundDepth = 20; // (m)
 
+// Hills and banks in the ground's own look, each its own static mesh collider, so wheels ride them.
+void buildTerrain(World& world, const LevelSpec& spec, SceneObject& root, const Look& look) {
+  const engine::MeshData hill = engine::buildHill(), bank = engine::buildBank();
+  for (std::size_t i = 0; i < spec.ground.terrain.size(); ++i) {
+    const TerrainSpec& t = spec.ground.terrain[i];
+    const bool isHill = t.shape == TerrainShape::Hill;
+    SceneObject& o = world.createObject((isHill ? "Hill" : "Bank") + std::to_string(i + 1), &root);
+    o.setTag(kGroundTag);
+    o.transform().setLocalPosition(t.position + Vec3{0, t.size.y * 0.5f, 0});
+    o.transform().setLocalEulerAngles({0, t.heading, 0});
+    o.transform().setLocalScale(t.size);
+    auto& r = o.addComponent<engine::Renderer>();
+    r.mesh = isHill ? "hill" : "bank";
+    r.material = look;
+    const engine::MeshData& shape = isHill ? hill : bank;
+    auto& collider = o.addComponent<engine::MeshCollider>();
+    collider.vertices.reserve(shape.vertices.size());
+    for (const engine::MeshVertex& v : shape.vertices) collider.vertices.push_back(v.position);
+    collider.indices = shape.indices;
+  }
+}
+
 void buildGround(World& world, const LevelSpec& spec, SceneObject& root) {
   const GroundSpec& g = spec.ground;
   SceneObject& ground = world.createObject("Ground", &root);
@@ -181,7 +304,8 @@ void buildGround(World& world, const LevelSpec& spec, SceneObject& root) {
   ground.transform().setLocalScale(g.size);
   auto& r = ground.addComponent<engine::Renderer>();
   r.mesh = "box";
-  r.material = material(spec.name + " ground", spec.theme.ground);
+  r.material = material(spec.name + " ground", spec.theme.ground, spec.theme.surfaces.ground);
+  buildTerrain(world, spec, root, r.material);
   const int nx = static_cast<int>(std::ceil(g.size.x / kGroundTile));
   const int nz = static_cast<int>(std::ceil(g.size.z / kGroundTile));
   for (int i = 0; i < nx; ++i) {
@@ -230,8 +354,10 @@ constexpr float kPassWidth = 3.5f; // (m)
 
 void buildLevel(World& world, const LevelSpec& spec, SceneObject& root) {
   const LevelTheme& theme = spec.theme;
-  const Looks looks{material(spec.name + " walls", theme.walls), material(spec.name + " obstacles", theme.obstacles),
-                    material(spec.name + " ramps", theme.ramps)};
+  const Looks looks{material(spec.name + " walls", theme.walls, theme.surfaces.walls),
+                    material(spec.name + " obstacles", theme.obstacles, theme.surfaces.obstacles),
+                    material(spec.name + " ramps", theme.ramps, theme.surfaces.ramps)};
+  SceneryLooks sceneryLooks(spec.name);
 
   buildGround(world, spec, root);
   buildEdgeFences(world, spec, root);
@@ -249,6 +375,8 @@ void buildLevel(World& world, const LevelSpec& spec, SceneObject& root) {
   dome.material = material(spec.name + " sky", theme.sky);
 
   makeSolids(world, root, spec.solids, looks);
+  buildRoad(world, spec, root);
+  buildScenery(world, spec, root, sceneryLooks);
 
   SceneObject& playerSpawn = world.createObject("PlayerSpawn", &root);
   playerSpawn.transform().setLocalPosition(spec.fight.start.position);
@@ -256,7 +384,7 @@ void buildLevel(World& world, const LevelSpec& spec, SceneObject& root) {
   if (Level* level = root.getComponent<Level>()) level->playerSpawningPoint = playerSpawn;
 
   SceneObject* arena = makeModePart(world, root, "Arena", spec.fight.solids, looks, true);
-  SceneObject* firstWaypoint = buildRaceCourse(world, spec, root, looks);
+  SceneObject* firstWaypoint = buildRaceCourse(world, spec, root, looks, sceneryLooks);
   SceneObject* extras = makeModePart(world, root, "FreePlay", spec.freePlay.solids, looks, false);
   SceneObject* barriers = makeModePart(world, root, "Barriers", spec.barriers, looks, true);
 

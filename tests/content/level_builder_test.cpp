@@ -38,8 +38,12 @@ LevelSpec smallLevel() {
              {0.5f, 0.5f, 0.6f, 1},
              {0.5f, 0.7f, 0.9f, 1},
              {0.7f, 0.7f, 0.8f, 1},
-             400};
-  l.ground = {{0, -0.5f, 0}, {300, 1, 300}};
+             400,
+             {engine::Surface::Dirt, engine::Surface::Concrete, engine::Surface::Metal, engine::Surface::Sand}};
+  // A hill off the arena's middle and a bank along its east side.
+  l.ground = {{0, -0.5f, 0},
+              {300, 1, 300},
+              {{TerrainShape::Hill, {-40, 0, -40}, {40, 4, 40}, 0}, {TerrainShape::Bank, {60, 0, 0}, {20, 2, 60}, 90}}};
   l.solids.walls = {solid(SolidShape::Box, {0, 1.5f, 140}, {300, 3, 2})};
   l.solids.obstacles = {solid(SolidShape::Sphere, {-120, 1, -130}, {4, 4, 4})};
   l.fight.boundsMin = {-80, 0, -80};
@@ -60,6 +64,14 @@ LevelSpec smallLevel() {
   l.race.solids.walls = {solid(SolidShape::Box, {-18, 1, -100}, {2, 2, 18})};
   l.freePlay.spawn = {{50, 1, 50}, 45};
   l.freePlay.solids.ramps = {solid(SolidShape::Wedge, {60, 1, -60}, {7, 2, 11})};
+  l.race.road = {14,
+                 {0.2f, 0.2f, 0.2f, 1},
+                 engine::Surface::Asphalt,
+                 true,
+                 {{20, 0, -100}, {100, 0, -100}, {100, 0, 100}, {-100, 0, 100}, {-100, 0, -100}}};
+  // A tree within reach on the hill, and a building far beyond the ground's edge.
+  l.scenery = {{"tree", {-40, 0, -40}, 0, {5, 8, 5}, {0.2f, 0.5f, 0.2f, 1}, engine::Surface::Grass},
+               {"building", {400, 0, 0}, 30, {14, 10, 12}, {0.6f, 0.6f, 0.6f, 1}, engine::Surface::Concrete}};
   return l;
 }
 

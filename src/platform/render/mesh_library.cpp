@@ -2,6 +2,8 @@
 
 #include "platform/render/car_shapes.h"
 #include "platform/render/mesh_shapes.h"
+#include "platform/render/scenery_shapes.h"
+#include "platform/render/terrain_shapes.h"
 
 #include <algorithm>
 #include <string_view>
@@ -29,11 +31,26 @@ constexpr Shape kShapes[] = {
     {"wheel", [](const MeshKey& k) { return buildWheel(k.size); }, true},
     {"car", [](const MeshKey& k) { return buildCarBody(k.size, k.style); }, true},
     {"hovercar", [](const MeshKey& k) { return buildHoverBody(k.size, k.style); }, true},
+    {"hill", [](const MeshKey&) { return buildHill(); }},
+    {"bank", [](const MeshKey&) { return buildBank(); }},
+    {"tree", [](const MeshKey&) { return buildTree(); }},
+    {"pine", [](const MeshKey&) { return buildPine(); }},
+    {"rock", [](const MeshKey&) { return buildRock(); }},
+    {"tyres", [](const MeshKey&) { return buildTyreStack(); }},
+    {"container", [](const MeshKey&) { return buildContainer(); }},
+    {"building", [](const MeshKey&) { return buildBuilding(); }},
+    {"lamp", [](const MeshKey&) { return buildLamp(); }},
+    {"crowd", [](const MeshKey&) { return buildCrowd(); }},
+    {"gantry", [](const MeshKey&) { return buildGantry(); }},
+    {"arch", [](const MeshKey&) { return buildArch(); }},
 };
+
+bool isRoad(const MeshKey& key) { return key.name.starts_with(kRoadPrefix); }
 
 } // namespace
 
 std::optional<MeshData> buildMesh(const MeshKey& key) {
+  if (isRoad(key)) return buildRoad(key.name);
   for (const Shape& shape : kShapes) {
     if (shape.name == key.name) return shape.build(key);
   }
@@ -41,6 +58,7 @@ std::optional<MeshData> buildMesh(const MeshKey& key) {
 }
 
 Vec3 meshExtent(const MeshKey& key) {
+  if (isRoad(key)) return key.size;
   for (const Shape& shape : kShapes) {
     if (shape.name == key.name && shape.builtToSize) return key.size;
   }

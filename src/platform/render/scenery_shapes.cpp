@@ -1,0 +1,185 @@
+#include "platform/render/scenery_shapes.h"
+
+#include "platform/render/mesh_builder.h"
+
+#include <array>
+#include <cmath>
+
+namespace rb::engine {
+
+namespace {
+
+using Axis = MeshBuilder::Axis;
+
+const Surface kPaint{};
+const Surface kBark{{0.33f, 0.22f, 0.13f, 1}, 0};
+const Surface kRubber{{0.08f, 0.08f, 0.09f, 1}, 0};
+const Surface kSteel{{0.45f, 0.46f, 0.48f, 1}, 0};
+const Surface kDarkSteel{{0.2f, 0.2f, 0.22f, 1}, 0};
+const Surface kGlass{{0.12f, 0.16f, 0.22f, 1}, 0};
+const Surface kLamp{{1.0f, 0.93f, 0.7f, 1}, 0};
+const Surface kWhite{{0.95f, 0.95f, 0.95f, 1}, 0};
+const Surface kBlack{{0.05f, 0.05f, 0.05f, 1}, 0};
+const Surface kRed{{0.9f, 0.1f, 0.08f, 1}, 0};
+const Surface kSkin{{0.86f, 0.66f, 0.5f, 1}, 0};
+// Half painted, half dark: ribs and roofs a shade deeper than the body.
+const Surface kShade{{0.15f, 0.15f, 0.15f, 1}, 0.6f};
+
+// Shirts of a crowd, taken in turn.
+const std::array<Surface, 6> kShirts{{{{0.85f, 0.15f, 0.12f, 1}, 0},
+                                      {{0.15f, 0.35f, 0.8f, 1}, 0},
+                                      {{0.95f, 0.8f, 0.15f, 1}, 0},
+                                      {{0.2f, 0.6f, 0.25f, 1}, 0},
+                                      {{0.9f, 0.9f, 0.9f, 1}, 0},
+                                      {{0.5f, 0.2f, 0.55f, 1}, 0}}};
+
+// An upright round post from `y0` to `y1`.
+void post(MeshBuilder& b, float radius, float y0, float y1, int segments, const Surface& s) {
+  b.lathe({{y1, 0}, {y1, radius}, {y0, radius}, {y0, 0}}, Axis::Y, segments, 0, s);
+}
+
+} // namespace
+
+MeshData buildTree() {
+  MeshBuilder b;
+  post(b, 0.06f, -0.5f, -0.15f, 6, kBark);
+  b.lathe({{0.5f, 0}, {0.42f, 0.3f}, {0.2f, 0.5f}, {-0.05f, 0.46f}, {-0.25f, 0.25f}, {-0.3f, 0}}, Axis::Y, 8, 0.2f,
+          kPaint);
+  return b.take();
+}
+
+MeshData buildPine() {
+  MeshBuilder b;
+  post(b, 0.07f, -0.5f, -0.3f, 6, kBark);
+  const float tiers[3][3] = {{-0.35f, 0.05f, 0.5f}, {-0.1f, 0.28f, 0.38f}, {0.12f, 0.5f, 0.26f}};
+  for (const auto& t : tiers) b.lathe({{t[1], 0}, {t[0], t[2]}, {t[0], 0}}, Axis::Y, 8, 0, kPaint);
+  return b.take();
+}
+
+MeshData buildRock() {
+  MeshBuilder b;
+  // Few facets and an odd count: a rock, not a vase.
+  b.lathe({{0.5f, 0}, {0.42f, 0.28f}, {0.15f, 0.5f}, {-0.3f, 0.44f}, {-0.5f, 0.33f}, {-0.5f, 0}}, Axis::Y, 7, 0.4f,
+          kPaint);
+  return b.take();
+}
+
+MeshData buildTyreStack() {
+  MeshBuilder b;
+  for (int i = 0; i < 3; ++i) {
+    float y0 = -0.5f + static_cast<float>(i) / 3, y1 = y0 + 1.0f / 3;
+    const Surface& s = i == 1 ? kPaint : kRubber;
+    b.lathe({{y1 - 0.02f, 0.25f},
+             {y1 - 0.02f, 0.45f},
+             {y1 - 0.06f, 0.5f},
+             {y0 + 0.06f, 0.5f},
+             {y0 + 0.02f, 0.45f},
+             {y0 + 0.02f, 0.25f}},
+            Axis::Y, 10, 0, s);
+    // The hole, seen from above, and the rubber between the tyres.
+    b.lathe({{y0 + 0.02f, 0.25f}, {y1 - 0.02f, 0.25f}}, Axis::Y, 10, 0, kBlack);
+  }
+  return b.take();
+}
+
+MeshData buildContainer() {
+  MeshBuilder b;
+  b.box({-0.46f, -0.5f, -0.5f}, {0.46f, 0.5f, 0.5f}, kPaint);
+  // Ribs along both long sides, standing proud of the walls.
+  for (int k = 0; k <= 10; ++k) {
+    float z = -0.46f + 0.92f * static_cast<float>(k) / 10;
+    for (float side : {-1.0f, 1.0f}) {
+      b.box({side > 0 ? 0.46f : -0.5f, -0.47f, z - 0.012f}, {side > 0 ? 0.5f : -0.46f, 0.47f, z + 0.012f}, kShade);
+    }
+  }
+  // Doors with their bars at +z.
+  b.box({-0.44f, -0.46f, 0.5f}, {0.44f, 0.46f, 0.51f}, kShade);
+  for (float x : {-0.25f, -0.08f, 0.08f, 0.25f}) b.box({x - 0.02f, -0.44f, 0.51f}, {x + 0.02f, 0.44f, 0.52f}, kSteel);
+  return b.take();
+}
+
+MeshData buildBuilding() {
+  MeshBuilder b;
+  b.box({-0.5f, -0.5f, -0.5f}, {0.5f, 0.46f, 0.5f}, kPaint);
+  b.box({-0.5f, 0.46f, -0.5f}, {0.5f, 0.5f, 0.5f}, kShade);
+  // Three floors of windows on every side, and a door at the foot of -z.
+  const float lift = 0.004f;
+  for (int floor = 0; floor < 3; ++floor) {
+    float y0 = -0.28f + 0.26f * static_cast<float>(floor), y1 = y0 + 0.12f;
+    for (int k = 0; k < 4; ++k) {
+      float u0 = -0.4f + 0.22f * static_cast<float>(k), u1 = u0 + 0.14f;
+      b.box({u0, y0, 0.5f}, {u1, y1, 0.5f + lift}, kGlass);
+      b.box({u0, y0, -0.5f - lift}, {u1, y1, -0.5f}, kGlass);
+      b.box({0.5f, y0, u0}, {0.5f + lift, y1, u1}, kGlass);
+      b.box({-0.5f - lift, y0, u0}, {-0.5f, y1, u1}, kGlass);
+    }
+  }
+  b.box({-0.08f, -0.5f, -0.5f - 2 * lift}, {0.08f, -0.33f, -0.5f}, kDarkSteel);
+  return b.take();
+}
+
+MeshData buildLamp() {
+  MeshBuilder b;
+  post(b, 0.06f, -0.5f, 0.45f, 6, kSteel);
+  b.bar({0, 0.43f, 0}, {0, 0.43f, 0.4f}, 0.05f, kSteel);
+  b.box({-0.18f, 0.36f, 0.3f}, {0.18f, 0.44f, 0.5f}, kDarkSteel);
+  b.box({-0.14f, 0.34f, 0.33f}, {0.14f, 0.36f, 0.47f}, kLamp);
+  b.box({-0.5f, -0.5f, -0.5f}, {0.5f, -0.47f, 0.5f}, kDarkSteel); // the foot, which fills the unit box
+  return b.take();
+}
+
+MeshData buildCrowd() {
+  MeshBuilder b;
+  // Tiers step up towards +z; the people on them face the course at -z.
+  const int rows = 3, seats = 14;
+  for (int r = 0; r < rows; ++r) {
+    float z0 = -0.5f + static_cast<float>(r) / rows, z1 = z0 + 1.0f / rows;
+    float top = -0.5f + 0.5f * static_cast<float>(r + 1) / rows;
+    b.box({-0.5f, -0.5f, z0}, {0.5f, top, z1}, kPaint);
+    for (int s = 0; s < seats; ++s) {
+      float x = -0.5f + (static_cast<float>(s) + 0.5f) / seats + (r % 2 ? 0.012f : -0.012f);
+      float zc = z0 + 0.4f / rows;
+      const Surface& shirt = kShirts[static_cast<std::size_t>(s * 5 + r * 3) % kShirts.size()];
+      b.box({x - 0.018f, top, zc - 0.06f}, {x + 0.018f, top + 0.22f, zc + 0.06f}, shirt);
+      b.box({x - 0.012f, top + 0.22f, zc - 0.04f}, {x + 0.012f, top + 0.3f, zc + 0.04f}, kSkin);
+    }
+  }
+  // Posts and a roof over the top tier: the whole unit box.
+  for (float x : {-0.49f, 0.49f}) b.box({x - 0.01f, 0, 0.44f}, {x + 0.01f, 0.45f, 0.5f}, kSteel);
+  b.box({-0.5f, 0.45f, 0.0f}, {0.5f, 0.5f, 0.5f}, kShade);
+  return b.take();
+}
+
+MeshData buildGantry() {
+  MeshBuilder b;
+  for (float x : {-0.45f, 0.45f}) b.box({x - 0.05f, -0.5f, -0.3f}, {x + 0.05f, 0.5f, 0.3f}, kPaint);
+  b.box({-0.4f, 0.15f, -0.25f}, {0.4f, 0.45f, 0.25f}, kDarkSteel);
+  // A chequered band on both faces of the beam, two squares high.
+  const int squares = 24;
+  for (int k = 0; k < squares; ++k) {
+    float x0 = -0.4f + 0.8f * static_cast<float>(k) / squares, x1 = x0 + 0.8f / squares;
+    for (int row = 0; row < 2; ++row) {
+      const Surface& s = (k + row) % 2 ? kBlack : kWhite;
+      float y0 = 0.2f + 0.1f * static_cast<float>(row), y1 = y0 + 0.1f;
+      b.box({x0, y0, -0.26f}, {x1, y1, -0.25f}, s);
+      b.box({x0, y0, 0.25f}, {x1, y1, 0.26f}, s);
+    }
+  }
+  // The start lights under the beam.
+  for (int k = 0; k < 5; ++k) {
+    float x = -0.2f + 0.1f * static_cast<float>(k);
+    b.box({x - 0.03f, 0.05f, -0.12f}, {x + 0.03f, 0.15f, 0.12f}, kBlack);
+    b.box({x - 0.02f, 0.07f, -0.13f}, {x + 0.02f, 0.13f, -0.12f}, kRed);
+  }
+  return b.take();
+}
+
+MeshData buildArch() {
+  MeshBuilder b;
+  for (float x : {-0.48f, 0.48f}) b.box({x - 0.02f, -0.5f, -0.5f}, {x + 0.02f, 0.5f, 0.5f}, kSteel);
+  b.box({-0.48f, 0.3f, -0.4f}, {0.48f, 0.5f, 0.4f}, kPaint);
+  b.box({-0.46f, 0.34f, -0.41f}, {0.46f, 0.46f, 0.41f}, kWhite);
+  return b.take();
+}
+
+} // namespace rb::engine
