@@ -10,6 +10,8 @@
 #include "game_flow/race_tracker.h"
 #include "platform/physics/collider.h"
 #include "platform/render/environment.h"
+#include "platform/render/mesh_copies.h"
+#include "platform/render/mesh_shapes.h"
 #include "platform/render/renderer.h"
 #include "platform/render/terrain_shapes.h"
 #include "platform/vehicle/vehicle_waypoint.h"
@@ -184,16 +186,50 @@ void buildCourseFurniture(World& world, const LevelSpec& spec, SceneObject& cour
   }
 }
 
+// The level's scenery drawn as one mesh for each kind and look, and what of it stands within the
+// ground's edges as one static collider for each: a level of hundreds of trees stays a handful of
+// objects to step and draw.
 void buildScenery(World& world, const LevelSpec& spec, SceneObject& root, SceneryLooks& looks) {
-  if (spec.scenery.empty()) return;
-  SceneObject& scenery = world.createObject("Scenery", &root);
-  for (std::size_t i = 0; i < spec.scenery.size(); ++i) {
-    const SceneryItem& item = spec.scenery[i];
+  struct Batch {
+    const SceneryKind* kind;
+    Look look;
+    std::vector<engine::Placement> placements;
+    std::vector<Vec3> solid; // corners of the boxes cars meet, three to a triangle
+  };
+  std::vector<Batch> batches;
+  for (const SceneryItem& item : spec.scenery) {
     const SceneryKind* kind = findSceneryKind(item.kind);
     if (!kind) continue;
-    Vec3 foot{item.position.x, spec.ground.heightAt(item.position) + item.position.y, item.position.z};
-    makeScenery(world, scenery, std::string(kind->name) + std::to_string(i + 1), *kind, foot, item.heading, item.size,
-                looks.get(*kind, item.color, item.surface), spec.ground.covers(item.position));
+    Look look = looks.get(*kind, item.color, item.surface);
+    auto batch =
+        std::find_if(batches.begin(), batches.end(), [&](const Batch& b) { return b.kind == kind && b.look == look; });
+    if (batch == batches.end()) batch = batches.insert(batches.end(), Batch{kind, look, {}, {}});
+    const float foot = spec.ground.heightAt(item.position) + item.position.y;
+    const engine::Placement placed{
+        {item.position.x, foot + item.size.y * 0.5f, item.position.z}, item.heading, item.size};
+    batch->placements.push_back(placed);
+    if (!spec.ground.covers(item.position)) continue;
+    for (const UnitBox& b : kind->solid) {
+      const engine::MeshData box = engine::buildBox();
+      for (const engine::MeshVertex& v : box.vertices) {
+        batch->solid.push_back(engine::placePoint(placed, b.center + engine::scale(v.position, b.size)));
+      }
+    }
+  }
+  if (batches.empty()) return;
+  SceneObject& scenery = world.createObject("Scenery", &root);
+  for (const Batch& b : batches) {
+    engine::CopiesShape shape = engine::copiesShape(b.kind->mesh, b.placements);
+    SceneObject& o = world.createObject(std::string(b.kind->name), &scenery);
+    o.transform().setLocalPosition(shape.origin);
+    auto& r = o.addComponent<engine::Renderer>();
+    r.mesh = shape.key.name;
+    r.meshSize = shape.key.size;
+    r.material = b.look;
+    if (b.solid.empty()) continue;
+    auto& collider = o.addComponent<engine::MeshCollider>();
+    for (Vec3 v : b.solid) collider.vertices.push_back(v - shape.origin);
+    for (std::size_t i = 0; i < b.solid.size(); ++i) collider.indices.push_back(static_cast<std::uint32_t>(i));
   }
 }
 

@@ -14,7 +14,7 @@ constexpr UnitBox kRock[] = {{{0, -0.05f, 0}, {0.75f, 0.9f, 0.75f}}};
 constexpr UnitBox kWhole[] = {{{0, 0, 0}, {1, 1, 1}}};
 constexpr UnitBox kTyres[] = {{{0, 0, 0}, {0.9f, 1, 0.9f}}};
 constexpr UnitBox kPole[] = {{{0, 0, 0}, {0.14f, 1, 0.14f}}};
-constexpr UnitBox kPillars[] = {{{-0.45f, 0, 0}, {0.1f, 1, 0.6f}}, {{0.45f, 0, 0}, {0.1f, 1, 0.6f}}};
+constexpr UnitBox kPillars[] = {{{-0.45f, 0, 0}, {0.1f, 1, 1}}, {{0.45f, 0, 0}, {0.1f, 1, 1}}};
 constexpr UnitBox kPosts[] = {{{-0.48f, 0, 0}, {0.04f, 1, 1}}, {{0.48f, 0, 0}, {0.04f, 1, 1}}};
 
 const SceneryKind kKinds[] = {

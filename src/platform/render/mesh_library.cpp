@@ -1,6 +1,7 @@
 #include "platform/render/mesh.h"
 
 #include "platform/render/car_shapes.h"
+#include "platform/render/mesh_copies.h"
 #include "platform/render/mesh_shapes.h"
 #include "platform/render/scenery_shapes.h"
 #include "platform/render/terrain_shapes.h"
@@ -45,12 +46,15 @@ constexpr Shape kShapes[] = {
     {"arch", [](const MeshKey&) { return buildArch(); }},
 };
 
+// Shapes whose names describe them, drawn at measure.
 bool isRoad(const MeshKey& key) { return key.name.starts_with(kRoadPrefix); }
+bool isCopies(const MeshKey& key) { return key.name.starts_with(kCopiesPrefix); }
 
 } // namespace
 
 std::optional<MeshData> buildMesh(const MeshKey& key) {
   if (isRoad(key)) return buildRoad(key.name);
+  if (isCopies(key)) return buildCopies(key.name);
   for (const Shape& shape : kShapes) {
     if (shape.name == key.name) return shape.build(key);
   }
@@ -58,7 +62,7 @@ std::optional<MeshData> buildMesh(const MeshKey& key) {
 }
 
 Vec3 meshExtent(const MeshKey& key) {
-  if (isRoad(key)) return key.size;
+  if (isRoad(key) || isCopies(key)) return key.size;
   for (const Shape& shape : kShapes) {
     if (shape.name == key.name && shape.builtToSize) return key.size;
   }

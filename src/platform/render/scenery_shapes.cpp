@@ -84,7 +84,7 @@ MeshData buildTyreStack() {
 
 MeshData buildContainer() {
   MeshBuilder b;
-  b.box({-0.46f, -0.5f, -0.5f}, {0.46f, 0.5f, 0.5f}, kPaint);
+  b.box({-0.46f, -0.5f, -0.5f}, {0.46f, 0.5f, 0.48f}, kPaint);
   // Ribs along both long sides, standing proud of the walls.
   for (int k = 0; k <= 10; ++k) {
     float z = -0.46f + 0.92f * static_cast<float>(k) / 10;
@@ -93,34 +93,35 @@ MeshData buildContainer() {
     }
   }
   // Doors with their bars at +z.
-  b.box({-0.44f, -0.46f, 0.5f}, {0.44f, 0.46f, 0.51f}, kShade);
-  for (float x : {-0.25f, -0.08f, 0.08f, 0.25f}) b.box({x - 0.02f, -0.44f, 0.51f}, {x + 0.02f, 0.44f, 0.52f}, kSteel);
+  b.box({-0.44f, -0.46f, 0.48f}, {0.44f, 0.46f, 0.49f}, kShade);
+  for (float x : {-0.25f, -0.08f, 0.08f, 0.25f}) b.box({x - 0.02f, -0.44f, 0.49f}, {x + 0.02f, 0.44f, 0.5f}, kSteel);
   return b.take();
 }
 
 MeshData buildBuilding() {
   MeshBuilder b;
-  b.box({-0.5f, -0.5f, -0.5f}, {0.5f, 0.46f, 0.5f}, kPaint);
+  // The walls stand a window's depth inside the unit box, so that what is set on them stays in it.
+  const float lift = 0.004f, wall = 0.5f - 2 * lift;
+  b.box({-wall, -0.5f, -wall}, {wall, 0.46f, wall}, kPaint);
   b.box({-0.5f, 0.46f, -0.5f}, {0.5f, 0.5f, 0.5f}, kShade);
   // Three floors of windows on every side, and a door at the foot of -z.
-  const float lift = 0.004f;
   for (int floor = 0; floor < 3; ++floor) {
     float y0 = -0.28f + 0.26f * static_cast<float>(floor), y1 = y0 + 0.12f;
     for (int k = 0; k < 4; ++k) {
       float u0 = -0.4f + 0.22f * static_cast<float>(k), u1 = u0 + 0.14f;
-      b.box({u0, y0, 0.5f}, {u1, y1, 0.5f + lift}, kGlass);
-      b.box({u0, y0, -0.5f - lift}, {u1, y1, -0.5f}, kGlass);
-      b.box({0.5f, y0, u0}, {0.5f + lift, y1, u1}, kGlass);
-      b.box({-0.5f - lift, y0, u0}, {-0.5f, y1, u1}, kGlass);
+      b.box({u0, y0, wall}, {u1, y1, wall + lift}, kGlass);
+      b.box({u0, y0, -wall - lift}, {u1, y1, -wall}, kGlass);
+      b.box({wall, y0, u0}, {wall + lift, y1, u1}, kGlass);
+      b.box({-wall - lift, y0, u0}, {-wall, y1, u1}, kGlass);
     }
   }
-  b.box({-0.08f, -0.5f, -0.5f - 2 * lift}, {0.08f, -0.33f, -0.5f}, kDarkSteel);
+  b.box({-0.08f, -0.5f, -0.5f}, {0.08f, -0.33f, -wall}, kDarkSteel);
   return b.take();
 }
 
 MeshData buildLamp() {
   MeshBuilder b;
-  post(b, 0.06f, -0.5f, 0.45f, 6, kSteel);
+  post(b, 0.06f, -0.5f, 0.5f, 6, kSteel);
   b.bar({0, 0.43f, 0}, {0, 0.43f, 0.4f}, 0.05f, kSteel);
   b.box({-0.18f, 0.36f, 0.3f}, {0.18f, 0.44f, 0.5f}, kDarkSteel);
   b.box({-0.14f, 0.34f, 0.33f}, {0.14f, 0.36f, 0.47f}, kLamp);
@@ -152,7 +153,7 @@ MeshData buildCrowd() {
 
 MeshData buildGantry() {
   MeshBuilder b;
-  for (float x : {-0.45f, 0.45f}) b.box({x - 0.05f, -0.5f, -0.3f}, {x + 0.05f, 0.5f, 0.3f}, kPaint);
+  for (float x : {-0.45f, 0.45f}) b.box({x - 0.05f, -0.5f, -0.5f}, {x + 0.05f, 0.5f, 0.5f}, kPaint);
   b.box({-0.4f, 0.15f, -0.25f}, {0.4f, 0.45f, 0.25f}, kDarkSteel);
   // A chequered band on both faces of the beam, two squares high.
   const int squares = 24;

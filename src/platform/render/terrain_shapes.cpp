@@ -63,10 +63,13 @@ MeshData buildBank() {
   };
   for (int i = 0; i < kBankAcross; ++i) {
     for (int k = 0; k < kBankAlong; ++k) {
-      for (bool top : {true, false}) {
-        b.quadFacing(at(i, k, top), at(i + 1, k, top), at(i + 1, k + 1, top), at(i, k + 1, top),
-                     {0, top ? 1.0f : -1.0f, 0}, kPlain);
-      }
+      b.quadFacing(at(i, k, false), at(i + 1, k, false), at(i + 1, k + 1, false), at(i, k + 1, false), {0, -1, 0},
+                   kPlain);
+      // Split along the higher diagonal, so that no triangle of the top lies flat on the floor
+      // over one of the bottom's.
+      Vec3 q[4] = {at(i, k, true), at(i + 1, k, true), at(i + 1, k + 1, true), at(i, k + 1, true)};
+      const int first = q[1].y + q[3].y > q[0].y + q[2].y ? 1 : 0;
+      b.quadFacing(q[first], q[first + 1], q[first + 2], q[(first + 3) % 4], {0, 1, 0}, kPlain);
     }
   }
   return b.take();
