@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -429,6 +430,56 @@ TEST(ShippedLevels, StartsAndTheCourseStandClearOfEverySolidOfTheirMode) {
       }
     }
   }
+}
+
+// Where a car can be, the scenery is solid: none of it may stand on a start or on the course, and
+// the terrain keeps off them too, so the AI's straight lines between waypoints stay on the flat.
+TEST(ShippedLevels, ScenerySurfacesAndTheRoadMakeEachAPlace) {
+  auto levels = shippedLevels();
+  std::set<std::string> looks;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    const LevelSpec& l = levels[i];
+    SCOPED_TRACE("level " + std::to_string(i + 1));
+    std::set<std::string> kinds;
+    std::vector<Vec3> starts = {l.fight.start.position, l.fight.enemy.position, l.race.start.position,
+                                l.race.rival.position, l.freePlay.spawn.position};
+    const auto& course = l.race.waypoints;
+    for (std::size_t k = 0; k < course.size(); ++k) {
+      starts.push_back(lerp(course[k].position, course[(k + 1) % course.size()].position, 0.5f));
+      starts.push_back(course[k].position);
+    }
+    for (const SceneryItem& s : l.scenery) {
+      kinds.insert(s.kind);
+      if (!l.ground.covers(s.position)) continue;
+      const float reach = 0.5f * std::hypot(s.size.x, s.size.z);
+      for (Vec3 p : starts) {
+        ASSERT_GT(std::hypot(p.x - s.position.x, p.z - s.position.z), reach + 3)
+            << s.kind << " at (" << s.position.x << ", " << s.position.z << ")";
+      }
+    }
+    for (Vec3 p : starts) EXPECT_LT(l.ground.heightAt(p) - l.ground.top(), 0.05f) << "(" << p.x << ", " << p.z << ")";
+    EXPECT_GE(kinds.size(), 3u) << "scenery of a few kinds";
+    // The road runs along the course: every waypoint lies on it.
+    const RoadSpec& road = l.race.road;
+    ASSERT_GE(road.centre.size(), 3u);
+    for (const WaypointSpec& w : course) {
+      float nearest = 1e9f;
+      for (std::size_t k = 0; k < road.centre.size(); ++k) {
+        Vec3 a = road.centre[k], b = road.centre[(k + 1) % road.centre.size()];
+        Vec3 ab = b - a;
+        float t = std::clamp(((w.position.x - a.x) * ab.x + (w.position.z - a.z) * ab.z) /
+                                 std::max(1e-6f, ab.x * ab.x + ab.z * ab.z),
+                             0.0f, 1.0f);
+        nearest = std::min(nearest, std::hypot(w.position.x - a.x - ab.x * t, w.position.z - a.z - ab.z * t));
+      }
+      EXPECT_LT(nearest, road.width * 0.5f) << "waypoint at (" << w.position.x << ", " << w.position.z << ")";
+    }
+    std::string look = std::to_string(static_cast<int>(l.theme.surfaces.ground)) + "/" +
+                       std::to_string(static_cast<int>(road.surface)) + "/" + std::to_string(l.ground.terrain.size());
+    for (const std::string& k : kinds) look += "/" + k;
+    looks.insert(look);
+  }
+  EXPECT_EQ(looks.size(), levels.size()) << "no two places alike in ground, road, terrain and scenery";
 }
 
 } // namespace

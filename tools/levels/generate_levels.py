@@ -272,7 +272,7 @@ def dump(path, doc):
 
 THEMES = [
     # name, ground, walls, obstacles, ramps, sky, fog, fog distance
-    ('Scrapyard Square', col(0.22, 0.23, 0.25), col(0.75, 0.2, 0.15), col(0.85, 0.7, 0.1), col(0.5, 0.45, 0.4), col(0.55, 0.7, 0.9), col(0.75, 0.8, 0.85), 600),
+    ('Scrapyard Square', col(0.3, 0.27, 0.23), col(0.75, 0.2, 0.15), col(0.85, 0.7, 0.1), col(0.5, 0.45, 0.4), col(0.55, 0.7, 0.9), col(0.75, 0.8, 0.85), 600),
     ('Harbour Docks', col(0.42, 0.43, 0.45), col(0.15, 0.3, 0.6), col(0.2, 0.45, 0.75), col(0.6, 0.55, 0.45), col(0.6, 0.75, 0.95), col(0.7, 0.78, 0.85), 650),
     ('Desert Quarry', col(0.8, 0.68, 0.45), col(0.65, 0.48, 0.3), col(0.55, 0.4, 0.28), col(0.72, 0.6, 0.4), col(0.7, 0.8, 0.95), col(0.9, 0.82, 0.65), 700),
     ('Pinewood Lot', col(0.2, 0.35, 0.18), col(0.4, 0.28, 0.16), col(0.3, 0.22, 0.12), col(0.5, 0.4, 0.25), col(0.5, 0.65, 0.75), col(0.55, 0.65, 0.6), 450),
@@ -474,7 +474,7 @@ def level_n(n):
 # Zones: 'arena' inside the fight's walls, 'free' inside the ground away from the arena and the
 # course, 'side' just beyond the course's walls, 'out' beyond the ground's edges, seen only.
 PLACES = {
-    1: dict(surfaces=('concrete', 'metal', 'metal', 'metal'), road=(col(0.3, 0.29, 0.28), 'asphalt', False, 14),
+    1: dict(surfaces=('dirt', 'metal', 'metal', 'metal'), road=(col(0.32, 0.31, 0.3), 'asphalt', True, 14),
             terrain=[],
             scenery=[('out', 'container', 26, (0.9, 1.1), None), ('out', 'tyres', 30, (0.9, 1.3), col(0.85, 0.2, 0.1)),
                      ('out', 'lamp', 8, (1, 1.2), None), ('out', 'building', 4, (0.8, 1.2), col(0.45, 0.42, 0.4)),
@@ -519,7 +519,8 @@ PLACES = {
             terrain=[('arena', 'hill', 4, (30, 40), 0.08, 1), ('free', 'hill', 10, (50, 90), 0.09, 1),
                      ('free', 'bank', 6, (26, 36), 0.1, 3)],
             scenery=[('free', 'rock', 40, (0.8, 2.2), col(0.18, 0.15, 0.14)), ('out', 'rock', 40, (5, 10), col(0.25, 0.12, 0.08)),
-                     ('side', 'tyres', 14, (1, 1.2), col(0.95, 0.35, 0.05))]),
+                     ('side', 'tyres', 14, (1, 1.2), col(0.95, 0.35, 0.05)), ('free', 'building', 3, (0.5, 0.7), col(0.3, 0.28, 0.27)),
+                     ('side', 'lamp', 10, (1, 1.1), None)]),
     10: dict(surfaces=('concrete', 'metal', 'metal', 'metal'), road=(col(0.22, 0.22, 0.25), 'asphalt', True, None),
              terrain=[('free', 'bank', 6, (22, 30), 0.1, 3)],
              scenery=[('side', 'crowd', 16, (1, 1.3), col(0.4, 0.42, 0.48)), ('side', 'lamp', 30, (1.1, 1.3), None),
@@ -648,10 +649,13 @@ def dress(n, doc, rng, pts, width, arena, ground_rect, keep):
             if not got: continue
             x, z, yaw = got
             if zone == 'side' and kind == 'lamp': yaw += 180  # the lamp hangs over the road
-            item = {'kind': kind, 'position': v3(x, 0, z), 'heading': r1(yaw % 360)}
-            if abs(f - 1) > 0.05: item['size'] = v3(sx * f, sy * f, sz * f)
-            if colour: item['color'] = [round(c, 2) for c in colour]
-            scenery.append(item)
+            # containers stand in stacks, which show over the walls
+            layers = rng.choice((1, 1, 2, 3)) if kind == 'container' and zone in ('out', 'free') else 1
+            for k in range(layers):
+                item = {'kind': kind, 'position': v3(x, sy * f * k, z), 'heading': r1((yaw + rng.uniform(-6, 6) * k) % 360)}
+                if abs(f - 1) > 0.05: item['size'] = v3(sx * f, sy * f, sz * f)
+                if colour: item['color'] = [round(c, 2) for c in colour]
+                scenery.append(item)
             blocked.add(x, z, rad + 1)
     doc['scenery'] = scenery
 
