@@ -193,6 +193,7 @@ void buildScenery(World& world, const LevelSpec& spec, SceneObject& root, Scener
   struct Batch {
     const SceneryKind* kind;
     Look look;
+    bool near;
     std::vector<engine::Placement> placements;
     std::vector<Vec3> solid; // corners of the boxes cars meet, three to a triangle
   };
@@ -201,14 +202,16 @@ void buildScenery(World& world, const LevelSpec& spec, SceneObject& root, Scener
     const SceneryKind* kind = findSceneryKind(item.kind);
     if (!kind) continue;
     Look look = looks.get(*kind, item.color, item.surface);
-    auto batch =
-        std::find_if(batches.begin(), batches.end(), [&](const Batch& b) { return b.kind == kind && b.look == look; });
-    if (batch == batches.end()) batch = batches.insert(batches.end(), Batch{kind, look, {}, {}});
+    // What stands beyond the ground's edges is far from every car: not worth its shadow.
+    const bool near = spec.ground.covers(item.position);
+    auto batch = std::find_if(batches.begin(), batches.end(),
+                              [&](const Batch& b) { return b.kind == kind && b.look == look && b.near == near; });
+    if (batch == batches.end()) batch = batches.insert(batches.end(), Batch{kind, look, near, {}, {}});
     const float foot = spec.ground.heightAt(item.position) + item.position.y;
     const engine::Placement placed{
         {item.position.x, foot + item.size.y * 0.5f, item.position.z}, item.heading, item.size};
     batch->placements.push_back(placed);
-    if (!spec.ground.covers(item.position)) continue;
+    if (!near) continue;
     for (const UnitBox& b : kind->solid) {
       const engine::MeshData box = engine::buildBox();
       for (const engine::MeshVertex& v : box.vertices) {
@@ -226,6 +229,7 @@ void buildScenery(World& world, const LevelSpec& spec, SceneObject& root, Scener
     r.mesh = shape.key.name;
     r.meshSize = shape.key.size;
     r.material = b.look;
+    r.castsShadows = b.near;
     if (b.solid.empty()) continue;
     auto& collider = o.addComponent<engine::MeshCollider>();
     for (Vec3 v : b.solid) collider.vertices.push_back(v - shape.origin);

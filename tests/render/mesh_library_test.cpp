@@ -55,7 +55,7 @@ std::vector<Case> cases() {
       {"pine", {"pine"}, kUnit, 0.03f, 200, Kind::Sparse},
       {"rock", {"rock"}, kUnit, 0.07f, 100},
       {"tyres", {"tyres"}, kUnit, 0.03f, 400},
-      {"container", {"container"}, kUnit, 1e-5f, 400},
+      {"container", {"container"}, kUnit, 0.002f, 400},
       {"building", {"building"}, kUnit, 1e-5f, 800},
       {"lamp", {"lamp"}, kUnit, 1e-5f, 100, Kind::Sparse},
       {"crowd", {"crowd"}, kUnit, 1e-5f, 1200},

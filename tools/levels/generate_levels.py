@@ -320,7 +320,9 @@ def level1():
     doc = level_doc(name, 90, th, ground, walls, obstacles, None, fight, race, free)
     # The gap is for free driving only: in fights and races a barrier closes it.
     doc['barriers'] = [box(0, 1.5, -80, 22, 3, 2)]
-    dress(1, doc, random.Random(2001), [(x, z) for x, z, _, _ in wp], 14, (-80, -80, 80, 80), (-100, -100, 100, 100), [])
+    # the way out through the gap in the south wall stays open
+    dress(1, doc, random.Random(2001), [(x, z) for x, z, _, _ in wp], 14, (-80, -80, 80, 80), (-100, -100, 100, 100),
+          [(0, -92, 16)])
     return doc, 0
 
 def ramp_box(x, z, yaw, ang, l, w=6, t=0.6):
@@ -476,8 +478,9 @@ def level_n(n):
 PLACES = {
     1: dict(surfaces=('dirt', 'metal', 'metal', 'metal'), road=(col(0.32, 0.31, 0.3), 'asphalt', True, 14),
             terrain=[],
-            scenery=[('out', 'container', 26, (0.9, 1.1), None), ('out', 'tyres', 30, (0.9, 1.3), col(0.85, 0.2, 0.1)),
-                     ('out', 'lamp', 8, (1, 1.2), None), ('out', 'building', 4, (0.8, 1.2), col(0.45, 0.42, 0.4)),
+            scenery=[('free', 'container', 22, (0.9, 1.1), None), ('free', 'tyres', 30, (0.9, 1.3), col(0.85, 0.2, 0.1)),
+                     ('free', 'lamp', 10, (1.3, 1.5), None), ('out', 'building', 6, (1.4, 2.0), col(0.45, 0.42, 0.4)),
+                     ('out', 'container', 20, (1, 1), col(0.3, 0.45, 0.35)),
                      ('out', 'crowd', 2, (1, 1), col(0.5, 0.5, 0.5))]),
     2: dict(surfaces=('concrete', 'concrete', 'metal', 'metal'), road=(col(0.25, 0.25, 0.27), 'asphalt', True, None),
             terrain=[],

@@ -69,30 +69,27 @@ MeshData buildTyreStack() {
   for (int i = 0; i < 3; ++i) {
     float y0 = -0.5f + static_cast<float>(i) / 3, y1 = y0 + 1.0f / 3;
     const Surface& s = i == 1 ? kPaint : kRubber;
-    b.lathe({{y1 - 0.02f, 0.25f},
-             {y1 - 0.02f, 0.45f},
-             {y1 - 0.06f, 0.5f},
-             {y0 + 0.06f, 0.5f},
-             {y0 + 0.02f, 0.45f},
-             {y0 + 0.02f, 0.25f}},
-            Axis::Y, 10, 0, s);
-    // The hole, seen from above, and the rubber between the tyres.
-    b.lathe({{y0 + 0.02f, 0.25f}, {y1 - 0.02f, 0.25f}}, Axis::Y, 10, 0, kBlack);
+    b.lathe({{y1, 0.25f}, {y1, 0.46f}, {y1 - 0.05f, 0.5f}, {y0 + 0.05f, 0.5f}, {y0, 0.46f}, {y0, 0.25f}}, Axis::Y, 8, 0,
+            s);
+    // The hole, seen from above.
+    b.lathe({{y0, 0.25f}, {y1, 0.25f}}, Axis::Y, 8, 0, kBlack);
   }
   return b.take();
 }
 
 MeshData buildContainer() {
   MeshBuilder b;
-  b.box({-0.46f, -0.5f, -0.5f}, {0.46f, 0.5f, 0.48f}, kPaint);
-  // Ribs along both long sides, standing proud of the walls.
-  for (int k = 0; k <= 10; ++k) {
-    float z = -0.46f + 0.92f * static_cast<float>(k) / 10;
+  b.box({-0.495f, -0.5f, -0.5f}, {0.495f, 0.5f, 0.48f}, kPaint);
+  // Darker ribs painted along both long sides, and the doors with their bars at +z.
+  const float lift = 0.004f;
+  for (int k = 0; k < 10; ++k) {
+    float z = -0.44f + 0.9f * static_cast<float>(k) / 10;
     for (float side : {-1.0f, 1.0f}) {
-      b.box({side > 0 ? 0.46f : -0.5f, -0.47f, z - 0.012f}, {side > 0 ? 0.5f : -0.46f, 0.47f, z + 0.012f}, kShade);
+      float x = side * (0.495f + lift);
+      b.quadFacing({x, -0.46f, z}, {x, 0.46f, z}, {x, 0.46f, z + 0.035f}, {x, -0.46f, z + 0.035f}, {side, 0, 0},
+                   kShade);
     }
   }
-  // Doors with their bars at +z.
   b.box({-0.44f, -0.46f, 0.48f}, {0.44f, 0.46f, 0.49f}, kShade);
   for (float x : {-0.25f, -0.08f, 0.08f, 0.25f}) b.box({x - 0.02f, -0.44f, 0.49f}, {x + 0.02f, 0.44f, 0.5f}, kSteel);
   return b.take();
@@ -109,10 +106,11 @@ MeshData buildBuilding() {
     float y0 = -0.28f + 0.26f * static_cast<float>(floor), y1 = y0 + 0.12f;
     for (int k = 0; k < 4; ++k) {
       float u0 = -0.4f + 0.22f * static_cast<float>(k), u1 = u0 + 0.14f;
-      b.box({u0, y0, wall}, {u1, y1, wall + lift}, kGlass);
-      b.box({u0, y0, -wall - lift}, {u1, y1, -wall}, kGlass);
-      b.box({wall, y0, u0}, {wall + lift, y1, u1}, kGlass);
-      b.box({-wall - lift, y0, u0}, {-wall, y1, u1}, kGlass);
+      const float out = wall + lift;
+      b.quadFacing({u0, y0, out}, {u1, y0, out}, {u1, y1, out}, {u0, y1, out}, {0, 0, 1}, kGlass);
+      b.quadFacing({u0, y0, -out}, {u1, y0, -out}, {u1, y1, -out}, {u0, y1, -out}, {0, 0, -1}, kGlass);
+      b.quadFacing({out, y0, u0}, {out, y0, u1}, {out, y1, u1}, {out, y1, u0}, {1, 0, 0}, kGlass);
+      b.quadFacing({-out, y0, u0}, {-out, y0, u1}, {-out, y1, u1}, {-out, y1, u0}, {-1, 0, 0}, kGlass);
     }
   }
   b.box({-0.08f, -0.5f, -0.5f}, {0.08f, -0.33f, -wall}, kDarkSteel);
@@ -162,8 +160,8 @@ MeshData buildGantry() {
     for (int row = 0; row < 2; ++row) {
       const Surface& s = (k + row) % 2 ? kBlack : kWhite;
       float y0 = 0.2f + 0.1f * static_cast<float>(row), y1 = y0 + 0.1f;
-      b.box({x0, y0, -0.26f}, {x1, y1, -0.25f}, s);
-      b.box({x0, y0, 0.25f}, {x1, y1, 0.26f}, s);
+      b.quadFacing({x0, y0, -0.26f}, {x1, y0, -0.26f}, {x1, y1, -0.26f}, {x0, y1, -0.26f}, {0, 0, -1}, s);
+      b.quadFacing({x0, y0, 0.26f}, {x1, y0, 0.26f}, {x1, y1, 0.26f}, {x0, y1, 0.26f}, {0, 0, 1}, s);
     }
   }
   // The start lights under the beam.
