@@ -19,7 +19,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rb::content {
@@ -160,6 +162,37 @@ SceneObject& makeScenery(World& world, SceneObject& parent, const std::string& n
 
 float headingOf(Vec3 direction) { return std::atan2(direction.x, direction.z) * engine::kRadToDeg; }
 
+// Copies of one shape as one object: one mesh to draw and, where `solid` holds triangles (world
+// corners, three to a face), one static collider.
+SceneObject& makeCopies(World& world, SceneObject& parent, const std::string& name, std::string_view mesh,
+                        const std::vector<engine::Placement>& placements, Look look, const std::vector<Vec3>& solid,
+                        bool shadows) {
+  engine::CopiesShape shape = engine::copiesShape(mesh, placements);
+  SceneObject& o = world.createObject(name, &parent);
+  o.transform().setLocalPosition(shape.origin);
+  auto& r = o.addComponent<engine::Renderer>();
+  r.mesh = shape.key.name;
+  r.meshSize = shape.key.size;
+  r.material = std::move(look);
+  r.castsShadows = shadows;
+  if (solid.empty()) return o;
+  auto& collider = o.addComponent<engine::MeshCollider>();
+  collider.vertices.reserve(solid.size());
+  for (Vec3 v : solid) collider.vertices.push_back(v - shape.origin);
+  for (std::size_t i = 0; i < solid.size(); ++i) collider.indices.push_back(static_cast<std::uint32_t>(i));
+  return o;
+}
+
+// The corners of a shape's boxes in a copy, three to a triangle.
+void addBoxes(std::vector<Vec3>& out, const engine::MeshData& box, const engine::Placement& placed,
+              std::span<const UnitBox> boxes) {
+  for (const UnitBox& b : boxes) {
+    for (const engine::MeshVertex& v : box.vertices) {
+      out.push_back(engine::placePoint(placed, b.center + engine::scale(v.position, b.size)));
+    }
+  }
+}
+
 // The start and finish gantry over the line, and an arch over every few waypoints, the way the
 // course goes.
 constexpr std::size_t kArchEvery = 3;
@@ -174,16 +207,20 @@ void buildCourseFurniture(World& world, const LevelSpec& spec, SceneObject& cour
   makeScenery(world, course, "Gantry", gantry, line, race.finish.heading,
               {width + kPostRoom, gantry.size.y, gantry.size.z}, looks.get(gantry, gantry.color, gantry.surface), true);
   const SceneryKind& arch = archKind();
-  const Look archLook = looks.get(arch, spec.theme.walls, arch.surface);
   const auto& w = race.waypoints;
+  std::vector<engine::Placement> arches;
+  std::vector<Vec3> posts;
+  const engine::MeshData box = engine::buildBox();
   for (std::size_t i = 0; i < w.size(); i += kArchEvery) {
     Vec3 p = w[i].position;
     if (std::hypot(p.x - line.x, p.z - line.z) < kArchClearOfLine) continue;
     Vec3 along = w[(i + 1) % w.size()].position - w[(i + w.size() - 1) % w.size()].position;
-    Vec3 foot{p.x, spec.ground.heightAt(p), p.z};
-    makeScenery(world, course, "Arch" + std::to_string(i + 1), arch, foot, headingOf(along),
-                {width + kPostRoom, arch.size.y, arch.size.z}, archLook, true);
+    const Vec3 size{width + kPostRoom, arch.size.y, arch.size.z};
+    arches.push_back({{p.x, spec.ground.heightAt(p) + size.y * 0.5f, p.z}, headingOf(along), size});
+    addBoxes(posts, box, arches.back(), arch.solid);
   }
+  if (arches.empty()) return;
+  makeCopies(world, course, "Arches", arch.mesh, arches, looks.get(arch, spec.theme.walls, arch.surface), posts, true);
 }
 
 // The level's scenery drawn as one mesh for each kind and look, and what of it stands within the
@@ -198,6 +235,7 @@ void buildScenery(World& world, const LevelSpec& spec, SceneObject& root, Scener
     std::vector<Vec3> solid; // corners of the boxes cars meet, three to a triangle
   };
   std::vector<Batch> batches;
+  const engine::MeshData box = engine::buildBox();
   for (const SceneryItem& item : spec.scenery) {
     const SceneryKind* kind = findSceneryKind(item.kind);
     if (!kind) continue;
@@ -211,29 +249,12 @@ void buildScenery(World& world, const LevelSpec& spec, SceneObject& root, Scener
     const engine::Placement placed{
         {item.position.x, foot + item.size.y * 0.5f, item.position.z}, item.heading, item.size};
     batch->placements.push_back(placed);
-    if (!near) continue;
-    for (const UnitBox& b : kind->solid) {
-      const engine::MeshData box = engine::buildBox();
-      for (const engine::MeshVertex& v : box.vertices) {
-        batch->solid.push_back(engine::placePoint(placed, b.center + engine::scale(v.position, b.size)));
-      }
-    }
+    if (near) addBoxes(batch->solid, box, placed, kind->solid);
   }
   if (batches.empty()) return;
   SceneObject& scenery = world.createObject("Scenery", &root);
   for (const Batch& b : batches) {
-    engine::CopiesShape shape = engine::copiesShape(b.kind->mesh, b.placements);
-    SceneObject& o = world.createObject(std::string(b.kind->name), &scenery);
-    o.transform().setLocalPosition(shape.origin);
-    auto& r = o.addComponent<engine::Renderer>();
-    r.mesh = shape.key.name;
-    r.meshSize = shape.key.size;
-    r.material = b.look;
-    r.castsShadows = b.near;
-    if (b.solid.empty()) continue;
-    auto& collider = o.addComponent<engine::MeshCollider>();
-    for (Vec3 v : b.solid) collider.vertices.push_back(v - shape.origin);
-    for (std::size_t i = 0; i < b.solid.size(); ++i) collider.indices.push_back(static_cast<std::uint32_t>(i));
+    makeCopies(world, scenery, std::string(b.kind->name), b.kind->mesh, b.placements, b.look, b.solid, b.near);
   }
 }
 
@@ -316,23 +337,20 @@ constexpr float kGroundDepth = 20; // (m)
 
 // Hills and banks in the ground's own look, each its own static mesh collider, so wheels ride them.
 void buildTerrain(World& world, const LevelSpec& spec, SceneObject& root, const Look& look) {
-  const engine::MeshData hill = engine::buildHill(), bank = engine::buildBank();
-  for (std::size_t i = 0; i < spec.ground.terrain.size(); ++i) {
-    const TerrainSpec& t = spec.ground.terrain[i];
-    const bool isHill = t.shape == TerrainShape::Hill;
-    SceneObject& o = world.createObject((isHill ? "Hill" : "Bank") + std::to_string(i + 1), &root);
-    o.setTag(kGroundTag);
-    o.transform().setLocalPosition(t.position + Vec3{0, t.size.y * 0.5f, 0});
-    o.transform().setLocalEulerAngles({0, t.heading, 0});
-    o.transform().setLocalScale(t.size);
-    auto& r = o.addComponent<engine::Renderer>();
-    r.mesh = isHill ? "hill" : "bank";
-    r.material = look;
-    const engine::MeshData& shape = isHill ? hill : bank;
-    auto& collider = o.addComponent<engine::MeshCollider>();
-    collider.vertices.reserve(shape.vertices.size());
-    for (const engine::MeshVertex& v : shape.vertices) collider.vertices.push_back(v.position);
-    collider.indices = shape.indices;
+  for (TerrainShape kind : {TerrainShape::Hill, TerrainShape::Bank}) {
+    const bool isHill = kind == TerrainShape::Hill;
+    const engine::MeshData shape = isHill ? engine::buildHill() : engine::buildBank();
+    std::vector<engine::Placement> placements;
+    std::vector<Vec3> solid;
+    for (const TerrainSpec& t : spec.ground.terrain) {
+      if (t.shape != kind) continue;
+      placements.push_back({t.position + Vec3{0, t.size.y * 0.5f, 0}, t.heading, t.size});
+      for (std::uint32_t i : shape.indices)
+        solid.push_back(engine::placePoint(placements.back(), shape.vertices[i].position));
+    }
+    if (placements.empty()) continue;
+    makeCopies(world, root, isHill ? "Hills" : "Banks", isHill ? "hill" : "bank", placements, look, solid, true)
+        .setTag(kGroundTag);
   }
 }
 

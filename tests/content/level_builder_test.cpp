@@ -212,7 +212,7 @@ TEST(LevelBuilder, TerrainAndSceneryAreMetWhereTheyStand) {
     return o ? o->getComponent<engine::Renderer>()->material->surface : engine::Surface::Plain;
   };
   EXPECT_EQ(surfaceOf("Ground"), engine::Surface::Dirt);
-  EXPECT_EQ(surfaceOf("Hill1"), engine::Surface::Dirt) << "the terrain is of the ground";
+  EXPECT_EQ(surfaceOf("Hills"), engine::Surface::Dirt) << "the terrain is of the ground";
   EXPECT_EQ(surfaceOf("Wall1"), engine::Surface::Concrete);
   EXPECT_EQ(surfaceOf("Obstacle1"), engine::Surface::Metal);
   EXPECT_EQ(surfaceOf("Arena/Ramp1"), engine::Surface::Sand);

@@ -5,10 +5,15 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace rb::engine {
+
+void appendFixed(std::string& out, float value, int decimals) {
+  char buf[32];
+  auto [end, error] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  out.append(buf, error == std::errc{} ? end : buf);
+}
 
 Vec3 placePoint(const Placement& p, Vec3 local) {
   const float h = p.yaw * kDegToRad, c = std::cos(h), s = std::sin(h);
@@ -30,13 +35,14 @@ CopiesShape copiesShape(std::string_view mesh, const std::vector<Placement>& pla
   }
   out.origin = (lo + hi) * 0.5f;
   std::string name = std::string(kCopiesPrefix) + std::string(mesh);
-  char buf[160];
+  name.reserve(name.size() + placements.size() * 48);
   for (const Placement& p : placements) {
     const Vec3 q = p.position - out.origin;
-    std::snprintf(buf, sizeof buf, " %.2f,%.2f,%.2f,%.1f,%.2f,%.2f,%.2f", static_cast<double>(q.x),
-                  static_cast<double>(q.y), static_cast<double>(q.z), static_cast<double>(p.yaw),
-                  static_cast<double>(p.size.x), static_cast<double>(p.size.y), static_cast<double>(p.size.z));
-    name += buf;
+    const float values[7] = {q.x, q.y, q.z, p.yaw, p.size.x, p.size.y, p.size.z};
+    for (int i = 0; i < 7; ++i) {
+      name += i == 0 ? ' ' : ',';
+      appendFixed(name, values[i], i == 3 ? 1 : 2);
+    }
   }
   out.key.name = std::move(name);
   // The rounding of the name may move a copy by half a centimetre.

@@ -3,6 +3,7 @@
 #include "platform/render/mesh.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,9 @@ CopiesShape copiesShape(std::string_view mesh, const std::vector<Placement>& pla
 // Nothing for a name that is no set of copies, or whose shape is not a plain one.
 std::optional<MeshData> buildCopies(std::string_view name);
 inline constexpr std::string_view kCopiesPrefix = "copies ";
+
+// `value` with `decimals` after the point, as the names of shapes drawn at measure write numbers.
+void appendFixed(std::string& out, float value, int decimals);
 
 // Where a point of the unit shape lands in a copy.
 Vec3 placePoint(const Placement& p, Vec3 local);

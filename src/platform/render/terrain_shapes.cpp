@@ -1,11 +1,11 @@
 #include "platform/render/terrain_shapes.h"
 
 #include "platform/render/mesh_builder.h"
+#include "platform/render/mesh_copies.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace rb::engine {
@@ -84,14 +84,18 @@ RoadShape roadShape(const std::vector<Vec3>& centreLine, float width, bool edgeL
     hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
   }
   out.origin = (lo + hi) * 0.5f;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f %d", static_cast<double>(width), edgeLines ? 1 : 0);
-  std::string name = std::string(kRoadPrefix) + buf;
+  std::string name(kRoadPrefix);
+  name.reserve(name.size() + 16 + centreLine.size() * 24);
+  appendFixed(name, width, 2);
+  name += edgeLines ? " 1" : " 0";
   for (Vec3 p : centreLine) {
-    Vec3 q = p - out.origin;
-    std::snprintf(buf, sizeof buf, " %.2f,%.2f,%.2f", static_cast<double>(q.x), static_cast<double>(q.y),
-                  static_cast<double>(q.z));
-    name += buf;
+    const Vec3 q = p - out.origin;
+    name += ' ';
+    appendFixed(name, q.x, 2);
+    name += ',';
+    appendFixed(name, q.y, 2);
+    name += ',';
+    appendFixed(name, q.z, 2);
   }
   out.key.name = std::move(name);
   // Room for the half width beside the line, and a little above and below it.
