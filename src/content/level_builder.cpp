@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -162,24 +163,42 @@ SceneObject& makeScenery(World& world, SceneObject& parent, const std::string& n
 
 float headingOf(Vec3 direction) { return std::atan2(direction.x, direction.z) * engine::kRadToDeg; }
 
-// Copies of one shape as one object: one mesh to draw and, where `solid` holds triangles (world
-// corners, three to a face), one static collider.
+// Static triangles (world corners, three to a face) as colliders of some tens of metres each: one
+// collider over a whole level would lie under every ray a wheel casts.
+constexpr float kColliderCell = 60; // (m)
+
+void addCellColliders(World& world, SceneObject& parent, const std::string& name, const std::vector<Vec3>& solid,
+                      bool ground) {
+  std::map<std::pair<int, int>, std::vector<Vec3>> cells; // ordered, so the build is the same every time
+  for (std::size_t i = 0; i + 2 < solid.size(); i += 3) {
+    const Vec3 middle = (solid[i] + solid[i + 1] + solid[i + 2]) / 3;
+    auto& cell = cells[{static_cast<int>(std::floor(middle.x / kColliderCell)),
+                        static_cast<int>(std::floor(middle.z / kColliderCell))}];
+    cell.insert(cell.end(), {solid[i], solid[i + 1], solid[i + 2]});
+  }
+  for (const auto& [at, triangles] : cells) {
+    SceneObject& o = world.createObject(name, &parent);
+    if (ground) o.setTag(kGroundTag);
+    auto& collider = o.addComponent<engine::MeshCollider>();
+    collider.vertices = triangles;
+    for (std::size_t i = 0; i < triangles.size(); ++i) collider.indices.push_back(static_cast<std::uint32_t>(i));
+  }
+}
+
+// Copies of one shape drawn as one object, and what of them cars meet as the colliders above.
 SceneObject& makeCopies(World& world, SceneObject& parent, const std::string& name, std::string_view mesh,
                         const std::vector<engine::Placement>& placements, Look look, const std::vector<Vec3>& solid,
-                        bool shadows) {
+                        bool shadows, bool ground = false) {
   engine::CopiesShape shape = engine::copiesShape(mesh, placements);
   SceneObject& o = world.createObject(name, &parent);
+  if (ground) o.setTag(kGroundTag);
   o.transform().setLocalPosition(shape.origin);
   auto& r = o.addComponent<engine::Renderer>();
   r.mesh = shape.key.name;
   r.meshSize = shape.key.size;
   r.material = std::move(look);
   r.castsShadows = shadows;
-  if (solid.empty()) return o;
-  auto& collider = o.addComponent<engine::MeshCollider>();
-  collider.vertices.reserve(solid.size());
-  for (Vec3 v : solid) collider.vertices.push_back(v - shape.origin);
-  for (std::size_t i = 0; i < solid.size(); ++i) collider.indices.push_back(static_cast<std::uint32_t>(i));
+  addCellColliders(world, parent, name + "Solid", solid, ground);
   return o;
 }
 
@@ -253,9 +272,13 @@ void buildScenery(World& world, const LevelSpec& spec, SceneObject& root, Scener
   }
   if (batches.empty()) return;
   SceneObject& scenery = world.createObject("Scenery", &root);
+  // All kinds together in each cell: fewer colliders for the physics to look through every step.
+  std::vector<Vec3> solid;
   for (const Batch& b : batches) {
-    makeCopies(world, scenery, std::string(b.kind->name), b.kind->mesh, b.placements, b.look, b.solid, b.near);
+    makeCopies(world, scenery, std::string(b.kind->name), b.kind->mesh, b.placements, b.look, {}, b.near);
+    solid.insert(solid.end(), b.solid.begin(), b.solid.end());
   }
+  addCellColliders(world, scenery, "Solid", solid, false);
 }
 
 // The road a little above the ground under it, so that it follows the terrain.
@@ -349,8 +372,7 @@ void buildTerrain(World& world, const LevelSpec& spec, SceneObject& root, const 
         solid.push_back(engine::placePoint(placements.back(), shape.vertices[i].position));
     }
     if (placements.empty()) continue;
-    makeCopies(world, root, isHill ? "Hills" : "Banks", isHill ? "hill" : "bank", placements, look, solid, true)
-        .setTag(kGroundTag);
+    makeCopies(world, root, isHill ? "Hills" : "Banks", isHill ? "hill" : "bank", placements, look, solid, true, true);
   }
 }
 
