@@ -1,5 +1,6 @@
 #include "content/level_builder.h"
 
+#include "content/level_scenery.h"
 #include "driving/car_placement.h"
 #include "driving/follow_ai.h"
 #include "driving/vehicle_debug.h"
@@ -9,13 +10,20 @@
 #include "game_flow/race_tracker.h"
 #include "platform/physics/collider.h"
 #include "platform/render/environment.h"
+#include "platform/render/mesh_copies.h"
+#include "platform/render/mesh_shapes.h"
 #include "platform/render/renderer.h"
+#include "platform/render/terrain_shapes.h"
 #include "platform/vehicle/vehicle_waypoint.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace rb::content {
 
@@ -24,9 +32,26 @@ namespace {
 using engine::Vec3;
 using Look = std::shared_ptr<const engine::Material>;
 
-Look material(const std::string& name, Color color) {
-  return std::make_shared<const engine::Material>(engine::Material{name, color});
+Look material(const std::string& name, Color color, engine::Surface surface = engine::Surface::Plain) {
+  return std::make_shared<const engine::Material>(engine::Material{name, color, surface});
 }
+
+// One material for each colour and surface the scenery uses, shared by all that use it.
+class SceneryLooks {
+public:
+  explicit SceneryLooks(std::string level) : level_(std::move(level)) {}
+  Look get(const SceneryKind& kind, Color color, engine::Surface surface) {
+    for (const Look& l : looks_) {
+      if (l->color == color && l->surface == surface) return l;
+    }
+    looks_.push_back(material(level_ + " " + std::string(kind.name), color, surface));
+    return looks_.back();
+  }
+
+private:
+  std::string level_;
+  std::vector<Look> looks_;
+};
 
 struct Looks {
   Look walls, obstacles, ramps;
@@ -117,8 +142,167 @@ SceneObject* makeModePart(World& world, SceneObject& root, const char* name, con
   return &part;
 }
 
+// Stands `kind` with its foot at `foot`; solid only where a car can reach it.
+SceneObject& makeScenery(World& world, SceneObject& parent, const std::string& name, const SceneryKind& kind, Vec3 foot,
+                         float heading, Vec3 size, Look look, bool solid) {
+  SceneObject& o = world.createObject(name, &parent);
+  o.transform().setLocalPosition(foot + Vec3{0, size.y * 0.5f, 0});
+  o.transform().setLocalEulerAngles({0, heading, 0});
+  o.transform().setLocalScale(size);
+  auto& r = o.addComponent<engine::Renderer>();
+  r.mesh = std::string(kind.mesh);
+  r.material = std::move(look);
+  if (!solid) return o;
+  for (const UnitBox& b : kind.solid) {
+    auto& box = o.addComponent<engine::BoxCollider>();
+    box.center = b.center;
+    box.size = b.size;
+  }
+  return o;
+}
+
+float headingOf(Vec3 direction) { return std::atan2(direction.x, direction.z) * engine::kRadToDeg; }
+
+// Static triangles (world corners, three to a face) as colliders of some tens of metres each: one
+// collider over a whole level would lie under every ray a wheel casts.
+constexpr float kColliderCell = 60; // (m)
+
+void addCellColliders(World& world, SceneObject& parent, const std::string& name, const std::vector<Vec3>& solid,
+                      bool ground) {
+  std::map<std::pair<int, int>, std::vector<Vec3>> cells; // ordered, so the build is the same every time
+  for (std::size_t i = 0; i + 2 < solid.size(); i += 3) {
+    const Vec3 middle = (solid[i] + solid[i + 1] + solid[i + 2]) / 3;
+    auto& cell = cells[{static_cast<int>(std::floor(middle.x / kColliderCell)),
+                        static_cast<int>(std::floor(middle.z / kColliderCell))}];
+    cell.insert(cell.end(), {solid[i], solid[i + 1], solid[i + 2]});
+  }
+  for (const auto& [at, triangles] : cells) {
+    SceneObject& o = world.createObject(name, &parent);
+    if (ground) o.setTag(kGroundTag);
+    auto& collider = o.addComponent<engine::MeshCollider>();
+    collider.vertices = triangles;
+    for (std::size_t i = 0; i < triangles.size(); ++i) collider.indices.push_back(static_cast<std::uint32_t>(i));
+  }
+}
+
+// Copies of one shape drawn as one object, and what of them cars meet as the colliders above.
+SceneObject& makeCopies(World& world, SceneObject& parent, const std::string& name, std::string_view mesh,
+                        const std::vector<engine::Placement>& placements, Look look, const std::vector<Vec3>& solid,
+                        bool shadows, bool ground = false) {
+  engine::CopiesShape shape = engine::copiesShape(mesh, placements);
+  SceneObject& o = world.createObject(name, &parent);
+  if (ground) o.setTag(kGroundTag);
+  o.transform().setLocalPosition(shape.origin);
+  auto& r = o.addComponent<engine::Renderer>();
+  r.mesh = shape.key.name;
+  r.meshSize = shape.key.size;
+  r.material = std::move(look);
+  r.castsShadows = shadows;
+  addCellColliders(world, parent, name + "Solid", solid, ground);
+  return o;
+}
+
+// The corners of a shape's boxes in a copy, three to a triangle.
+void addBoxes(std::vector<Vec3>& out, const engine::MeshData& box, const engine::Placement& placed,
+              std::span<const UnitBox> boxes) {
+  for (const UnitBox& b : boxes) {
+    for (const engine::MeshVertex& v : box.vertices) {
+      out.push_back(engine::placePoint(placed, b.center + engine::scale(v.position, b.size)));
+    }
+  }
+}
+
+// The start and finish gantry over the line, and an arch over every few waypoints, the way the
+// course goes.
+constexpr std::size_t kArchEvery = 3;
+constexpr float kArchClearOfLine = 40; // (m) the gantry stands alone
+constexpr float kPostRoom = 5;         // (m) wider than the road, so the posts stand beyond its walls
+
+void buildCourseFurniture(World& world, const LevelSpec& spec, SceneObject& course, SceneryLooks& looks) {
+  const RaceSpec& race = spec.race;
+  const float width = std::max(race.road.width, race.finish.size.x);
+  const SceneryKind& gantry = gantryKind();
+  const Vec3 line{race.finish.position.x, spec.ground.heightAt(race.finish.position), race.finish.position.z};
+  makeScenery(world, course, "Gantry", gantry, line, race.finish.heading,
+              {width + kPostRoom, gantry.size.y, gantry.size.z}, looks.get(gantry, gantry.color, gantry.surface), true);
+  const SceneryKind& arch = archKind();
+  const auto& w = race.waypoints;
+  std::vector<engine::Placement> arches;
+  std::vector<Vec3> posts;
+  const engine::MeshData box = engine::buildBox();
+  for (std::size_t i = 0; i < w.size(); i += kArchEvery) {
+    Vec3 p = w[i].position;
+    if (std::hypot(p.x - line.x, p.z - line.z) < kArchClearOfLine) continue;
+    Vec3 along = w[(i + 1) % w.size()].position - w[(i + w.size() - 1) % w.size()].position;
+    const Vec3 size{width + kPostRoom, arch.size.y, arch.size.z};
+    arches.push_back({{p.x, spec.ground.heightAt(p) + size.y * 0.5f, p.z}, headingOf(along), size});
+    addBoxes(posts, box, arches.back(), arch.solid);
+  }
+  if (arches.empty()) return;
+  makeCopies(world, course, "Arches", arch.mesh, arches, looks.get(arch, spec.theme.walls, arch.surface), posts, true);
+}
+
+// The level's scenery drawn as one mesh for each kind and look, and what of it stands within the
+// ground's edges as one static collider for each: a level of hundreds of trees stays a handful of
+// objects to step and draw.
+void buildScenery(World& world, const LevelSpec& spec, SceneObject& root, SceneryLooks& looks) {
+  struct Batch {
+    const SceneryKind* kind;
+    Look look;
+    bool near;
+    std::vector<engine::Placement> placements;
+    std::vector<Vec3> solid; // corners of the boxes cars meet, three to a triangle
+  };
+  std::vector<Batch> batches;
+  const engine::MeshData box = engine::buildBox();
+  for (const SceneryItem& item : spec.scenery) {
+    const SceneryKind* kind = findSceneryKind(item.kind);
+    if (!kind) continue;
+    Look look = looks.get(*kind, item.color, item.surface);
+    // What stands beyond the ground's edges is far from every car: not worth its shadow.
+    const bool near = spec.ground.covers(item.position);
+    auto batch = std::find_if(batches.begin(), batches.end(),
+                              [&](const Batch& b) { return b.kind == kind && b.look == look && b.near == near; });
+    if (batch == batches.end()) batch = batches.insert(batches.end(), Batch{kind, look, near, {}, {}});
+    const float foot = spec.ground.heightAt(item.position) + item.position.y;
+    const engine::Placement placed{
+        {item.position.x, foot + item.size.y * 0.5f, item.position.z}, item.heading, item.size};
+    batch->placements.push_back(placed);
+    if (near) addBoxes(batch->solid, box, placed, kind->solid);
+  }
+  if (batches.empty()) return;
+  SceneObject& scenery = world.createObject("Scenery", &root);
+  // All kinds together in each cell: fewer colliders for the physics to look through every step.
+  std::vector<Vec3> solid;
+  for (const Batch& b : batches) {
+    makeCopies(world, scenery, std::string(b.kind->name), b.kind->mesh, b.placements, b.look, {}, b.near);
+    solid.insert(solid.end(), b.solid.begin(), b.solid.end());
+  }
+  addCellColliders(world, scenery, "Solid", solid, false);
+}
+
+// The road a little above the ground under it, so that it follows the terrain.
+constexpr float kRoadLift = 0.05f; // (m)
+
+void buildRoad(World& world, const LevelSpec& spec, SceneObject& root) {
+  const RoadSpec& road = spec.race.road;
+  if (road.width <= 0 || road.centre.size() < 3) return;
+  std::vector<Vec3> line;
+  line.reserve(road.centre.size());
+  for (Vec3 p : road.centre) line.push_back({p.x, spec.ground.heightAt(p) + kRoadLift, p.z});
+  engine::RoadShape shape = engine::roadShape(line, road.width, road.lines);
+  SceneObject& o = world.createObject("Road", &root);
+  o.transform().setLocalPosition(shape.origin);
+  auto& r = o.addComponent<engine::Renderer>();
+  r.mesh = shape.key.name;
+  r.meshSize = shape.key.size;
+  r.castsShadows = false;
+  r.material = material(spec.name + " road", road.color, road.surface);
+}
+
 // Returns the first waypoint.
-SceneObject* buildRaceCourse(World& world, const LevelSpec& spec, SceneObject& root, const Looks& looks) {
+SceneObject* buildRaceCourse(World& world, const LevelSpec& spec, SceneObject& root, const Looks& looks,
+                             SceneryLooks& furniture) {
   SceneObject& course = world.createObject("RaceCourse", &root);
   course.setActive(false);
   // The waypoints apart from the finish: the HUD switches them on in free play too, where the
@@ -156,13 +340,14 @@ SceneObject* buildRaceCourse(World& world, const LevelSpec& spec, SceneObject& r
   }
   // The painted line, flush with the ground; it has no collider of its own.
   SceneObject& line = world.createObject("FinishLine", &finish);
-  line.transform().setLocalPosition({0, spec.ground.top() - f.position.y + 0.02f, 0});
+  line.transform().setLocalPosition({0, spec.ground.heightAt(f.position) - f.position.y + kRoadLift + 0.03f, 0});
   line.transform().setLocalScale({f.size.x, 0.04f, 1.5f});
   auto& paint = line.addComponent<engine::Renderer>();
   paint.mesh = "box";
   paint.material = material(spec.name + " finish line", {1, 1, 1, 1});
 
   makeSolids(world, course, spec.race.solids, looks);
+  buildCourseFurniture(world, spec, course, furniture);
   return chain.empty() ? nullptr : &chain.front()->object();
 }
 
@@ -173,6 +358,24 @@ constexpr float kGroundTile = 200; // (m)
 // floor by a heavy landing or another car is pushed back up instead of falling through.
 constexpr float kGroundDepth = 20; // (m)
 
+// Hills and banks in the ground's own look, each its own static mesh collider, so wheels ride them.
+void buildTerrain(World& world, const LevelSpec& spec, SceneObject& root, const Look& look) {
+  for (TerrainShape kind : {TerrainShape::Hill, TerrainShape::Bank}) {
+    const bool isHill = kind == TerrainShape::Hill;
+    const engine::MeshData shape = isHill ? engine::buildHill() : engine::buildBank();
+    std::vector<engine::Placement> placements;
+    std::vector<Vec3> solid;
+    for (const TerrainSpec& t : spec.ground.terrain) {
+      if (t.shape != kind) continue;
+      placements.push_back({t.position + Vec3{0, t.size.y * 0.5f, 0}, t.heading, t.size});
+      for (std::uint32_t i : shape.indices)
+        solid.push_back(engine::placePoint(placements.back(), shape.vertices[i].position));
+    }
+    if (placements.empty()) continue;
+    makeCopies(world, root, isHill ? "Hills" : "Banks", isHill ? "hill" : "bank", placements, look, solid, true, true);
+  }
+}
+
 void buildGround(World& world, const LevelSpec& spec, SceneObject& root) {
   const GroundSpec& g = spec.ground;
   SceneObject& ground = world.createObject("Ground", &root);
@@ -181,7 +384,8 @@ void buildGround(World& world, const LevelSpec& spec, SceneObject& root) {
   ground.transform().setLocalScale(g.size);
   auto& r = ground.addComponent<engine::Renderer>();
   r.mesh = "box";
-  r.material = material(spec.name + " ground", spec.theme.ground);
+  r.material = material(spec.name + " ground", spec.theme.ground, spec.theme.surfaces.ground);
+  buildTerrain(world, spec, root, r.material);
   const int nx = static_cast<int>(std::ceil(g.size.x / kGroundTile));
   const int nz = static_cast<int>(std::ceil(g.size.z / kGroundTile));
   for (int i = 0; i < nx; ++i) {
@@ -230,8 +434,10 @@ constexpr float kPassWidth = 3.5f; // (m)
 
 void buildLevel(World& world, const LevelSpec& spec, SceneObject& root) {
   const LevelTheme& theme = spec.theme;
-  const Looks looks{material(spec.name + " walls", theme.walls), material(spec.name + " obstacles", theme.obstacles),
-                    material(spec.name + " ramps", theme.ramps)};
+  const Looks looks{material(spec.name + " walls", theme.walls, theme.surfaces.walls),
+                    material(spec.name + " obstacles", theme.obstacles, theme.surfaces.obstacles),
+                    material(spec.name + " ramps", theme.ramps, theme.surfaces.ramps)};
+  SceneryLooks sceneryLooks(spec.name);
 
   buildGround(world, spec, root);
   buildEdgeFences(world, spec, root);
@@ -249,6 +455,8 @@ void buildLevel(World& world, const LevelSpec& spec, SceneObject& root) {
   dome.material = material(spec.name + " sky", theme.sky);
 
   makeSolids(world, root, spec.solids, looks);
+  buildRoad(world, spec, root);
+  buildScenery(world, spec, root, sceneryLooks);
 
   SceneObject& playerSpawn = world.createObject("PlayerSpawn", &root);
   playerSpawn.transform().setLocalPosition(spec.fight.start.position);
@@ -256,7 +464,7 @@ void buildLevel(World& world, const LevelSpec& spec, SceneObject& root) {
   if (Level* level = root.getComponent<Level>()) level->playerSpawningPoint = playerSpawn;
 
   SceneObject* arena = makeModePart(world, root, "Arena", spec.fight.solids, looks, true);
-  SceneObject* firstWaypoint = buildRaceCourse(world, spec, root, looks);
+  SceneObject* firstWaypoint = buildRaceCourse(world, spec, root, looks, sceneryLooks);
   SceneObject* extras = makeModePart(world, root, "FreePlay", spec.freePlay.solids, looks, false);
   SceneObject* barriers = makeModePart(world, root, "Barriers", spec.barriers, looks, true);
 

@@ -1,7 +1,9 @@
 #include "content/level_layout.h"
 
+#include "content/level_scenery.h"
 #include "platform/data/data_reader.h"
 #include "platform/data/data_value.h"
+#include "platform/render/terrain_shapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +36,12 @@ constexpr float kMaxTurnAway = 45;                  // (deg) between a start or 
 // that a level's physics world stays quick to build and to step.
 constexpr std::size_t kMaxSolids = 2000; // walls, obstacles, ramps and barriers of all modes together
 constexpr std::size_t kMaxWaypoints = 500;
+constexpr std::size_t kMaxTerrain = 60;
+constexpr std::size_t kMaxScenery = 800;
+constexpr std::size_t kMaxRoadPoints = 2000;
+constexpr float kMaxTerrainSlope = 20; // (deg) what every car climbs without a run-up
+constexpr float kLevelGround = 0.05f;  // (m) of terrain under a start that still counts as level
+constexpr float kSceneryReach = 800;   // (m) beyond the ground's edges, where scenery is still seen
 
 std::string oneDecimal(float v) {
   char buf[32];
@@ -103,8 +111,26 @@ engine::Color readColor(Node& n, std::string_view key) {
   return {c.x, c.y, c.z, 1};
 }
 
+engine::Surface readSurface(Node& n, std::string_view key, engine::Surface fallback) {
+  if (!n.r.isObject() || !n.r.has(key)) return fallback;
+  std::string name = n.r.text(key);
+  if (auto s = surfaceNamed(name)) return *s;
+  n.r.fault(std::string(key) + ": unknown surface \"" + name + "\" (expected " + surfaceNames() + ")");
+  return fallback;
+}
+
+LevelSurfaces readSurfaces(Node n) {
+  n.onlyKeys({"ground", "walls", "obstacles", "ramps"});
+  LevelSurfaces s;
+  s.ground = readSurface(n, "ground", s.ground);
+  s.walls = readSurface(n, "walls", s.walls);
+  s.obstacles = readSurface(n, "obstacles", s.obstacles);
+  s.ramps = readSurface(n, "ramps", s.ramps);
+  return s;
+}
+
 LevelTheme readTheme(Node n) {
-  n.onlyKeys({"ground", "walls", "obstacles", "ramps", "sky", "fog", "fogDistance"});
+  n.onlyKeys({"ground", "walls", "obstacles", "ramps", "sky", "fog", "fogDistance", "surfaces"});
   LevelTheme t;
   t.ground = readColor(n, "ground");
   t.walls = readColor(n, "walls");
@@ -113,13 +139,42 @@ LevelTheme readTheme(Node n) {
   t.sky = readColor(n, "sky");
   t.fog = readColor(n, "fog");
   t.fogDistance = n.r.number("fogDistance", 50, 5000);
+  if (n.r.isObject() && n.r.has("surfaces")) t.surfaces = readSurfaces(n.object("surfaces"));
   return t;
 }
 
 // `faults` is the list the reader adds to: a value that could not be read is not checked further.
 // `sound` tells whether the ground's place and size can be built on.
+TerrainSpec readTerrain(Node n, const GroundSpec& ground) {
+  TerrainSpec t;
+  std::string type = n.r.text("type");
+  if (type == "hill") {
+    n.onlyKeys({"type", "position", "size"});
+  } else if (type == "bank") {
+    n.onlyKeys({"type", "position", "size", "heading"});
+    t.shape = TerrainShape::Bank;
+    t.heading = n.r.number("heading", -360, 360);
+  } else {
+    n.r.fault("type: unknown terrain \"" + type + "\" (expected hill or bank)");
+    return t;
+  }
+  t.position = n.r.vec3("position");
+  t.size = n.r.vec3("size");
+  if (t.size.x < 8 || t.size.z < 8 || t.size.x > 600 || t.size.z > 600 || t.size.y < 0.3f || t.size.y > 40) {
+    n.r.fault("size: expected 8 to 600 m across and along, 0.3 to 40 m high [across, height, along]");
+  } else if (float slope = t.steepest(); slope > kMaxTerrainSlope) {
+    n.r.fault("size: slopes of " + oneDecimal(slope) + " degrees; a car climbs at most " +
+              oneDecimal(kMaxTerrainSlope) + ", so make it lower or wider");
+  } else if (!ground.covers(t.position, 0.5f * std::max(t.size.x, t.size.z))) {
+    n.r.fault("position: its foot reaches beyond the ground");
+  } else if (std::abs(t.position.y - ground.top()) > 0.01f) {
+    n.r.fault("position: its foot stands on the ground's top (height " + oneDecimal(ground.top()) + " m)");
+  }
+  return t;
+}
+
 GroundSpec readGround(Node n, const std::vector<std::string>& faults, bool& sound) {
-  n.onlyKeys({"position", "size"});
+  n.onlyKeys({"position", "size", "terrain"});
   GroundSpec g;
   const std::size_t before = faults.size();
   g.position = n.r.vec3("position");
@@ -132,6 +187,9 @@ GroundSpec readGround(Node n, const std::vector<std::string>& faults, bool& soun
     n.r.fault("position: the ground's top must lie within 5 m of height 0");
   } else {
     sound = true;
+  }
+  if (sound && n.withinLimit("terrain", kMaxTerrain, "terrain shapes")) {
+    for (auto& t : n.optionalList("terrain")) g.terrain.push_back(readTerrain(t, g));
   }
   return g;
 }
@@ -237,6 +295,8 @@ SpawnSpec readSpawn(Node n, const GroundSpec& ground) {
     n.r.fault("position: not on the ground (at least 3 m inside its edges)");
   } else if (s.position.y < ground.top() + 0.3f || s.position.y > ground.top() + 3) {
     n.r.fault("position: expected a height 0.3 to 3 m above the ground's top (" + oneDecimal(ground.top()) + " m)");
+  } else if (float rise = ground.heightAt(s.position) - ground.top(); rise > kLevelGround) {
+    n.r.fault("position: on a slope of the terrain, " + oneDecimal(rise) + " m up; a car starts on level ground");
   }
   return s;
 }
@@ -320,8 +380,49 @@ void checkOnCourse(Node& spawn, const SpawnSpec& s, const std::vector<WaypointSp
   }
 }
 
+RoadSpec readRoad(Node n, const GroundSpec& ground) {
+  n.onlyKeys({"width", "color", "surface", "lines", "line"});
+  RoadSpec road;
+  road.width = n.r.number("width", 4, 40);
+  road.color = readColor(n, "color");
+  road.surface = readSurface(n, "surface", road.surface);
+  road.lines = n.r.flag("lines", false);
+  if (!n.withinLimit("line", 2 * kMaxRoadPoints, "numbers in a road's line")) return road;
+  const DataValue* line = n.v ? n.v->find("line") : nullptr;
+  const DataValue::Array* numbers = line ? line->asArray() : nullptr;
+  std::vector<float> xz;
+  for (std::size_t i = 0; numbers && i < numbers->size(); ++i) {
+    const double* d = (*numbers)[i].asNumber();
+    if (!d || !std::isfinite(*d) || std::abs(*d) > 1e6) {
+      numbers = nullptr;
+      break;
+    }
+    xz.push_back(static_cast<float>(*d));
+  }
+  if (!numbers || xz.size() % 2 != 0 || xz.size() < 6) {
+    n.r.fault("line: expected a list of at least three points as numbers x, z, x, z, …");
+    return road;
+  }
+  for (std::size_t i = 0; i < xz.size(); i += 2) road.centre.push_back({xz[i], 0, xz[i + 1]});
+  for (std::size_t i = 0; i < road.centre.size(); ++i) {
+    Vec3 p = road.centre[i], q = road.centre[(i + 1) % road.centre.size()];
+    const std::string which =
+        "line: point " + std::to_string(i) + " (" + oneDecimal(p.x) + ", " + oneDecimal(p.z) + ")";
+    if (!ground.covers(p, road.width * 0.5f)) {
+      n.r.fault(which + " is not over the ground with the road's width");
+      break;
+    }
+    if (float step = flatDistance(p, q); step < 0.5f || step > 60) {
+      n.r.fault(which + " lies " + oneDecimal(step) +
+                " m from the next; expected 0.5 to 60 m, the last leading back to the first");
+      break;
+    }
+  }
+  return road;
+}
+
 RaceSpec readRace(Node n, const GroundSpec& ground, Node& root, int levelTimeLimit) {
-  n.onlyKeys({"start", "rival", "laps", "timeLimit", "waypoints", "finish", "walls", "obstacles", "ramps"});
+  n.onlyKeys({"start", "rival", "laps", "timeLimit", "waypoints", "finish", "walls", "obstacles", "ramps", "road"});
   RaceSpec race;
   race.laps = n.r.whole("laps", 1, kMaxLaps);
   race.timeLimit = n.r.isObject() && n.r.has("timeLimit") ? n.r.whole("timeLimit", 60, 600) : 0;
@@ -344,6 +445,7 @@ RaceSpec readRace(Node n, const GroundSpec& ground, Node& root, int levelTimeLim
     finish.r.fault("size: expected 4 to 80 m across, 1 to 20 m high and 0.5 to 20 m deep");
   }
   race.solids = readSolids(n, ground);
+  if (n.r.isObject() && n.r.has("road")) race.road = readRoad(n.object("road"), ground);
 
   float gap = distance(race.start.position, race.rival.position);
   if (gap < 3 || gap > 15)
@@ -384,6 +486,31 @@ RaceSpec readRace(Node n, const GroundSpec& ground, Node& root, int levelTimeLim
   return race;
 }
 
+SceneryItem readSceneryItem(Node n, const GroundSpec& ground) {
+  n.onlyKeys({"kind", "position", "heading", "size", "color", "surface"});
+  SceneryItem item;
+  item.kind = n.r.text("kind");
+  const SceneryKind* kind = findSceneryKind(item.kind);
+  if (!kind) {
+    n.r.fault("kind: unknown scenery \"" + item.kind + "\" (expected " + sceneryKindNames() + ")");
+    return item;
+  }
+  item.position = n.r.vec3("position");
+  item.heading = n.r.number("heading", -360, 360, 0.0f);
+  item.size = n.r.vec3("size", kind->size);
+  item.color = kind->color;
+  if (n.r.isObject() && n.r.has("color")) item.color = readColor(n, "color");
+  item.surface = readSurface(n, "surface", kind->surface);
+  if (!inRange(item.size, 0.2f, 300)) n.r.fault("size: expected three numbers from 0.2 to 300 m");
+  if (item.position.y < -5 || item.position.y > 100) {
+    n.r.fault("position: expected a height from -5 to 100 m above the ground under it");
+  }
+  if (!ground.covers(item.position, -kSceneryReach)) {
+    n.r.fault("position: more than " + oneDecimal(kSceneryReach) + " m beyond the ground, where nobody sees it");
+  }
+  return item;
+}
+
 FreePlaySpec readFreePlay(Node n, const GroundSpec& ground) {
   n.onlyKeys({"spawn", "walls", "obstacles", "ramps"});
   FreePlaySpec f;
@@ -398,6 +525,31 @@ std::string levelFileName(int number) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "levels/level%02d.json", number);
   return buf;
+}
+
+float TerrainSpec::heightAt(Vec3 p) const {
+  if (size.x <= 0 || size.z <= 0) return 0;
+  const float h = heading * engine::kDegToRad;
+  const float dx = p.x - position.x, dz = p.z - position.z;
+  const float u = (dx * std::cos(h) - dz * std::sin(h)) / size.x;
+  const float w = (dx * std::sin(h) + dz * std::cos(h)) / size.z;
+  const float unit = shape == TerrainShape::Hill ? engine::hillHeight(u, w) : engine::bankHeight(u, w);
+  return (unit + 0.5f) * size.y;
+}
+
+float TerrainSpec::steepest() const {
+  // The profile's steepest gradient is pi/2 of its height over its run.
+  float across = size.y * engine::kPi / std::min(size.x, size.z);
+  if (shape == TerrainShape::Bank) {
+    across = std::max(size.y * engine::kPi / size.x, size.y * engine::kPi / (2 * engine::kBankEndShare * size.z));
+  }
+  return std::atan(across) * engine::kRadToDeg;
+}
+
+float GroundSpec::heightAt(Vec3 p) const {
+  float rise = 0;
+  for (const TerrainSpec& t : terrain) rise = std::max(rise, t.heightAt(p));
+  return top() + rise;
 }
 
 Vec3 SpawnSpec::direction() const {
@@ -452,8 +604,8 @@ float raceDistance(const RaceSpec& race) {
 
 LevelSpec readLevelSpec(const DataValue& file, std::vector<std::string>& faults) {
   Node root{DataReader(file, "", faults), &file};
-  root.onlyKeys(
-      {"name", "timeLimit", "theme", "ground", "walls", "obstacles", "ramps", "barriers", "fight", "race", "freePlay"});
+  root.onlyKeys({"name", "timeLimit", "theme", "ground", "walls", "obstacles", "ramps", "barriers", "fight", "race",
+                 "freePlay", "scenery"});
   LevelSpec level;
   level.name = root.r.text("name");
   const DataValue* name = file.find("name");
@@ -466,7 +618,7 @@ LevelSpec readLevelSpec(const DataValue& file, std::vector<std::string>& faults)
   // misplaced, so the rest is checked against a boundless floor at height 0 and the ground's own
   // fault is reported once.
   GroundSpec placing = level.ground;
-  if (!groundSound) placing = {{0, -0.5f, 0}, {1e9f, 1, 1e9f}};
+  if (!groundSound) placing = {{0, -0.5f, 0}, {1e9f, 1, 1e9f}, {}};
   level.solids = readSolids(root, placing);
   const SolidKind barrier{"barriers", {SolidShape::Box}};
   if (root.withinLimit("barriers", kMaxSolids, "solids")) {
@@ -475,6 +627,9 @@ LevelSpec readLevelSpec(const DataValue& file, std::vector<std::string>& faults)
   level.fight = readFight(root.object("fight"), placing);
   level.race = readRace(root.object("race"), placing, root, level.timeLimit);
   level.freePlay = readFreePlay(root.object("freePlay"), placing);
+  if (root.withinLimit("scenery", kMaxScenery, "pieces of scenery")) {
+    for (auto& item : root.optionalList("scenery")) level.scenery.push_back(readSceneryItem(item, placing));
+  }
   const std::size_t solids = level.solids.count() + level.barriers.count() + level.fight.solids.count() +
                              level.race.solids.count() + level.freePlay.solids.count();
   if (solids > kMaxSolids) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/math.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/ui_types.h"
 
 #include <string>
@@ -55,18 +56,64 @@ struct FinishSpec {
   float heading = 0; // (deg) the direction the cars cross it in
 };
 
+// What each part of a level is made of, for how it is drawn.
+struct LevelSurfaces {
+  engine::Surface ground = engine::Surface::Plain;
+  engine::Surface walls = engine::Surface::Plain;
+  engine::Surface obstacles = engine::Surface::Plain;
+  engine::Surface ramps = engine::Surface::Plain;
+};
+
 struct LevelTheme {
   engine::Color ground, walls, obstacles, ramps, sky, fog;
   float fogDistance = 400; // (m) where the fog hides everything
+  LevelSurfaces surfaces;
 };
 
-// A flat slab whose top is the level's floor.
+enum class TerrainShape { Hill, Bank };
+
+// Ground rising gently out of the floor: a round hill, or a long bank along its heading.
+struct TerrainSpec {
+  TerrainShape shape = TerrainShape::Hill;
+  engine::Vec3 position;        // the middle of its foot, on the floor
+  engine::Vec3 size{40, 3, 40}; // across, height, along (m)
+  float heading = 0;            // (deg) of a bank's length
+  // How far it rises above the floor at `p` (x and z only), 0 off its foot.
+  float heightAt(engine::Vec3 p) const;
+  // The steepest slope on it (deg).
+  float steepest() const;
+};
+
+// A flat slab whose top is the level's floor, and the terrain on it.
 struct GroundSpec {
   engine::Vec3 position; // centre of the slab
   engine::Vec3 size{200, 1, 200};
+  std::vector<TerrainSpec> terrain;
   float top() const { return position.y + size.y * 0.5f; }
+  // The height of the ground's surface at `p` (x and z only), terrain and all.
+  float heightAt(engine::Vec3 p) const;
   // Whether `p` lies over the slab, at least `margin` inside its edges (x and z only).
   bool covers(engine::Vec3 p, float margin = 0) const;
+};
+
+// Something that stands about the level, of a kind the game knows (see level_scenery.h). Within
+// the ground's edges, where cars go, it is solid; beyond them it is only seen.
+struct SceneryItem {
+  std::string kind;
+  engine::Vec3 position; // its foot, y above the ground's surface there (m)
+  float heading = 0;     // (deg)
+  engine::Vec3 size;     // (m) the kind's own unless given
+  engine::Color color;
+  engine::Surface surface = engine::Surface::Plain;
+};
+
+// The road drawn along a course, a little above the ground wherever that rises.
+struct RoadSpec {
+  float width = 0; // (m); 0 when the course has no road drawn
+  engine::Color color{0.2f, 0.2f, 0.22f, 1};
+  engine::Surface surface = engine::Surface::Asphalt;
+  bool lines = false;               // painted edge lines
+  std::vector<engine::Vec3> centre; // the closed centre line, in driving order (y unused)
 };
 
 struct FightSpec {
@@ -88,6 +135,7 @@ struct RaceSpec {
   std::vector<WaypointSpec> waypoints;
   FinishSpec finish;
   SolidSet solids; // the course's walls and kerbs, only while racing
+  RoadSpec road;
 };
 
 struct FreePlaySpec {
@@ -102,6 +150,7 @@ struct LevelSpec {
   GroundSpec ground;
   SolidSet solids;   // in every mode
   SolidSet barriers; // walls in fights and races that free play leaves open
+  std::vector<SceneryItem> scenery;
   FightSpec fight;
   RaceSpec race;
   FreePlaySpec freePlay;

@@ -8,8 +8,11 @@
 #include "game_flow/level.h"
 #include "game_flow/level_spawns.h"
 #include "game_flow/race_level_complete.h"
+#include "platform/backends/bullet/bullet_physics.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_system.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
 #include "platform/store/memory_store.h"
 #include "platform/vehicle/vehicle_engine.h"
@@ -38,8 +41,12 @@ LevelSpec smallLevel() {
              {0.5f, 0.5f, 0.6f, 1},
              {0.5f, 0.7f, 0.9f, 1},
              {0.7f, 0.7f, 0.8f, 1},
-             400};
-  l.ground = {{0, -0.5f, 0}, {300, 1, 300}};
+             400,
+             {engine::Surface::Dirt, engine::Surface::Concrete, engine::Surface::Metal, engine::Surface::Sand}};
+  // A hill off the arena's middle and a bank along its east side.
+  l.ground = {{0, -0.5f, 0},
+              {300, 1, 300},
+              {{TerrainShape::Hill, {-40, 0, -40}, {40, 4, 40}, 0}, {TerrainShape::Bank, {60, 0, 0}, {20, 2, 60}, 90}}};
   l.solids.walls = {solid(SolidShape::Box, {0, 1.5f, 140}, {300, 3, 2})};
   l.solids.obstacles = {solid(SolidShape::Sphere, {-120, 1, -130}, {4, 4, 4})};
   l.fight.boundsMin = {-80, 0, -80};
@@ -60,6 +67,14 @@ LevelSpec smallLevel() {
   l.race.solids.walls = {solid(SolidShape::Box, {-18, 1, -100}, {2, 2, 18})};
   l.freePlay.spawn = {{50, 1, 50}, 45};
   l.freePlay.solids.ramps = {solid(SolidShape::Wedge, {60, 1, -60}, {7, 2, 11})};
+  l.race.road = {14,
+                 {0.2f, 0.2f, 0.2f, 1},
+                 engine::Surface::Asphalt,
+                 true,
+                 {{20, 0, -100}, {100, 0, -100}, {100, 0, 100}, {-100, 0, 100}, {-100, 0, -100}}};
+  // A tree within reach on the hill's slope, and a building far beyond the ground's edge.
+  l.scenery = {{"tree", {-40, 0, -35}, 0, {5, 8, 5}, {0.2f, 0.5f, 0.2f, 1}, engine::Surface::Grass},
+               {"building", {400, 0, 0}, 30, {14, 10, 12}, {0.6f, 0.6f, 0.6f, 1}, engine::Surface::Concrete}};
   return l;
 }
 
@@ -151,6 +166,68 @@ TEST(LevelBuilder, BuildsEveryPartOfTheLevelFromItsData) {
   EXPECT_EQ(spawns->rivalStart.heading, spec.race.rival.heading);
   EXPECT_EQ(spawns->Arena.get(), root.findChild("Arena"));
   EXPECT_EQ(spawns->FreePlayExtras.get(), extras);
+}
+
+// Wheels and rescues go by casts: the terrain must be felt where it is drawn, the scenery within the
+// ground's edges must stop a car, and what stands beyond them must cost nothing to step.
+TEST(LevelBuilder, TerrainAndSceneryAreMetWhereTheyStand) {
+  const LevelSpec spec = smallLevel();
+  test::TestWorld t([&](World& w) { makeLevel(w, spec).setActive(true); },
+                    [](World& w) { w.addSystem<engine::PhysicsSystem>(engine::makeBulletPhysics()); });
+  const auto& physics = *t.world.system<engine::PhysicsSystem>();
+  const std::uint32_t all = engine::PhysicsSystem::kDefaultRaycastLayers;
+  SceneObject& root = *t.world.findByName("Level1");
+
+  // Down onto the hill and the bank, over their slopes and crests and off their feet. The drawn
+  // facets stray a little from the smooth heights the road and scenery are placed by.
+  const Vec3 spots[] = {{-40, 0, -40}, {-40, 0, -30}, {-52, 0, -44}, {-40, 0, -15}, {60, 0, 0},
+                        {60, 0, 7},    {75, 0, 0},    {60, 0, 15},   {0, 0, 0}};
+  for (Vec3 p : spots) {
+    SCOPED_TRACE("at " + std::to_string(p.x) + ", " + std::to_string(p.z));
+    auto hit = physics.raycast(p + Vec3{0, 50, 0}, {0, -1, 0}, 100, all);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, spec.ground.heightAt(p), 0.2f);
+    EXPECT_TRUE(hit->collider->object().hasTag(kGroundTag)) << "rescues may set a car down on it";
+  }
+  EXPECT_GT(spec.ground.heightAt({-40, 0, -40}), 3.9f);
+  EXPECT_GT(spec.ground.heightAt({72, 0, 0}), 1.9f) << "the bank runs along x at heading 90";
+
+  // Sideways over the crest into the tree's trunk, which stands on the slope beyond.
+  auto trunk = physics.raycast({-40, spec.ground.heightAt({-40, 0, -35}) + 1, -60}, {0, 0, 1}, 40, all);
+  ASSERT_TRUE(trunk);
+  EXPECT_NEAR(trunk->point.z, -35 - 0.07f * 5, 0.05f);
+  // Nothing stops a cast at the building beyond the ground's edge.
+  EXPECT_FALSE(physics.raycast({400, 5, -60}, {0, 0, 1}, 120, all));
+  SceneObject* building = root.findChild("Scenery/building");
+  ASSERT_TRUE(building);
+  EXPECT_FALSE(building->getComponent<engine::MeshCollider>());
+  EXPECT_EQ(building->getComponent<engine::Renderer>()->material->surface, engine::Surface::Concrete);
+  EXPECT_EQ(root.findChild("Scenery/tree")->getComponent<engine::Renderer>()->material->surface,
+            engine::Surface::Grass);
+
+  // What each part is made of comes from the level's data.
+  auto surfaceOf = [&](const char* path) {
+    SceneObject* o = root.findChild(path);
+    EXPECT_TRUE(o) << path;
+    return o ? o->getComponent<engine::Renderer>()->material->surface : engine::Surface::Plain;
+  };
+  EXPECT_EQ(surfaceOf("Ground"), engine::Surface::Dirt);
+  EXPECT_EQ(surfaceOf("Hills"), engine::Surface::Dirt) << "the terrain is of the ground";
+  EXPECT_EQ(surfaceOf("Wall1"), engine::Surface::Concrete);
+  EXPECT_EQ(surfaceOf("Obstacle1"), engine::Surface::Metal);
+  EXPECT_EQ(surfaceOf("Arena/Ramp1"), engine::Surface::Sand);
+  EXPECT_EQ(surfaceOf("Road"), engine::Surface::Asphalt);
+
+  // The road is drawn in every mode; the gantry over the line and the arches only in a race.
+  auto* road = root.findChild("Road")->getComponent<engine::Renderer>();
+  auto roadMesh = engine::buildMesh({road->mesh, road->meshSize});
+  ASSERT_TRUE(roadMesh);
+  EXPECT_GT(roadMesh->indices.size(), 0u);
+  SceneObject* gantry = root.findChild("RaceCourse/Gantry");
+  ASSERT_TRUE(gantry);
+  EXPECT_FALSE(gantry->activeInHierarchy());
+  EXPECT_EQ(gantry->transform().position().x, spec.race.finish.position.x);
+  EXPECT_EQ(gantry->getComponents<engine::BoxCollider>().size(), 2u) << "a pillar either side of the course";
 }
 
 TEST(LevelBuilder, AModeWithoutPartsOfItsOwnGetsNoChild) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -29,8 +30,14 @@ const std::string kGood = R"({
   "name": "Test Yard",
   "timeLimit": 120,
   "theme": {"ground": [0.2, 0.2, 0.2], "walls": [0.8, 0.1, 0.1], "obstacles": [0.9, 0.8, 0.1],
-            "ramps": [0.5, 0.5, 0.5], "sky": [0.5, 0.7, 0.9], "fog": [0.7, 0.7, 0.8], "fogDistance": 400},
-  "ground": {"position": [0, -0.5, 0], "size": [300, 1, 300]},
+            "ramps": [0.5, 0.5, 0.5], "sky": [0.5, 0.7, 0.9], "fog": [0.7, 0.7, 0.8], "fogDistance": 400,
+            "surfaces": {"ground": "dirt", "walls": "concrete"}},
+  "ground": {"position": [0, -0.5, 0], "size": [300, 1, 300],
+             "terrain": [{"type": "hill", "position": [-40, 0, 40], "size": [40, 3, 40]},
+                         {"type": "bank", "position": [40, 0, -40], "size": [20, 2, 60], "heading": 45}]},
+  "scenery": [{"kind": "tree", "position": [60, 0, 60]},
+              {"kind": "crowd", "position": [400, 0, 0], "heading": 90, "size": [20, 5, 6], "color": [0.5, 0.5, 0.5],
+               "surface": "concrete"}],
   "walls": [{"position": [0, 1.5, 140], "size": [300, 3, 2]}],
   "obstacles": [{"type": "sphere", "position": [-120, 1, -130], "radius": 2}],
   "fight": {
@@ -48,7 +55,10 @@ const std::string kGood = R"({
     "waypoints": )" + kWaypoints +
                           R"(,
     "finish": {"position": [5, 2, -100], "size": [16, 4, 3], "heading": 90},
-    "walls": [{"position": [-18, 1, -100], "size": [2, 2, 18]}]
+    "walls": [{"position": [-18, 1, -100], "size": [2, 2, 18]}],
+    "road": {"width": 14, "color": [0.2, 0.2, 0.2], "surface": "asphalt", "lines": true,
+             "line": [20, -100, 60, -100, 100, -100, 100, -50, 100, 0, 100, 50, 100, 100, 50, 100, 0, 100, -50, 100,
+                      -100, 100, -100, 50, -100, 0, -100, -50, -100, -100, -40, -100]}
   },
   "freePlay": {"spawn": {"position": [50, 1, 50], "heading": 45}}
 })";
@@ -96,6 +106,29 @@ TEST(LevelSpec, AGoodFileIsReadWhole) {
   EXPECT_EQ(s.raceTimeLimit(), 120) << "without a limit of its own the race has the level's";
   EXPECT_NEAR(distanceToLine(s.race), 8, 0.01);
   EXPECT_NEAR(raceDistance(s.race), 1608, 0.01);
+  EXPECT_EQ(s.theme.surfaces.ground, engine::Surface::Dirt);
+  EXPECT_EQ(s.theme.surfaces.walls, engine::Surface::Concrete);
+  EXPECT_EQ(s.theme.surfaces.ramps, engine::Surface::Plain) << "a part without a surface of its own is plain";
+  ASSERT_EQ(s.ground.terrain.size(), 2u);
+  EXPECT_EQ(s.ground.terrain[1].shape, TerrainShape::Bank);
+  EXPECT_FLOAT_EQ(s.ground.terrain[1].heading, 45);
+  EXPECT_NEAR(s.ground.heightAt({-40, 0, 40}), 3, 1e-4) << "the hill's crest";
+  EXPECT_NEAR(s.ground.heightAt({-40, 0, 50}), 1.5f, 1e-4) << "half way down, half its height";
+  EXPECT_NEAR(s.ground.heightAt({40 + 7, 0, -40 + 7}), 2, 1e-4) << "along the bank's crest, heading 45";
+  EXPECT_NEAR(s.ground.heightAt({40 + 8, 0, -40 - 8}), 0, 1e-4) << "off the bank's side";
+  EXPECT_NEAR(s.ground.heightAt({0, 0, 0}), 0, 1e-6);
+  ASSERT_EQ(s.scenery.size(), 2u);
+  EXPECT_EQ(s.scenery[0].kind, "tree");
+  EXPECT_EQ(s.scenery[0].size, (Vec3{5, 8, 5})) << "the kind's own size";
+  EXPECT_EQ(s.scenery[0].surface, engine::Surface::Plain);
+  EXPECT_EQ(s.scenery[1].size, (Vec3{20, 5, 6}));
+  EXPECT_EQ(s.scenery[1].color, (engine::Color{0.5f, 0.5f, 0.5f, 1}));
+  EXPECT_FLOAT_EQ(s.scenery[1].heading, 90);
+  EXPECT_FLOAT_EQ(s.race.road.width, 14);
+  EXPECT_EQ(s.race.road.surface, engine::Surface::Asphalt);
+  EXPECT_TRUE(s.race.road.lines);
+  ASSERT_EQ(s.race.road.centre.size(), 16u);
+  EXPECT_EQ(s.race.road.centre[3], (Vec3{100, 0, -50}));
   Vec3 east = SpawnSpec{{}, 90}.direction();
   EXPECT_NEAR(east.x, 1, 1e-6);
   EXPECT_NEAR(east.z, 0, 1e-6);
@@ -165,6 +198,26 @@ TEST(LevelSpec, FaultsNameTheFieldAndWhatIsWrong) {
       {R"("position": [-3, 1, -100])", R"("position": [-3, 1, -125])", "race.start: position: 25.0 m off the course"},
       {R"("position": [-3, 1, -106])", R"("position": [-3, 1, -130])",
        "race.rival: position: 30.0 m from the player's start"},
+      {R"("surfaces": {"ground": "dirt")", R"("surfaces": {"ground": "mud")",
+       "theme.surfaces: ground: unknown surface \"mud\" (expected plain, asphalt"},
+      {R"({"type": "hill")", R"({"type": "crater")",
+       "ground.terrain[0]: type: unknown terrain \"crater\" (expected hill or bank)"},
+      {R"("size": [40, 3, 40])", R"("size": [40, 20, 40])", "ground.terrain[0]: size: slopes of 57.5 degrees"},
+      {R"("position": [-40, 0, 40])", R"("position": [-140, 0, 40])",
+       "ground.terrain[0]: position: its foot reaches beyond the ground"},
+      {R"("heading": 45})", R"("heading": 45, "slope": 3})",
+       "ground.terrain[1]: slope: unknown field (expected type, position, size, heading)"},
+      {R"("enemy": {"position": [0, 1, 40])", R"("enemy": {"position": [-40, 1, 40])",
+       "fight.enemy: position: on a slope of the terrain, 3.0 m up"},
+      {R"({"kind": "tree")", R"({"kind": "windmill")",
+       "scenery[0]: kind: unknown scenery \"windmill\" (expected tree, pine"},
+      {R"("position": [400, 0, 0])", R"("position": [1400, 0, 0])",
+       "scenery[1]: position: more than 800.0 m beyond the ground"},
+      {R"("line": [20, -100,)", R"("line": [5, 20, -100,)",
+       "race.road: line: expected a list of at least three points"},
+      {R"(60, -100, 100, -100, 100, -50)", R"(100, -100, 100, -50)",
+       "race.road: line: point 0 (20.0, -100.0) lies 80.0 m from the next"},
+      {R"("width": 14)", R"("width": 2)", "race.road.width: expected a number from 4 to 40"},
   };
   for (const Case& c : cases) {
     auto faults = faultsOf(replaced(kGood, c.what, c.with));
@@ -180,12 +233,12 @@ TEST(LevelSpec, FaultsNameTheFieldAndWhatIsWrong) {
 // Everything in a level stands on its ground, so a faulty ground alone must not make every piece
 // look misplaced.
 TEST(LevelSpec, AFaultyGroundIsReportedOnce) {
-  const std::string ground = R"("ground": {"position": [0, -0.5, 0], "size": [300, 1, 300]})";
+  const std::string ground = R"("ground": {"position": [0, -0.5, 0], "size": [300, 1, 300])";
   const std::string cases[] = {
-      R"("ground": {"position": [0, -0.5, 0], "size": [30, 1, 300]})",
-      R"("ground": {"position": [0, -0.5, 0], "size": [300, 50, 300]})",
-      R"("ground": {"position": [0, 20, 0], "size": [300, 1, 300]})",
-      R"("ground": {"position": [0, -0.5, 0], "size": [300, 1]})",
+      R"("ground": {"position": [0, -0.5, 0], "size": [30, 1, 300])",
+      R"("ground": {"position": [0, -0.5, 0], "size": [300, 50, 300])",
+      R"("ground": {"position": [0, 20, 0], "size": [300, 1, 300])",
+      R"("ground": {"position": [0, -0.5, 0], "size": [300, 1])",
   };
   for (const std::string& bad : cases) {
     auto faults = faultsOf(replaced(kGood, ground, bad));
@@ -377,6 +430,56 @@ TEST(ShippedLevels, StartsAndTheCourseStandClearOfEverySolidOfTheirMode) {
       }
     }
   }
+}
+
+// Where a car can be, the scenery is solid: none of it may stand on a start or on the course, and
+// the terrain keeps off them too, so the AI's straight lines between waypoints stay on the flat.
+TEST(ShippedLevels, ScenerySurfacesAndTheRoadMakeEachAPlace) {
+  auto levels = shippedLevels();
+  std::set<std::string> looks;
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    const LevelSpec& l = levels[i];
+    SCOPED_TRACE("level " + std::to_string(i + 1));
+    std::set<std::string> kinds;
+    std::vector<Vec3> starts = {l.fight.start.position, l.fight.enemy.position, l.race.start.position,
+                                l.race.rival.position, l.freePlay.spawn.position};
+    const auto& course = l.race.waypoints;
+    for (std::size_t k = 0; k < course.size(); ++k) {
+      starts.push_back(lerp(course[k].position, course[(k + 1) % course.size()].position, 0.5f));
+      starts.push_back(course[k].position);
+    }
+    for (const SceneryItem& s : l.scenery) {
+      kinds.insert(s.kind);
+      if (!l.ground.covers(s.position)) continue;
+      const float reach = 0.5f * std::hypot(s.size.x, s.size.z);
+      for (Vec3 p : starts) {
+        ASSERT_GT(std::hypot(p.x - s.position.x, p.z - s.position.z), reach + 3)
+            << s.kind << " at (" << s.position.x << ", " << s.position.z << ")";
+      }
+    }
+    for (Vec3 p : starts) EXPECT_LT(l.ground.heightAt(p) - l.ground.top(), 0.05f) << "(" << p.x << ", " << p.z << ")";
+    EXPECT_GE(kinds.size(), 3u) << "scenery of a few kinds";
+    // The road runs along the course: every waypoint lies on it.
+    const RoadSpec& road = l.race.road;
+    ASSERT_GE(road.centre.size(), 3u);
+    for (const WaypointSpec& w : course) {
+      float nearest = 1e9f;
+      for (std::size_t k = 0; k < road.centre.size(); ++k) {
+        Vec3 a = road.centre[k], b = road.centre[(k + 1) % road.centre.size()];
+        Vec3 ab = b - a;
+        float t = std::clamp(((w.position.x - a.x) * ab.x + (w.position.z - a.z) * ab.z) /
+                                 std::max(1e-6f, ab.x * ab.x + ab.z * ab.z),
+                             0.0f, 1.0f);
+        nearest = std::min(nearest, std::hypot(w.position.x - a.x - ab.x * t, w.position.z - a.z - ab.z * t));
+      }
+      EXPECT_LT(nearest, road.width * 0.5f) << "waypoint at (" << w.position.x << ", " << w.position.z << ")";
+    }
+    std::string look = std::to_string(static_cast<int>(l.theme.surfaces.ground)) + "/" +
+                       std::to_string(static_cast<int>(road.surface)) + "/" + std::to_string(l.ground.terrain.size());
+    for (const std::string& k : kinds) look += "/" + k;
+    looks.insert(look);
+  }
+  EXPECT_EQ(looks.size(), levels.size()) << "no two places alike in ground, road, terrain and scenery";
 }
 
 } // namespace

@@ -14,7 +14,9 @@ using test::boundsOf;
 using test::corners;
 using test::triangleCount;
 
-enum class Kind { Convex, Solid, Inside }; // how the faces must point
+// How the faces must point; a sparse shape (posts and bars) fills too little of its bounds for the
+// solid's volume check, but its parts still enclose space, not its negative.
+enum class Kind { Convex, Solid, Inside, Sparse };
 
 struct Case {
   std::string label;
@@ -66,6 +68,18 @@ std::vector<Case> cases() {
       {"hovercar_pods", {"hovercar", {1.9f, 0.9f, 4.2f}, 0}, {0.95f, 0.45f, 2.1f}, 0.02f, 1000},
       {"marker", {"marker"}, kUnit, 1e-5f, 200},
       {"hovercar_dart_fin", {"hovercar", {1.9f, 0.9f, 4.2f}, 3}, {0.95f, 0.45f, 2.1f}, 0.02f, 1000},
+      {"hill", {"hill"}, kUnit, 1e-5f, 256},
+      {"bank", {"bank"}, kUnit, 1e-5f, 400},
+      {"tree", {"tree"}, kUnit, 0.03f, 200},
+      {"pine", {"pine"}, kUnit, 0.03f, 200, Kind::Sparse},
+      {"rock", {"rock"}, kUnit, 0.07f, 100},
+      {"tyres", {"tyres"}, kUnit, 0.03f, 400},
+      {"container", {"container"}, kUnit, 0.002f, 400},
+      {"building", {"building"}, kUnit, 1e-5f, 800},
+      {"lamp", {"lamp"}, kUnit, 1e-5f, 100, Kind::Sparse},
+      {"crowd", {"crowd"}, kUnit, 1e-5f, 1200},
+      {"gantry", {"gantry"}, kUnit, 1e-5f, 1500, Kind::Sparse},
+      {"arch", {"arch"}, kUnit, 1e-5f, 100, Kind::Sparse},
   };
 }
 
@@ -99,6 +113,10 @@ TEST_P(EveryMesh, FacesPointOutOfTheShape) {
   Vec3 centre;
   for (const MeshVertex& v : mesh.vertices) centre += v.position;
   centre = centre / static_cast<float>(mesh.vertices.size());
+  if (c.kind == Kind::Sparse) {
+    EXPECT_GT(test::signedVolume(mesh), 0);
+    return;
+  }
   if (c.kind == Kind::Solid) {
     // Not convex: the enclosed volume comes out positive only if the faces point outwards.
     EXPECT_GT(test::signedVolume(mesh), 0.2f * 8 * c.half.x * c.half.y * c.half.z);
@@ -151,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, EveryMesh, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case>& p) { return p.param.label; });
 
 TEST(MeshLibrary, KnowsNoOtherNames) {
-  for (const char* name : {"", "Box", "cube", "car ", "wheels", "hover_car"}) {
+  for (const char* name : {"", "Box", "cube", "car ", "wheels", "hover_car", "road", "road 10 0 1,2", "road x"}) {
     EXPECT_FALSE(buildMesh({name}).has_value()) << '"' << name << '"';
   }
 }

@@ -1,5 +1,7 @@
 #include "mesh_checks.h"
 
+#include "platform/render/terrain_shapes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,6 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Solid{
                           "capsule_pillar", {"capsule", {3.4f, 8.6f, 3.4f}}, capsuleVolume({3.4f, 8.6f, 3.4f}), 0.08f},
                       Solid{"capsule_squat", {"capsule", {2, 1, 2}}, capsuleVolume({2, 1, 2}), 0.08f},
+                      // A cosine hill holds 1/2 - 2/pi^2 of its cylinder; a bank half its box along its
+                      // level crest and a quarter over each falling end.
+                      Solid{"hill", {"hill"}, 0.25f * kPi*(0.5f - 2 / (kPi * kPi)), 0.05f},
+                      Solid{"bank", {"bank"}, 0.5f * (1 - kBankEndShare), 0.03f},
                       // Seen from inside, so it encloses "negative" space.
                       Solid{"sky", {"sky"}, -kBall, 0.08f}),
     [](const ::testing::TestParamInfo<Solid>& p) { return std::string(p.param.label); });
@@ -109,6 +115,64 @@ TEST(Sky, IsLighterAtTheHorizonThanOverhead) {
   }
   EXPECT_EQ(horizon, 1);
   EXPECT_LT(overhead, 0.9f);
+}
+
+// The drawn terrain is its collider, and the builders place the road and the scenery by the
+// height functions: every corner on top must lie on them.
+TEST(Terrain, CornersLieOnTheHeightFunctions) {
+  struct Case {
+    const char* name;
+    float (*height)(float, float);
+  };
+  for (const Case& c : {Case{"hill", hillHeight}, Case{"bank", bankHeight}}) {
+    SCOPED_TRACE(c.name);
+    MeshData mesh = *buildMesh({c.name});
+    int onTop = 0;
+    for (const MeshVertex& v : mesh.vertices) {
+      if (v.normal.y <= 0) continue;
+      ++onTop;
+      ASSERT_NEAR(v.position.y, c.height(v.position.x, v.position.z), 1e-5f);
+    }
+    EXPECT_GT(onTop, 50);
+    EXPECT_NEAR(c.height(0, 0), 0.5f, 1e-6f) << "the crest";
+    EXPECT_NEAR(c.height(0.5f, 0), -0.5f, 1e-6f) << "the foot, level with the floor";
+    EXPECT_NEAR(c.height(0.6f, 0.7f), -0.5f, 1e-6f) << "off the shape";
+  }
+  // The bank keeps its crest along the middle of its length.
+  EXPECT_NEAR(bankHeight(0, 0.5f - kBankEndShare), 0.5f, 1e-6f);
+  EXPECT_NEAR(bankHeight(0, 0.5f), -0.5f, 1e-6f);
+}
+
+TEST(Road, FollowsItsLineAtItsWidthFacingUp) {
+  // A 100 m square, and a rise on one side that the strip must follow.
+  const std::vector<Vec3> line = {{0, 0, 0}, {50, 0, 0}, {100, 2, 0}, {100, 0, 100}, {0, 0, 100}};
+  for (bool lines : {false, true}) {
+    SCOPED_TRACE(lines ? "with edge lines" : "plain");
+    RoadShape road = roadShape(line, 12, lines);
+    ASSERT_EQ(road.key.name.rfind(kRoadPrefix, 0), 0u);
+    auto mesh = buildMesh(road.key);
+    ASSERT_TRUE(mesh.has_value());
+    EXPECT_EQ(triangleCount(*mesh), line.size() * 2 * (lines ? 3 : 1));
+    const Vec3 half = meshExtent(road.key) * 0.5f;
+    float widest = 0, highest = -1e9f;
+    for (const MeshVertex& v : mesh->vertices) {
+      ASSERT_GT(v.normal.y, 0.9f);
+      Vec3 p = v.position + road.origin;
+      ASSERT_LE(std::abs(v.position.x), half.x);
+      ASSERT_LE(std::abs(v.position.y), half.y);
+      ASSERT_LE(std::abs(v.position.z), half.z);
+      // How far from the nearest corner of the line, across it.
+      float nearest = 1e9f;
+      for (Vec3 q : line) nearest = std::min(nearest, std::hypot(p.x - q.x, p.z - q.z));
+      widest = std::max(widest, nearest);
+      highest = std::max(highest, p.y);
+    }
+    EXPECT_NEAR(widest, 6, 0.01f) << "half the width either side of each corner";
+    EXPECT_NEAR(highest, 2 + (lines ? 0.02f : 0), 0.01f);
+  }
+  EXPECT_FALSE(buildMesh({std::string(kRoadPrefix) + "12 0 0,0,0 1,0,0"}).has_value()) << "two points are no loop";
+  EXPECT_FALSE(buildMesh({std::string(kRoadPrefix) + "0 0 0,0,0 9,0,0 9,0,9"}).has_value()) << "no width";
+  EXPECT_FALSE(buildMesh({std::string(kRoadPrefix) + "4 0 0,0,0 9,0 9,0,9"}).has_value()) << "a point short";
 }
 
 } // namespace

@@ -272,7 +272,7 @@ def dump(path, doc):
 
 THEMES = [
     # name, ground, walls, obstacles, ramps, sky, fog, fog distance
-    ('Scrapyard Square', col(0.22, 0.23, 0.25), col(0.75, 0.2, 0.15), col(0.85, 0.7, 0.1), col(0.5, 0.45, 0.4), col(0.55, 0.7, 0.9), col(0.75, 0.8, 0.85), 600),
+    ('Scrapyard Square', col(0.3, 0.27, 0.23), col(0.75, 0.2, 0.15), col(0.85, 0.7, 0.1), col(0.5, 0.45, 0.4), col(0.55, 0.7, 0.9), col(0.75, 0.8, 0.85), 600),
     ('Harbour Docks', col(0.42, 0.43, 0.45), col(0.15, 0.3, 0.6), col(0.2, 0.45, 0.75), col(0.6, 0.55, 0.45), col(0.6, 0.75, 0.95), col(0.7, 0.78, 0.85), 650),
     ('Desert Quarry', col(0.8, 0.68, 0.45), col(0.65, 0.48, 0.3), col(0.55, 0.4, 0.28), col(0.72, 0.6, 0.4), col(0.7, 0.8, 0.95), col(0.9, 0.82, 0.65), 700),
     ('Pinewood Lot', col(0.2, 0.35, 0.18), col(0.4, 0.28, 0.16), col(0.3, 0.22, 0.12), col(0.5, 0.4, 0.25), col(0.5, 0.65, 0.75), col(0.55, 0.65, 0.6), 450),
@@ -320,6 +320,9 @@ def level1():
     doc = level_doc(name, 90, th, ground, walls, obstacles, None, fight, race, free)
     # The gap is for free driving only: in fights and races a barrier closes it.
     doc['barriers'] = [box(0, 1.5, -80, 22, 3, 2)]
+    # the way out through the gap in the south wall stays open
+    dress(1, doc, random.Random(2001), [(x, z) for x, z, _, _ in wp], 14, (-80, -80, 80, 80), (-100, -100, 100, 100),
+          [(0, -92, 16)])
     return doc, 0
 
 def ramp_box(x, z, yaw, ang, l, w=6, t=0.6):
@@ -460,7 +463,204 @@ def level_n(n):
              'walls': arena_walls, 'obstacles': obstacles, 'ramps': ramps}
     free = {'spawn': free_spawn, 'ramps': free_ramps}
     time = 80 + 10 * n
-    return level_doc(name, time, th, ground, edge + course_walls, None, None, fight, race, free), L
+    doc = level_doc(name, time, th, ground, edge + course_walls, None, None, fight, race, free)
+    # the place's own rng, so that dressing it leaves the fight's layout as it was
+    dress(n, doc, random.Random(2000 + seed), pts, width, (ax0, az0, ax1, az1), (gx0, gz0, gx1, gz1), keep)
+    return doc, L
+
+# ---------------------------------------------------------------- places
+
+# What each place is made of, its road, its ground's shape and what stands about it.
+# terrain: (zone, kind, count, (across min, max), height over across, along over across)
+# scenery: (zone, kind, count, size factor range, colour or None)
+# Zones: 'arena' inside the fight's walls, 'free' inside the ground away from the arena and the
+# course, 'side' just beyond the course's walls, 'out' beyond the ground's edges, seen only.
+PLACES = {
+    1: dict(surfaces=('dirt', 'metal', 'metal', 'metal'), road=(col(0.32, 0.31, 0.3), 'asphalt', True, 14),
+            terrain=[],
+            scenery=[('free', 'container', 22, (0.9, 1.1), None), ('free', 'tyres', 30, (0.9, 1.3), col(0.85, 0.2, 0.1)),
+                     ('free', 'lamp', 10, (1.3, 1.5), None), ('out', 'building', 6, (1.4, 2.0), col(0.45, 0.42, 0.4)),
+                     ('out', 'container', 20, (1, 1), col(0.3, 0.45, 0.35)),
+                     ('out', 'crowd', 2, (1, 1), col(0.5, 0.5, 0.5))]),
+    2: dict(surfaces=('concrete', 'concrete', 'metal', 'metal'), road=(col(0.25, 0.25, 0.27), 'asphalt', True, None),
+            terrain=[],
+            scenery=[('free', 'container', 24, (0.9, 1.1), col(0.15, 0.4, 0.7)), ('free', 'container', 18, (0.9, 1.1), col(0.8, 0.35, 0.1)),
+                     ('side', 'lamp', 18, (1, 1.1), None), ('out', 'building', 10, (1.2, 2.0), col(0.55, 0.55, 0.6)),
+                     ('side', 'crowd', 2, (1, 1.2), col(0.6, 0.6, 0.62)), ('out', 'container', 30, (1, 1), col(0.7, 0.2, 0.15))]),
+    3: dict(surfaces=('sand', 'dirt', 'dirt', 'dirt'), road=(col(0.62, 0.5, 0.34), 'dirt', False, None),
+            terrain=[('arena', 'hill', 3, (30, 44), 0.07, 1), ('free', 'hill', 8, (40, 70), 0.08, 1),
+                     ('free', 'bank', 4, (24, 34), 0.1, 3)],
+            scenery=[('free', 'rock', 26, (0.8, 2.2), col(0.68, 0.55, 0.4)), ('side', 'tyres', 14, (1, 1.2), col(0.95, 0.75, 0.1)),
+                     ('out', 'rock', 24, (3, 6), col(0.66, 0.52, 0.36)), ('free', 'building', 3, (0.6, 0.8), col(0.75, 0.7, 0.6)),
+                     ('side', 'crowd', 1, (1, 1), col(0.7, 0.62, 0.5))]),
+    4: dict(surfaces=('grass', 'plain', 'plain', 'dirt'), road=(col(0.45, 0.36, 0.25), 'dirt', False, None),
+            terrain=[('arena', 'hill', 2, (32, 44), 0.07, 1), ('free', 'hill', 6, (40, 60), 0.08, 1)],
+            scenery=[('free', 'pine', 70, (0.8, 1.4), None), ('out', 'pine', 90, (1.2, 2.0), col(0.1, 0.3, 0.17)),
+                     ('free', 'rock', 12, (0.6, 1.2), col(0.45, 0.45, 0.42)), ('side', 'tyres', 12, (1, 1.2), None),
+                     ('free', 'tree', 16, (0.9, 1.3), col(0.3, 0.48, 0.18))]),
+    5: dict(surfaces=('concrete', 'metal', 'metal', 'metal'), road=(col(0.2, 0.2, 0.21), 'asphalt', True, None),
+            terrain=[('free', 'bank', 5, (20, 30), 0.1, 3)],
+            scenery=[('out', 'building', 14, (1.4, 2.4), col(0.35, 0.33, 0.32)), ('free', 'container', 20, (0.9, 1.1), col(0.4, 0.42, 0.45)),
+                     ('side', 'lamp', 22, (1, 1.1), None), ('free', 'tyres', 16, (1, 1.3), col(0.95, 0.5, 0.1)),
+                     ('free', 'building', 4, (0.8, 1.0), col(0.5, 0.3, 0.2))]),
+    6: dict(surfaces=('ice', 'snow', 'ice', 'snow'), road=(col(0.9, 0.93, 0.96), 'snow', False, None),
+            terrain=[('free', 'bank', 8, (22, 32), 0.09, 3), ('free', 'hill', 6, (40, 60), 0.07, 1)],
+            scenery=[('free', 'pine', 40, (0.8, 1.3), col(0.7, 0.8, 0.78)), ('out', 'pine', 70, (1.2, 2.0), col(0.55, 0.68, 0.65)),
+                     ('free', 'rock', 10, (0.8, 1.6), col(0.85, 0.9, 0.95)), ('side', 'lamp', 10, (1, 1), None),
+                     ('free', 'building', 2, (0.5, 0.6), col(0.55, 0.3, 0.2))]),
+    7: dict(surfaces=('dirt', 'dirt', 'dirt', 'dirt'), road=(col(0.5, 0.27, 0.17), 'dirt', False, None),
+            terrain=[('arena', 'hill', 3, (30, 44), 0.08, 1), ('free', 'bank', 8, (28, 40), 0.1, 3),
+                     ('free', 'hill', 8, (50, 80), 0.09, 1)],
+            scenery=[('free', 'rock', 36, (0.8, 2.5), col(0.62, 0.32, 0.2)), ('out', 'rock', 40, (4, 9), col(0.58, 0.3, 0.18)),
+                     ('side', 'tyres', 12, (1, 1.2), col(0.9, 0.9, 0.85)), ('side', 'crowd', 2, (1, 1.1), col(0.55, 0.35, 0.25))]),
+    8: dict(surfaces=('asphalt', 'metal', 'metal', 'metal'), road=(col(0.08, 0.08, 0.1), 'asphalt', True, None),
+            terrain=[],
+            scenery=[('out', 'building', 18, (1.5, 3.0), col(0.12, 0.1, 0.18)), ('free', 'container', 30, (0.9, 1.1), col(0.1, 0.75, 0.8)),
+                     ('free', 'container', 20, (0.9, 1.1), col(0.85, 0.1, 0.65)), ('side', 'lamp', 30, (1, 1.1), None),
+                     ('side', 'crowd', 3, (1, 1.2), col(0.2, 0.15, 0.3))]),
+    9: dict(surfaces=('dirt', 'concrete', 'dirt', 'dirt'), road=(col(0.2, 0.17, 0.16), 'dirt', False, None),
+            terrain=[('arena', 'hill', 4, (30, 40), 0.08, 1), ('free', 'hill', 10, (50, 90), 0.09, 1),
+                     ('free', 'bank', 6, (26, 36), 0.1, 3)],
+            scenery=[('free', 'rock', 40, (0.8, 2.2), col(0.18, 0.15, 0.14)), ('out', 'rock', 40, (5, 10), col(0.25, 0.12, 0.08)),
+                     ('side', 'tyres', 14, (1, 1.2), col(0.95, 0.35, 0.05)), ('free', 'building', 3, (0.5, 0.7), col(0.3, 0.28, 0.27)),
+                     ('side', 'lamp', 10, (1, 1.1), None)]),
+    10: dict(surfaces=('concrete', 'metal', 'metal', 'metal'), road=(col(0.22, 0.22, 0.25), 'asphalt', True, None),
+             terrain=[('free', 'bank', 6, (22, 30), 0.1, 3)],
+             scenery=[('side', 'crowd', 16, (1, 1.3), col(0.4, 0.42, 0.48)), ('side', 'lamp', 30, (1.1, 1.3), None),
+                      ('free', 'tyres', 30, (1, 1.3), col(0.95, 0.8, 0.2)), ('out', 'crowd', 12, (1.5, 2.0), col(0.3, 0.32, 0.38)),
+                      ('out', 'lamp', 12, (1.8, 2.2), None)]),
+}
+
+SCENERY_SIZES = {'tree': (5, 8, 5), 'pine': (4, 10, 4), 'rock': (4, 2.5, 4), 'tyres': (1.4, 1.2, 1.4),
+                 'container': (2.5, 2.6, 6.1), 'building': (14, 10, 12), 'lamp': (1.2, 8, 1.2), 'crowd': (16, 5, 6)}
+
+def chaikin(pts, rounds=3):
+    for _ in range(rounds):
+        out = []
+        for i in range(len(pts)):
+            a, b = pts[i], pts[(i + 1) % len(pts)]
+            out.append((0.75 * a[0] + 0.25 * b[0], 0.75 * a[1] + 0.25 * b[1]))
+            out.append((0.25 * a[0] + 0.75 * b[0], 0.25 * a[1] + 0.75 * b[1]))
+        pts = out
+    return pts
+
+class Clearance:
+    """Circles (x, z, r) that new things keep out of, on a coarse grid for speed."""
+    def __init__(self): self.cells = {}
+    def add(self, x, z, r):
+        for cx in range(int(math.floor((x - r) / 20)), int(math.floor((x + r) / 20)) + 1):
+            for cz in range(int(math.floor((z - r) / 20)), int(math.floor((z + r) / 20)) + 1):
+                self.cells.setdefault((cx, cz), []).append((x, z, r))
+    def free(self, x, z, r):
+        seen = self.cells.get((int(math.floor(x / 20)), int(math.floor(z / 20))), [])
+        # big circles are registered in every cell they touch, so the cell of the centre suffices
+        # for them; a new thing's own radius needs the neighbours
+        for cx in range(int(math.floor((x - r) / 20)), int(math.floor((x + r) / 20)) + 1):
+            for cz in range(int(math.floor((z - r) / 20)), int(math.floor((z + r) / 20)) + 1):
+                for a, b, rr in self.cells.get((cx, cz), []):
+                    if math.hypot(x - a, z - b) < r + rr: return False
+        return True
+
+def dress(n, doc, rng, pts, width, arena, ground_rect, keep):
+    """Adds the place's surfaces, road, terrain and scenery to a level's document."""
+    place = PLACES[n]
+    g, w, o, r = place['surfaces']
+    doc['theme']['surfaces'] = {'ground': g, 'walls': w, 'obstacles': o, 'ramps': r}
+    rc, rs, lines, rw = place['road']
+    rw = rw or width
+    line = pts[::3] if len(pts) > 200 else chaikin(pts)
+    doc['race']['road'] = {'width': r1(rw), 'color': rc, 'surface': rs, 'lines': lines,
+                           'line': [r1(v) for p in line for v in p]}
+    gx0, gz0, gx1, gz1 = ground_rect
+    ax0, az0, ax1, az1 = arena
+    blocked = Clearance()
+    dense = pts if len(pts) < 200 else pts[::2]
+    for x, z in dense: blocked.add(x, z, width / 2 + 3)
+    for x, z, rad in keep: blocked.add(x, z, rad)
+    # the arena's walls and everything the modes put in it
+    for lst in (doc.get('walls', []), doc['fight'].get('walls', []), doc['fight'].get('obstacles', []),
+                doc['fight'].get('ramps', []), doc['freePlay'].get('ramps', []), doc['race'].get('walls', []),
+                doc.get('obstacles', []), doc.get('barriers', [])):
+        for b in lst:
+            px, pz = b['position'][0], b['position'][2]
+            if 'size' in b:
+                half = 0.5 * max(b['size'][0], b['size'][2])
+                # long walls as a row of circles
+                if half > 8:
+                    yaw = math.radians(b.get('rotation', [0, 0, 0])[1])
+                    ux, uz = (math.sin(yaw), math.cos(yaw)) if b['size'][2] >= b['size'][0] else (math.cos(yaw), -math.sin(yaw))
+                    steps = int(half / 4) + 1
+                    for k in range(-steps, steps + 1):
+                        blocked.add(px + ux * half * k / steps, pz + uz * half * k / steps, 3)
+                else:
+                    blocked.add(px, pz, half + 2)
+            else:
+                blocked.add(px, pz, b.get('radius', 2) + 2)
+    sp = doc['freePlay']['spawn']['position']; blocked.add(sp[0], sp[2], 14)
+    for key in ('start', 'rival'):
+        q = doc['race'][key]['position']; blocked.add(q[0], q[2], 10)
+    fin = doc['race']['finish']['position']; blocked.add(fin[0], fin[2], 16)
+    in_arena = lambda x, z, m: ax0 + m <= x <= ax1 - m and az0 + m <= z <= az1 - m
+    near_arena = lambda x, z, m: ax0 - m <= x <= ax1 + m and az0 - m <= z <= az1 + m
+    in_ground = lambda x, z, m: gx0 + m <= x <= gx1 - m and gz0 + m <= z <= gz1 - m
+
+    def spot(zone, rad, tries=4000):
+        for _ in range(tries):
+            if zone == 'arena':
+                x, z = rng.uniform(ax0, ax1), rng.uniform(az0, az1)
+                if not in_arena(x, z, rad + 4): continue
+            elif zone == 'free':
+                x, z = rng.uniform(gx0, gx1), rng.uniform(gz0, gz1)
+                if not in_ground(x, z, rad + 4) or near_arena(x, z, rad + 4): continue
+            elif zone == 'side':
+                i = rng.randrange(len(pts))
+                tx, tz = tangent(pts, i)
+                side = rng.choice((-1, 1))
+                off = width / 2 + 3 + rad + rng.uniform(0, 3)
+                x, z = pts[i][0] + tz * side * off, pts[i][1] - tx * side * off
+                if not in_ground(x, z, rad + 3) or near_arena(x, z, rad + 3): continue
+                if not blocked.free(x, z, max(0.1, rad - 0.5)): continue
+                # the heading that faces away from the course
+                return x, z, math.degrees(math.atan2(tz * side, -tx * side))
+            else:
+                x, z = rng.uniform(gx0 - 120, gx1 + 120), rng.uniform(gz0 - 120, gz1 + 120)
+                if in_ground(x, z, -rad - 4): continue
+            if blocked.free(x, z, rad): return x, z, rng.uniform(0, 360)
+        return None
+
+    terrain = []
+    for zone, kind, count, (a0, a1), ratio, aspect in place['terrain']:
+        for _ in range(count):
+            across = rng.uniform(a0, a1)
+            along = across * aspect
+            height = across * ratio
+            got = spot(zone, 0.5 * max(across, along) + 2)
+            if not got: continue
+            x, z, yaw = got
+            t = {'type': kind, 'position': v3(x, 0, z), 'size': v3(across, height, along)}
+            if kind == 'bank': t['heading'] = r1(yaw % 180)
+            terrain.append(t)
+            blocked.add(x, z, 0.5 * max(across, along))
+    if terrain: doc['ground']['terrain'] = terrain
+    scenery = []
+    for zone, kind, count, (f0, f1), colour in place['scenery']:
+        sx, sy, sz = SCENERY_SIZES[kind]
+        for _ in range(count):
+            f = rng.uniform(f0, f1)
+            rad = 0.5 * math.hypot(sx, sz) * f
+            got = spot(zone, rad)
+            if not got: continue
+            x, z, yaw = got
+            if zone == 'side' and kind == 'lamp': yaw += 180  # the lamp hangs over the road
+            # containers stand in stacks, which show over the walls
+            layers = rng.choice((1, 1, 2, 3)) if kind == 'container' and zone in ('out', 'free') else 1
+            for k in range(layers):
+                item = {'kind': kind, 'position': v3(x, sy * f * k, z), 'heading': r1((yaw + rng.uniform(-6, 6) * k) % 360)}
+                if abs(f - 1) > 0.05: item['size'] = v3(sx * f, sy * f, sz * f)
+                if colour: item['color'] = [round(c, 2) for c in colour]
+                scenery.append(item)
+            blocked.add(x, z, rad + 1)
+    doc['scenery'] = scenery
 
 if __name__ == '__main__':
     docs = {1: level1()}

@@ -45,7 +45,9 @@ struct MeshKey {
 };
 
 // The shapes the renderer knows: "box", "sphere", "capsule", "wedge", "sky", "wheel", "car",
-// "hovercar", "marker". Nothing for an unknown name.
+// "hovercar", "marker"; the ground's "hill" and "bank"; the scenery's "tree", "pine", "rock", "tyres",
+// "container", "building", "lamp", "crowd", "gantry", "arch"; and roads and sets of copies, whose
+// names describe them (see roadShape, copiesShape). Nothing for an unknown name.
 std::optional<MeshData> buildMesh(const MeshKey& key);
 
 // A box about the origin that holds the shape, in its object's own units: the key's size for the

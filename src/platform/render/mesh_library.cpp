@@ -1,7 +1,10 @@
 #include "platform/render/mesh.h"
 
 #include "platform/render/car_shapes.h"
+#include "platform/render/mesh_copies.h"
 #include "platform/render/mesh_shapes.h"
+#include "platform/render/scenery_shapes.h"
+#include "platform/render/terrain_shapes.h"
 
 #include <algorithm>
 #include <string_view>
@@ -30,11 +33,29 @@ constexpr Shape kShapes[] = {
     {"car", [](const MeshKey& k) { return buildCarBody(k.size, k.style); }, true},
     {"hovercar", [](const MeshKey& k) { return buildHoverBody(k.size, k.style); }, true},
     {"marker", [](const MeshKey&) { return buildMarker(); }},
+    {"hill", [](const MeshKey&) { return buildHill(); }},
+    {"bank", [](const MeshKey&) { return buildBank(); }},
+    {"tree", [](const MeshKey&) { return buildTree(); }},
+    {"pine", [](const MeshKey&) { return buildPine(); }},
+    {"rock", [](const MeshKey&) { return buildRock(); }},
+    {"tyres", [](const MeshKey&) { return buildTyreStack(); }},
+    {"container", [](const MeshKey&) { return buildContainer(); }},
+    {"building", [](const MeshKey&) { return buildBuilding(); }},
+    {"lamp", [](const MeshKey&) { return buildLamp(); }},
+    {"crowd", [](const MeshKey&) { return buildCrowd(); }},
+    {"gantry", [](const MeshKey&) { return buildGantry(); }},
+    {"arch", [](const MeshKey&) { return buildArch(); }},
 };
+
+// Shapes whose names describe them, drawn at measure.
+bool isRoad(const MeshKey& key) { return key.name.starts_with(kRoadPrefix); }
+bool isCopies(const MeshKey& key) { return key.name.starts_with(kCopiesPrefix); }
 
 } // namespace
 
 std::optional<MeshData> buildMesh(const MeshKey& key) {
+  if (isRoad(key)) return buildRoad(key.name);
+  if (isCopies(key)) return buildCopies(key.name);
   for (const Shape& shape : kShapes) {
     if (shape.name == key.name) return shape.build(key);
   }
@@ -42,6 +63,7 @@ std::optional<MeshData> buildMesh(const MeshKey& key) {
 }
 
 Vec3 meshExtent(const MeshKey& key) {
+  if (isRoad(key) || isCopies(key)) return key.size;
   for (const Shape& shape : kShapes) {
     if (shape.name == key.name && shape.builtToSize) return key.size;
   }
