@@ -10,8 +10,8 @@ namespace rb {
 // The garage's cars by index (index i is car number i + 1): fixed in code, not read from data.
 struct CarTable {
   static constexpr int kCarCount = 21;
-  // Stepping through the carousel stops here, one short of the last row of the table.
-  static constexpr int kLastShownIndex = 19;
+  // Stepping through the carousel stops at the last car: a car on sale must be one the player can see.
+  static constexpr int kLastShownIndex = kCarCount - 1;
   static constexpr int kLastFightModeIndex = 3;
 
   // Score needed to buy the car; none for car 0, which is never sold, nor outside the table.

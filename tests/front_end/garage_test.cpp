@@ -90,7 +90,7 @@ TEST(GarageNavigation, StopsAtBothEndsWithoutAClick) {
     int index, clicks;
   };
   const Case cases[] = {
-      {19, 0, 19, 19}, {25, 0, 19, 19}, {0, 1, 0, 0}, {3, 5, 0, 6}, {19, 1, 18, 20},
+      {20, 0, 20, 20}, {25, 0, 20, 20}, {0, 1, 0, 0}, {3, 5, 0, 6}, {20, 1, 19, 21},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.nexts << " x Next, " << c.previouses << " x Previous");

@@ -242,7 +242,7 @@ def sheet(pictures, columns, cell, caption_height, scale, title):
         y = top + (i // columns) * (ch + caption_height + gap)
         if picture is None:
             out.fill(x, y, x + cw, y + ch, (50, 50, 56))
-            note = "NOT IN THE GARAGE"
+            note = "NO PICTURE"
             draw_text(out, note, x + (cw - text_width(note, scale)) // 2, y + (ch - 7 * scale) // 2, scale,
                       (170, 170, 180))
         else:
@@ -263,10 +263,8 @@ def run_game(game, script, size):
         sys.exit("contact sheet: %s stopped with exit code %d" % (os.path.relpath(script, ROOT), result.returncode))
 
 
-def shot(name, may_lack=False):
+def shot(name):
     path = os.path.join(ROOT, SHOTS, name)
-    if may_lack and not os.path.exists(path):
-        return None
     if not os.path.exists(path):
         sys.exit("contact sheet: no picture %s; run without --compose-only to make it" % os.path.relpath(path, ROOT))
     return read_png(path)
@@ -293,9 +291,7 @@ def main():
         with open(os.path.join(ROOT, "assets", "levels", "level%02d.json" % (i + 1))) as f:
             levels.append(json.load(f).get("name", ""))
 
-    # The garage's carousel stops short of the last car: its tile says so.
-    cars = [(shot("car%02d.png" % (i + 1), may_lack=i + 1 == len(names)), "%d %s" % (i + 1, name))
-            for i, name in enumerate(names)]
+    cars = [(shot("car%02d.png" % (i + 1)), "%d %s" % (i + 1, name)) for i, name in enumerate(names)]
     write_png(sheet(cars, 7, (320, 180), 22, 2, "Road Brawl: the garage's cars"),
               os.path.join(ROOT, "docs", "contact_sheet_cars.png"))
     places = [(shot("level%02d.png" % (i + 1)), "%d %s" % (i + 1, name)) for i, name in enumerate(levels)]
