@@ -82,7 +82,7 @@ void EnemyArrow::onLateFrame() {
   if (!shown) return;
   const GameManager* gm = GameManager::Instance(world());
   const engine::SceneObject* enemy = target();
-  const engine::Camera* camera = engine::drawingCamera(world());
+  const engine::Camera* camera = camera_.find(world());
   if (!gm || gm->gameStatus != GAME_STATUS::GAME_PLAY || gm->gameMode != GAME_MODE::FightMode || !enemy || !camera) {
     hide();
     return;

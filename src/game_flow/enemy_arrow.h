@@ -66,6 +66,8 @@ protected:
 private:
   const engine::SceneObject* target() const;
   void hide();
+
+  engine::DrawingCameraFinder camera_;
 };
 
 } // namespace rb

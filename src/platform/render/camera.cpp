@@ -33,4 +33,13 @@ const Camera* drawingCamera(const World& world) {
   return found;
 }
 
+const Camera* DrawingCameraFinder::find(const World& world) {
+  if (!known_ || version_ != world.structureVersion()) {
+    found_ = drawingCamera(world);
+    version_ = world.structureVersion();
+    known_ = true;
+  }
+  return found_;
+}
+
 } // namespace rb::engine

@@ -3,6 +3,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace rb::engine {
@@ -41,5 +42,25 @@ public:
 // The camera that draws the scene: of the enabled cameras on active objects, the one with the
 // highest depth, the first in scene order among equals; none when no camera is active.
 const Camera* drawingCamera(const World& world);
+
+// The same answer, looked for again only after some component came or went: the search walks the
+// whole scene, which a per-frame reader cannot afford on a level full of scenery.
+class DrawingCameraFinder {
+public:
+  DrawingCameraFinder() = default;
+  // A copy, as of a component copied into another scene, looks afresh.
+  DrawingCameraFinder(const DrawingCameraFinder&) {}
+  DrawingCameraFinder& operator=(const DrawingCameraFinder&) {
+    known_ = false;
+    return *this;
+  }
+
+  const Camera* find(const World& world);
+
+private:
+  const Camera* found_ = nullptr;
+  std::uint64_t version_ = 0;
+  bool known_ = false;
+};
 
 } // namespace rb::engine
