@@ -69,14 +69,26 @@ TEST(Camera, TheDrawingCameraIsTheActiveOneOfHighestDepth) {
     off->depth = 5;
     offObject.setActive(false);
   });
-  EXPECT_EQ(engine::drawingCamera(t.world), high);
+  // The finder that keeps its answer between changes must see every change the search sees.
+  engine::DrawingCameraFinder finder;
+  auto expectDrawing = [&](const engine::Camera* expected) {
+    EXPECT_EQ(engine::drawingCamera(t.world), expected);
+    EXPECT_EQ(finder.find(t.world), expected);
+  };
+  expectDrawing(high);
   high->object().setActive(false);
-  EXPECT_EQ(engine::drawingCamera(t.world), low);
+  expectDrawing(low);
   off->object().setActive(true);
-  EXPECT_EQ(engine::drawingCamera(t.world), off);
+  expectDrawing(off);
+  off->setEnabled(false);
+  expectDrawing(low);
+  off->setEnabled(true);
+  expectDrawing(off);
   off->object().setActive(false);
   low->object().setActive(false);
-  EXPECT_EQ(engine::drawingCamera(t.world), nullptr);
+  expectDrawing(nullptr);
+  high->object().setActive(true);
+  expectDrawing(high);
 }
 
 } // namespace
