@@ -166,9 +166,9 @@ void buildDash(World& world, SceneObject& h) {
   SceneObject& dash = hudPlate(world, h, "Dash", {anchor::bottomRight, {-28, 236}, {300, 128}}).object();
   uprightAt(dash, {anchor::bottomRight, {-24, 356}, {300, 128}});
   auto& readout = h.addComponent<VehicleMenu>();
-  readout.speedText = hudText(world, dash, "SpeedText", "0 km/h", {anchor::topLeft, {14, -4}, {192, 60}}, 34);
+  readout.speedText = hudText(world, dash, "SpeedText", "0 MPH", {anchor::topLeft, {14, -4}, {192, 60}}, 34);
   readout.speedText->alignment = engine::TextAlignment::MiddleLeft;
-  // Wide enough for "188 km/h" beside "3rd".
+  // Wide enough for "118 MPH" beside "3rd".
   readout.gearText = hudText(world, dash, "GearText", "N", {anchor::topRight, {-12, -4}, {84, 60}}, 34);
   readout.gearText->alignment = engine::TextAlignment::MiddleRight;
   readout.gearText->color = palette::gold;

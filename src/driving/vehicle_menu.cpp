@@ -56,8 +56,8 @@ void VehicleMenu::onFirstFrame() {
 void VehicleMenu::onFrame() {
   if (!vp) return;
   if (speedText) {
-    long kmh = std::lround(vp->velocity().length() * kKilometresPerHourPerUnit);
-    speedText->text = std::to_string(kmh) + " km/h";
+    long mph = std::lround(vp->velocity().length() * kMilesPerHourPerUnit);
+    speedText->text = std::to_string(mph) + " MPH";
   }
 
   if (trans && gearText) {

@@ -11,7 +11,7 @@
 
 namespace rb {
 
-// The HUD's driving readout for the player's car: speed in km/h, gear ("R", "N", "3rd") or
+// The HUD's driving readout for the player's car: speed in MPH, gear ("R", "N", "3rd") or
 // ratio ("1.50:1"), engine and boost meters.
 class VehicleMenu : public engine::Component {
 private:
@@ -35,7 +35,7 @@ private:
   engine::Ref<engine::Component> propertySetter;
 
 public:
-  static constexpr float kKilometresPerHourPerUnit = 3.6f; // a unit is a metre
+  static constexpr float kMilesPerHourPerUnit = 2.23694f; // a unit is a metre
 
   // Finds the player's car and its parts; also the first-frame step.
   void onFirstFrame() override;

@@ -62,8 +62,8 @@ TEST(VehicleMenu, ShowsTheSpeedInWholeKilometresPerHour) {
     const char* text;
   };
   const Case cases[] = {
-      {{0, 0, 0}, "0 km/h"},      {{0, 0, 18.8f}, "68 km/h"}, {{10, 0, 0}, "36 km/h"},
-      {{0, -100, 0}, "360 km/h"}, {{3, 0, 4}, "18 km/h"},     {{0.1f, 0, 0}, "0 km/h"},
+      {{0, 0, 0}, "0 MPH"},      {{0, 0, 18.8f}, "42 MPH"}, {{10, 0, 0}, "22 MPH"},
+      {{0, -100, 0}, "224 MPH"}, {{3, 0, 4}, "11 MPH"},     {{0.1f, 0, 0}, "0 MPH"},
   };
   for (const Case& k : cases) {
     Readout r;
