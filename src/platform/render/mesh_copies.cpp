@@ -62,20 +62,12 @@ std::optional<MeshData> buildCopies(std::string_view name) {
   }
   auto unit = buildMesh({shape});
   if (!unit || space == std::string_view::npos) return std::nullopt;
-  const char* at = name.data() + space;
-  const char* end = name.data() + name.size();
-  auto number = [&](float& v) {
-    while (at < end && (*at == ' ' || *at == ',')) ++at;
-    auto [next, error] = std::from_chars(at, end, v);
-    if (error != std::errc{}) return false;
-    at = next;
-    return true;
-  };
+  NumberReader numbers(name.substr(space));
   MeshData out;
-  while (at < end) {
+  while (!numbers.atEnd()) {
     Placement p;
-    if (!number(p.position.x) || !number(p.position.y) || !number(p.position.z) || !number(p.yaw) ||
-        !number(p.size.x) || !number(p.size.y) || !number(p.size.z)) {
+    if (!numbers.next(p.position.x) || !numbers.next(p.position.y) || !numbers.next(p.position.z) ||
+        !numbers.next(p.yaw) || !numbers.next(p.size.x) || !numbers.next(p.size.y) || !numbers.next(p.size.z)) {
       return std::nullopt;
     }
     const auto first = static_cast<std::uint32_t>(out.vertices.size());
@@ -89,6 +81,14 @@ std::optional<MeshData> buildCopies(std::string_view name) {
   // Stretched and turned: each face's normal anew.
   scaleMesh(out, {1, 1, 1});
   return out;
+}
+
+bool NumberReader::next(float& value) {
+  while (at_ < end_ && (*at_ == ' ' || *at_ == ',')) ++at_;
+  auto [next, error] = std::from_chars(at_, end_, value);
+  if (error != std::errc{}) return false;
+  at_ = next;
+  return true;
 }
 
 } // namespace rb::engine

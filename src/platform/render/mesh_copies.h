@@ -29,6 +29,19 @@ inline constexpr std::string_view kCopiesPrefix = "copies ";
 // `value` with `decimals` after the point, as the names of shapes drawn at measure write numbers.
 void appendFixed(std::string& out, float value, int decimals);
 
+// Reads back, one at a time, the numbers that such a name holds after its prefix, skipping the
+// spaces and commas between them.
+class NumberReader {
+public:
+  explicit NumberReader(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
+  bool next(float& value);
+  bool atEnd() const { return at_ >= end_; }
+
+private:
+  const char* at_;
+  const char* end_;
+};
+
 // Where a point of the unit shape lands in a copy.
 Vec3 placePoint(const Placement& p, Vec3 local);
 

@@ -4,7 +4,6 @@
 #include "platform/render/mesh_copies.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -105,20 +104,12 @@ RoadShape roadShape(const std::vector<Vec3>& centreLine, float width, bool edgeL
 
 std::optional<MeshData> buildRoad(std::string_view name) {
   if (name.substr(0, kRoadPrefix.size()) != kRoadPrefix) return std::nullopt;
-  const char* at = name.data() + kRoadPrefix.size();
-  const char* end = name.data() + name.size();
-  auto number = [&](float& v) {
-    while (at < end && (*at == ' ' || *at == ',')) ++at;
-    auto [next, error] = std::from_chars(at, end, v);
-    if (error != std::errc{}) return false;
-    at = next;
-    return true;
-  };
+  NumberReader numbers(name.substr(kRoadPrefix.size()));
   float width = 0, lines = 0;
-  if (!number(width) || !number(lines) || width <= 0) return std::nullopt;
+  if (!numbers.next(width) || !numbers.next(lines) || width <= 0) return std::nullopt;
   std::vector<Vec3> line;
-  for (Vec3 p; at < end;) {
-    if (!number(p.x) || !number(p.y) || !number(p.z)) return std::nullopt;
+  for (Vec3 p; !numbers.atEnd();) {
+    if (!numbers.next(p.x) || !numbers.next(p.y) || !numbers.next(p.z)) return std::nullopt;
     line.push_back(p);
   }
   const std::size_t n = line.size();
