@@ -167,9 +167,22 @@ Vec3 CameraControl::keepClear(Vec3 from, Vec3 wanted, Vec3 up) {
     if (!hit) return b;
     return a + (b - a).normalized() * std::max(hit->distance - margin, 0.0f);
   };
+  if (!carBoxesKnown || carBoxesVersion != world().structureVersion() || boxesTarget != target.get()) {
+    ownBoxes.clear();
+    for (auto* box : target->getComponents<engine::BoxCollider>()) ownBoxes.emplace_back(box);
+    carBoxes.clear();
+    world().visitActive([&](engine::SceneObject& o) {
+      if (o.getComponent<engine::VehicleRoot>())
+        for (auto* box : o.getComponents<engine::BoxCollider>()) carBoxes.emplace_back(box);
+      return true;
+    });
+    carBoxesVersion = world().structureVersion();
+    boxesTarget = target.get();
+    carBoxesKnown = true;
+  }
   auto insideOwn = [&](Vec3 p) {
-    for (const auto* box : target->getComponents<engine::BoxCollider>())
-      if (insideBox(*box, p, margin)) return true;
+    for (const auto& box : ownBoxes)
+      if (box && insideBox(*box, p, margin)) return true;
     return false;
   };
 
@@ -182,16 +195,6 @@ Vec3 CameraControl::keepClear(Vec3 from, Vec3 wanted, Vec3 up) {
   }
   // A car the cast could not see, because the car itself is in it (two cars locked together):
   // rise above its roof.
-  if (!carBoxesKnown || carBoxesVersion != world().structureVersion()) {
-    carBoxes.clear();
-    world().visitActive([&](engine::SceneObject& o) {
-      if (o.getComponent<engine::VehicleRoot>())
-        for (auto* box : o.getComponents<engine::BoxCollider>()) carBoxes.emplace_back(box);
-      return true;
-    });
-    carBoxesVersion = world().structureVersion();
-    carBoxesKnown = true;
-  }
   for (const auto& box : carBoxes) {
     if (!box || &box->object() == target.get()) continue;
     if (auto above = insideBox(*box, p, margin)) p = *above;

@@ -57,9 +57,12 @@ public:
 private:
   double shakeStart = -1e9; // game time of the last hard hit
   float shakeSize = 0;      // (m) at that moment
-  // The boxes of the other cars, found again only when the scene's structure has changed.
+  // The boxes of the target and of every car, found again only when the scene's structure or the
+  // target has changed.
+  std::vector<engine::Ref<engine::BoxCollider>> ownBoxes;
   std::vector<engine::Ref<engine::BoxCollider>> carBoxes;
   std::uint64_t carBoxesVersion = 0;
+  const engine::SceneObject* boxesTarget = nullptr;
   bool carBoxesKnown = false;
 
 public:

@@ -47,18 +47,41 @@ engine::Vec2 clearOfBoxes(engine::Vec2 at, engine::Vec2 size, const std::vector<
   const engine::Vec2 limit{std::max(canvasSize.x - size.x, 0.0f) / 2, std::max(canvasSize.y - size.y, 0.0f) / 2};
   // On the top or bottom edge it slides sideways first; on a side, up or down.
   const bool onTopOrBottom = std::abs(at.y) / std::max(limit.y, 1.0f) >= std::abs(at.x) / std::max(limit.x, 1.0f);
-  constexpr float kStep = 4; // (canvas units)
+  constexpr float kStep = 4; // (canvas units) the marker moves in steps of this
+  struct Try {
+    float distance;
+    float sign;
+  };
+  std::vector<Try> tries;
   for (const bool sideways : {onTopOrBottom, !onTopOrBottom}) {
     const float reach = 2 * (sideways ? limit.x : limit.y);
-    for (float d = kStep; d <= reach; d += kStep) {
-      for (const float sign : {1.0f, -1.0f}) {
-        engine::Vec2 p = at;
-        float& moved = sideways ? p.x : p.y;
-        moved += sign * d;
-        const float bound = sideways ? limit.x : limit.y;
-        if (std::abs(moved) > bound) continue;
-        if (clear(p, size, boxes)) return p;
+    const float bound = sideways ? limit.x : limit.y;
+    const float from = sideways ? at.x : at.y;
+    // The first clear step in either direction is the first one, or the first past the far side of
+    // some box (a step short of it may still be in it, so that one is tried too).
+    tries.clear();
+    for (const float sign : {1.0f, -1.0f}) {
+      tries.push_back({kStep, sign});
+      for (const engine::Rect& b : boxes) {
+        const float centre = sideways ? b.center().x : b.center().y;
+        const float half = ((sideways ? b.width : b.height) + (sideways ? size.x : size.y)) / 2;
+        const float past = (centre + sign * half - from) * sign;
+        if (past <= 0) continue;
+        const float step = std::ceil(past / kStep) * kStep;
+        tries.push_back({step, sign});
+        tries.push_back({step + kStep, sign});
       }
+    }
+    std::sort(tries.begin(), tries.end(), [](const Try& a, const Try& b) {
+      return a.distance != b.distance ? a.distance < b.distance : a.sign > b.sign;
+    });
+    for (const Try& t : tries) {
+      if (t.distance > reach) break;
+      engine::Vec2 p = at;
+      float& moved = sideways ? p.x : p.y;
+      moved += t.sign * t.distance;
+      if (std::abs(moved) > bound) continue;
+      if (clear(p, size, boxes)) return p;
     }
   }
   return at;

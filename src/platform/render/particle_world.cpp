@@ -37,42 +37,46 @@ void ParticlePool::emit(const ParticleSystem& emitter, const ParticleLook& look,
   auto jitter = [&random] { return static_cast<float>(random.unit() * 2 - 1); };
   for (int i = 0; i < count; ++i) {
     // A full pool gives up its oldest particle: the newest skid marks are the ones that show.
-    if (particles_.size() >= kMaxParticles) particles_.erase(particles_.begin());
+    if (particles_.size() >= kMaxParticles) particles_.pop_front();
     float scale = 0.75f + 0.5f * static_cast<float>(random.unit());
     if (look.flat) {
-      particles_.push_back({origin, Vec3{}, normal, 0, scale});
+      particles_.push_back({origin, Vec3{}, normal, clock_, scale});
       continue;
     }
     Vec3 side{jitter(), jitter(), jitter()};
     float speed = emitter.speed * (0.6f + 0.4f * static_cast<float>(random.unit()));
     Vec3 v = along * speed + side * (emitter.speed * emitter.spread);
-    particles_.push_back({origin, v, normal, 0, scale});
+    particles_.push_back({origin, v, normal, clock_, scale});
   }
 }
 
 void ParticlePool::update(const ParticleSystem* emitter, const ParticleLook& look, Vec3 origin, Vec3 along, float dt,
                           Random& random) {
   if (dt <= 0) return; // paused: nothing ages, nothing is born
-  float slow = std::max(0.0f, 1 - look.drag * dt);
-  for (Particle& p : particles_) {
-    p.age += dt;
-    p.position = p.position + p.velocity * dt;
-    p.velocity = p.velocity * slow + Vec3{0, -look.gravity * dt, 0};
+  clock_ += dt;
+  if (!look.flat) {
+    float slow = std::max(0.0f, 1 - look.drag * dt);
+    for (Particle& p : particles_) {
+      p.position = p.position + p.velocity * dt;
+      p.velocity = p.velocity * slow + Vec3{0, -look.gravity * dt, 0};
+    }
   }
-  std::erase_if(particles_, [&](const Particle& p) { return p.age >= look.lifetime; });
+  while (!particles_.empty() && ageOf(particles_.front()) >= look.lifetime) particles_.pop_front();
   if (!emitter || !emitter->isPlaying()) {
     owed_ = 0;
     return;
   }
-  owed_ += std::max(emitter->emissionRate, 0.0f) * dt;
+  const float rate = std::max(emitter->emissionRate, 0.0f);
+  owed_ += rate * dt;
   while (owed_ >= 1) {
     owed_ -= 1;
     emit(*emitter, look, origin, along, Vec3::up(), 1, random);
-    // Spread the births over the frame so that a slow frame does not emit in clumps.
+    // Born when the emission fell due within the frame, so that a slow frame does not emit in
+    // clumps; what is still owed tells how long ago that was.
     Particle& p = particles_.back();
-    float born = static_cast<float>(random.unit()) * dt;
-    p.position = p.position + p.velocity * born;
-    p.age = born;
+    const float age = owed_ / rate;
+    p.position = p.position + p.velocity * age;
+    p.born = clock_ - age;
   }
 }
 
@@ -87,11 +91,13 @@ void ParticleWorld::update(const World& world, float dt) {
     emittersVersion_ = world.structureVersion();
     emittersKnown_ = true;
   }
-  std::vector<ParticleSystem*> live;
+  live_.clear();
   for (const auto& e : emitters_)
-    if (e && e->enabled()) live.push_back(e.get());
-  auto isLive = [&live](const ParticleSystem* e) { return e && std::find(live.begin(), live.end(), e) != live.end(); };
-  for (auto* e : live) {
+    if (e && e->enabled()) live_.push_back(e.get());
+  auto isLive = [this](const ParticleSystem* e) {
+    return e && std::find(live_.begin(), live_.end(), e) != live_.end();
+  };
+  for (auto* e : live_) {
     auto it = std::find_if(entries_.begin(), entries_.end(), [e](const Entry& x) { return x.emitter.get() == e; });
     if (it == entries_.end() && (e->isPlaying() || e->hasBursts()))
       entries_.push_back({Ref<ParticleSystem>(e), ParticleLook::of(*e), {}});
@@ -104,8 +110,13 @@ void ParticleWorld::update(const World& world, float dt) {
       continue;
     }
     entry.look = ParticleLook::of(*e);
-    Vec3 origin = e->object().transform().position();
-    Vec3 along = e->object().transform().transformDirection(e->direction);
+    // Most emitters wait most of the time (a wreck's fire, an explosion); only a working one needs
+    // to know where it is.
+    Vec3 origin, along = Vec3::up();
+    if (e->isPlaying() || e->hasBursts()) {
+      origin = e->object().transform().position();
+      along = e->object().transform().transformDirection(e->direction);
+    }
     entry.pool.update(e, entry.look, origin, along, dt, random_);
     for (const ParticleSystem::Burst& b : e->takeBursts()) {
       // Born on a surface, they fly off it: sparks from a wall, dust from the ground.

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace rb::engine {
@@ -16,8 +17,8 @@ struct Particle {
   Vec3 position;
   Vec3 velocity;
   Vec3 normal{0, 1, 0}; // of the surface a flat particle lies on
-  float age = 0;
-  float scale = 1; // a little variety in size
+  double born = 0;      // on its pool's clock
+  float scale = 1;      // a little variety in size
 };
 
 // What an emitter's particles look like, kept so that they can fade after the emitter has gone.
@@ -35,6 +36,8 @@ struct ParticleLook {
 };
 
 // The particles of one emitter. They live in world space, so a moving car leaves its smoke behind.
+// They are kept oldest first, so the ones that have faded leave from the front; flat marks lie still
+// and cost nothing to keep.
 class ParticlePool {
 public:
   static constexpr std::size_t kMaxParticles = 400;
@@ -47,11 +50,13 @@ public:
   // a surface for a flat look.
   void emit(const ParticleSystem& emitter, const ParticleLook& look, Vec3 origin, Vec3 along, Vec3 normal, int count,
             Random& random);
-  const std::vector<Particle>& particles() const { return particles_; }
+  const std::deque<Particle>& particles() const { return particles_; }
+  float ageOf(const Particle& p) const { return static_cast<float>(clock_ - p.born); }
 
 private:
-  std::vector<Particle> particles_;
-  float owed_ = 0; // emissions carried to the next update
+  std::deque<Particle> particles_;
+  double clock_ = 0; // the time this pool has been updated for
+  float owed_ = 0;   // emissions carried to the next update
 };
 
 // Every emitter's particles, moved on the CPU in game time: a paused game holds them still, and a
@@ -81,6 +86,7 @@ private:
   std::vector<Ref<ParticleSystem>> emitters_;
   std::uint64_t emittersVersion_ = 0;
   bool emittersKnown_ = false;
+  std::vector<ParticleSystem*> live_; // this update's enabled emitters, kept to spare an allocation
 };
 
 // Runs the scene's particle world after each frame's steps, with or without a screen.

@@ -543,8 +543,9 @@ void SceneRenderer::drawParticles(const SceneView& view, const engine::ParticleW
   for (bool additive : {false, true}) {
     std::vector<float> v;
     auto add = [&](const engine::ParticleWorld::Entry& entry, const engine::Particle& p) {
-      float s = entry.look.size(p.age) * 0.5f * p.scale;
-      engine::Color c = entry.look.color(p.age);
+      const float age = entry.pool.ageOf(p);
+      float s = entry.look.size(age) * 0.5f * p.scale;
+      engine::Color c = entry.look.color(age);
       Vec3 a = right, b = up;
       if (entry.look.flat) {
         Vec3 n = p.normal.normalized();
