@@ -128,6 +128,30 @@ TEST_F(DrawnGame, MainMenuGarageAndFightLevelShowWhatTheyMust) {
   }
 }
 
+// A level's shapes are built as it comes into the scene, not with the menu, and let go a while
+// after it is left; they are built again when it comes back.
+TEST_F(DrawnGame, ALevelsShapesAreBuiltWhenItStartsAndLetGoAfterItIsLeft) {
+  auto& renderer = *game->world().system<gl::GlRenderer>();
+  constexpr std::uint64_t kKept = 40;
+  renderer.keepUnusedShapesFor(kKept);
+  auto scenery = [&] { return renderer.meshCount("copies"); };
+  const std::string startFight =
+      "tap \"Play\"\ntap \"Fight\"\ntap \"Select\"\ntap \"1\"\nwait 3\ntap \"Got it\"\nframes 2\n";
+  const std::string longer = "frames " + std::to_string(3 * kKept) + "\n";
+  play("frames 30\nexpect screen == MAIN_MENU\n");
+  EXPECT_EQ(scenery(), 0u) << "no level is in the menu's scene";
+  play(startFight);
+  const std::size_t inLevel = scenery();
+  EXPECT_GE(inLevel, 5u) << "the level's barriers, tyres, containers, lamps and buildings";
+  // Out of sight behind the car for longer than a shape is kept unused, the level keeps its shapes.
+  play(longer);
+  EXPECT_EQ(scenery(), inLevel);
+  play("tap \"Pause\"\ntap \"Menu\"\nframes 1\nexpect screen == MAIN_MENU\n" + longer);
+  EXPECT_EQ(scenery(), 0u) << "the level's shapes are kept after it was left";
+  play(startFight);
+  EXPECT_EQ(scenery(), inLevel);
+}
+
 } // namespace
 } // namespace rb::test
 

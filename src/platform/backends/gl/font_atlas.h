@@ -71,6 +71,9 @@ public:
   int height() const { return height_; }
   // width() * height() texels, rows top first.
   std::span<const std::uint8_t> pixels() const { return pixels_; }
+  // Once the texels are in a texture only the glyphs' measures are needed: the texels (4 MB at the
+  // default size) go, and pixels() is empty from then on.
+  void dropPixels() { std::vector<std::uint8_t>().swap(pixels_); }
 
   // Null when the codepoint was not baked.
   const Glyph* find(char32_t codepoint) const;

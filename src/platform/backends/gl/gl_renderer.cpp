@@ -61,15 +61,18 @@ struct GlRenderer::Parts {
   UiRenderer ui;
   engine::ParticleWorld noParticles; // drawn when the world runs no particle simulation
   bool sceneIsNew = true;
+  std::uint64_t seenStructure = 0; // the world's structure version when its shapes were last made
   bool reportedError = false;
 };
 
 namespace {
 
-// Every shape the new scene may show is built now, so that no frame later stalls on building one
-// when a car or a level first comes into view.
+// Every shape that the active objects may show is built when they come into the scene (a level
+// while its loading screen shows), so that no frame later stalls on building one when a car or a
+// building first comes into view. Asking again now and then keeps the shapes of what is out of
+// sight from being let go.
 void prewarm(const engine::World& world, MeshCache& meshes) {
-  world.visitAll([&](engine::SceneObject& o) {
+  world.visitActive([&](engine::SceneObject& o) {
     for (auto* r : o.getComponents<engine::Renderer>())
       if (!r->mesh.empty() && r->mesh != "sky") meshes.get({r->mesh, r->meshSize, r->meshStyle});
     return true;
@@ -101,8 +104,15 @@ std::unique_ptr<GlRenderer> GlRenderer::create(bool gles, engine::Log& log, std:
   if (!font) log.warning("Renderer: " + parts->art.fontError + "; texts are not drawn");
   if (!parts->scene.init(gles, error)) return nullptr;
   if (!parts->ui.init(gles, *parts->art.sprites, font ? &*font : nullptr, error)) return nullptr;
+  if (parts->art.font) parts->art.font->dropPixels();
   return std::make_unique<GlRenderer>(Key{}, std::move(parts));
 }
+
+std::size_t GlRenderer::meshCount(std::string_view namePrefix) const {
+  return parts_->scene.meshes().count(namePrefix);
+}
+
+void GlRenderer::keepUnusedShapesFor(std::uint64_t frames) { parts_->scene.meshes().keepUnusedFor(frames); }
 
 void GlRenderer::setDrawableSize(int width, int height) {
   width_ = std::max(width, 1);
@@ -112,7 +122,13 @@ void GlRenderer::setDrawableSize(int width, int height) {
 void GlRenderer::onSceneUnloaded(engine::World&) { parts_->sceneIsNew = true; }
 
 void GlRenderer::onDraw(engine::World& world) {
-  if (std::exchange(parts_->sceneIsNew, false)) prewarm(world, parts_->scene.meshes());
+  MeshCache& meshes = parts_->scene.meshes();
+  meshes.nextFrame();
+  if (std::exchange(parts_->sceneIsNew, false) || parts_->seenStructure != world.structureVersion() ||
+      meshes.sweepsThisFrame()) {
+    prewarm(world, meshes);
+    parts_->seenStructure = world.structureVersion();
+  }
   // The particle world moves the particles in game time; drawing only shows them.
   const auto* simulation = world.system<engine::ParticleSimulation>();
   const engine::ParticleWorld& particles = simulation ? simulation->particles() : parts_->noParticles;

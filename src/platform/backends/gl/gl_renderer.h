@@ -71,6 +71,10 @@ public:
   // The last frame drawn, as it is in the back buffer (read before the swap).
   FrameImage readFrame() const;
   const FrameStats& stats() const { return stats_; }
+  // The shapes built and kept for drawing whose names begin so.
+  std::size_t meshCount(std::string_view namePrefix = {}) const;
+  // How many frames a shape that nothing shows is kept before it is let go.
+  void keepUnusedShapesFor(std::uint64_t frames);
   // Waits until the GPU has drawn everything asked of it, for timing.
   void finish() const;
 
