@@ -87,6 +87,35 @@ void DrawnLevelRestart(benchmark::State& state) {
 }
 BENCHMARK(DrawnLevelRestart)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
 
+// A level entered for the first time in the session, from its button on the level selection
+// through the loading screen into the fight: its shapes are built as it comes into the scene.
+// worst_ms is the longest frame after the tap; tap_ms the tap itself, which runs a frame.
+void DrawnLevelFirstEntry(benchmark::State& state) {
+  const std::string level = std::to_string(state.range(0));
+  double worst = 0, tap = 0;
+  for (auto _ : state) {
+    DrawnFight f("frames 40\npref LEVEL 10\ntap \"Play\"\ntap \"Fight\"\ntap \"Select\"\nframes 30\n");
+    auto* renderer = f.app->world().system<rb::gl::GlRenderer>();
+    auto enter = rb::harness::parseScript("bench", "tap \"" + level + "\"\n");
+    renderer->finish();
+    std::ostringstream out, err;
+    rb::harness::ScenarioRunner runner(*f.app, out, err);
+    auto start = std::chrono::steady_clock::now();
+    if (runner.run(std::get<rb::harness::Script>(enter)) != 0) throw std::runtime_error(err.str());
+    renderer->finish();
+    tap = std::max(tap, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    for (int i = 0; i < 240; ++i) {
+      start = std::chrono::steady_clock::now();
+      f.app->frame();
+      renderer->finish();
+      worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+  }
+  state.counters["worst_ms"] = worst * 1000;
+  state.counters["tap_ms"] = tap * 1000;
+}
+BENCHMARK(DrawnLevelFirstEntry)->DenseRange(1, 10, 1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
 // The main menu over the turning showroom.
 void DrawnMainMenu(benchmark::State& state) { run(state, "frames 30\n"); }
 BENCHMARK(DrawnMainMenu)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
