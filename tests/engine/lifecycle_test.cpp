@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 
 namespace rb::test {
@@ -171,6 +173,46 @@ TEST(Lifecycle, FindSeesOnlyActiveObjectsInSceneOrder) {
   EXPECT_EQ(holder->childAt(5), nullptr);
   holder->setActive(false);
   EXPECT_EQ(w.findComponent<Probe>(), nullptr);
+}
+
+// A tag search is answered from what the last one found until the scene changes: every change
+// that can alter the answer is seen at once.
+TEST(Lifecycle, TagSearchesFollowEveryChangeOfTheScene) {
+  TestWorld t([&](World& w) {
+    w.createObject("first").setTag("Player");
+    w.createObject("second").setTag("Player");
+  });
+  World& w = t.world;
+  auto found = [&] {
+    SceneObject* o = w.findWithTag("Player");
+    return o ? o->name() : std::string("none");
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* expected;
+  };
+  const Step steps[] = {
+      {"the first in scene order", [] {}, "first"},
+      {"its tag taken away", [&] { w.findByName("first")->setTag("Untagged"); }, "second"},
+      {"deactivated", [&] { w.findByName("second")->setActive(false); }, "none"},
+      {"active again", [&] { w.findByNameIncludingInactive("second")->setActive(true); }, "second"},
+      {"a new one before it in scene order", [&] { w.findByName("first")->setTag("Player"); }, "first"},
+      {"destroyed", [&] { w.destroy(*w.findByName("first")); }, "second"},
+      {"moved under an inactive parent",
+       [&] {
+         auto& away = w.createObject("away");
+         away.setActive(false);
+         w.findByName("second")->setParent(&away);
+       },
+       "none"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    EXPECT_EQ(found(), s.expected);
+    EXPECT_EQ(found(), s.expected) << "asked twice";
+  }
 }
 
 TEST(Lifecycle, InstantiateCopiesTreeAndRemapsInnerReferences) {

@@ -125,6 +125,11 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
   }
 }
 
+void SceneObject::setTag(std::string tag) {
+  tag_ = std::move(tag);
+  world_->noteStructureChange(); // the world's answers to tag searches are kept until the scene changes
+}
+
 void SceneObject::attachComponent(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;

@@ -202,11 +202,18 @@ void World::visitAll(const std::function<bool(SceneObject&)>& visit) const { wal
 void World::visitActive(const std::function<bool(SceneObject&)>& visit) const { walk(true, visit); }
 
 SceneObject* World::findWithTag(std::string_view tag) const {
+  if (tagFindsVersion_ != structureVersion_) {
+    tagFinds_.clear();
+    tagFindsVersion_ = structureVersion_;
+  }
+  for (const auto& [known, object] : tagFinds_)
+    if (known == tag) return object;
   SceneObject* found = nullptr;
   visitActive([&](SceneObject& o) {
     if (o.tag_ == tag) found = &o;
     return found == nullptr;
   });
+  tagFinds_.emplace_back(std::string(tag), found);
   return found;
 }
 

@@ -249,6 +249,9 @@ private:
   bool inFixedStep_ = false;
   std::uint64_t frame_ = 0;
   std::uint64_t structureVersion_ = 0;
+  // Tag searches answered since the structure last changed: the cars ask for "Player" every step.
+  mutable std::vector<std::pair<std::string, SceneObject*>> tagFinds_;
+  mutable std::uint64_t tagFindsVersion_ = 0;
   std::uint64_t fixedSteps_ = 0;
   int targetFrameRate_ = 60;
   bool headless_ = true;
