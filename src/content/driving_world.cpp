@@ -32,7 +32,9 @@ void buildDrivingWorld(World& world, GameSceneParts& parts) {
     level.LevelTime = static_cast<float>(levelSpecs[i].timeLimit);
     level.RaceTime = static_cast<float>(levelSpecs[i].raceTimeLimit());
     level.displayName = levelSpecs[i].name;
-    buildLevel(world, levelSpecs[i], root);
+    // The specs belong to the game data that the scene's own builder keeps alive with the world.
+    const LevelSpec* spec = &levelSpecs[i];
+    level.buildContent = [spec](SceneObject& r) { buildLevel(r.world(), *spec, r); };
     parts.levels.push_back(&level);
   }
 

@@ -314,12 +314,20 @@ GamePlayUI& buildHud(World& world, GameSceneParts& parts, SceneObject& raceCanva
   countDown.setActive(false);
   hud.RaceModeObjects.emplace_back(countDown);
   hud.RaceModeObjects.emplace_back(*parts.rival);
+  // A level's course is built with the rest of the level, the first time it is set up; the HUD
+  // learns of it then.
   for (Level* level : parts.levels) {
-    if (SceneObject* course = level->object().findChild("RaceCourse")) hud.RaceModeObjects.emplace_back(course);
-    if (SceneObject* waypoints = level->object().findChild("Course")) {
-      hud.RaceModeObjects.emplace_back(waypoints);
-      hud.FreeModeObjects.emplace_back(waypoints);
-    }
+    level->buildContent = [build = std::move(level->buildContent),
+                           hudRef = engine::Ref<GamePlayUI>(hud)](SceneObject& root) {
+      if (build) build(root);
+      GamePlayUI* shown = hudRef.get();
+      if (!shown) return;
+      if (SceneObject* course = root.findChild("RaceCourse")) shown->RaceModeObjects.emplace_back(course);
+      if (SceneObject* waypoints = root.findChild("Course")) {
+        shown->RaceModeObjects.emplace_back(waypoints);
+        shown->FreeModeObjects.emplace_back(waypoints);
+      }
+    };
   }
   return hud;
 }

@@ -85,6 +85,7 @@ void GameController::onFirstFrame() {
   // Taken before anything is activated; activation steps run at once and may change the scene.
   const engine::Ref<engine::SceneObject> car(entry(vehicles, gm->selectedVehicle));
   const engine::Ref<Level> level(entry(levels, gm->currentLevel));
+  if (Level* l = level.get(); l && gm->gameStatus == GAME_STATUS::GAME_PLAY) l->ensureBuilt();
 
   if (gm->gameMode == GAME_MODE::FightMode && gm->gameStatus == GAME_STATUS::GAME_PLAY) {
     activateEnemy(gm->currentLevel);

@@ -4,7 +4,9 @@
 #include "platform/engine/scene_object.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rb {
@@ -17,6 +19,15 @@ public:
   float LevelTime = 0; // (s) a whole number; a fraction would never let the timer hit zero exactly
   float RaceTime = 0;  // (s) the race's limit, likewise whole; 0 when the race has LevelTime too
   engine::Ref<engine::SceneObject> playerSpawningPoint; // set in the scene; nothing reads it
+  // Builds the level's ground, scenery, course and spawns under its root, the first time it is set
+  // up: all ten places built with every scene load were most of the game's start.
+  std::function<void(engine::SceneObject& root)> buildContent;
+
+  void ensureBuilt() {
+    if (!buildContent) return;
+    auto build = std::exchange(buildContent, nullptr);
+    build(object());
+  }
 
   // Bound in the scene, if at all; does nothing.
   void NextParkingZone() {}

@@ -1,5 +1,7 @@
 #include "app/game_app.h"
 #include "driving/stunt_manager.h"
+#include "game_flow/game_manager.h"
+#include "game_flow/race_tracker.h"
 #include "platform/store/memory_store.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +51,35 @@ TEST(GameScene, EveryNameThatScenariosRelyOnIsThereExactlyOnce) {
     auto* enemy = game.world().findByNameIncludingInactive("Enemy" + std::to_string(e));
     ASSERT_NE(enemy, nullptr);
     EXPECT_EQ(enemy->tag(), "Enemy" + std::to_string(e));
+  }
+}
+
+// A place is built the first time its level is set up, and kept through the scene's reloads
+// only as far as the level being played goes: the others stay bare roots.
+TEST(GameScene, ALevelIsBuiltWhenItIsFirstSetUp) {
+  app::GameApp game(std::make_unique<engine::MemoryStore>(), 1, 1280, 720);
+  std::string error;
+  ASSERT_TRUE(game.start("game", error)) << error;
+  auto childrenOf = [&](int level) {
+    return game.world().findByNameIncludingInactive("Level" + std::to_string(level))->childCount();
+  };
+  for (int n = 1; n <= 10; ++n) EXPECT_EQ(childrenOf(n), 0u) << "level " << n << " at the menu";
+  GameManager& gm = *GameManager::Instance(game.world());
+  for (GAME_MODE mode : {GAME_MODE::FightMode, GAME_MODE::RaceMode}) {
+    gm.currentLevel = 3;
+    gm.gameMode = mode;
+    gm.gameStatus = GAME_STATUS::GAME_PLAY;
+    game.world().setTimeScale(1);
+    game.world().reloadScene();
+    game.frame();
+    game.frame();
+    EXPECT_GT(childrenOf(3), 5u) << "ground, sky, scenery, spawns, course";
+    EXPECT_EQ(childrenOf(2), 0u);
+    EXPECT_TRUE(game.world().findByName("Level3"));
+    if (mode == GAME_MODE::RaceMode) {
+      for (int i = 0; i < 180; ++i) game.frame(); // the loading screen
+      EXPECT_TRUE(game.world().findComponent<RaceTracker>()) << "the HUD shows the course";
+    }
   }
 }
 
