@@ -1,0 +1,133 @@
+// How much faster than real time the headless game plays each level, as a whole process: the
+// program started afresh, the game loaded, the level chosen through the menus and played by the
+// autopilot to its outcome. Each run is one of the table tools (`roadbrawl_fight_table`,
+// `roadbrawl_race_table`) for one level on Normal; x_real_time is the level's game time over the
+// process's wall time. Pin it to one core: `taskset -c 3 build/test/bench/level_table_bench`.
+// After the benchmarks it prints the table of the ten levels by fight and race.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Run {
+  double gameSeconds = 0;
+  double wallMs = 0;
+  double cpuMs = 0;
+  long peakKb = 0;
+};
+
+// The level's game time from the tool's one line of results: the column after the outcome.
+double gameTimeOf(const std::string& output, bool race) {
+  std::istringstream lines(output);
+  std::string line;
+  std::getline(lines, line); // the header
+  std::getline(lines, line);
+  std::istringstream words(line);
+  std::vector<std::string> w;
+  for (std::string x; words >> x;) w.push_back(x);
+  const std::size_t column = race ? 3 : 5;
+  if (w.size() <= column) throw std::runtime_error("no result line in: " + output);
+  return std::stod(w[column]);
+}
+
+Run play(int level, bool race) {
+  const std::string levels = std::to_string(level) + "-" + std::to_string(level);
+  std::vector<std::string> args = {race ? ROADBRAWL_RACE_TABLE : ROADBRAWL_FIGHT_TABLE, "--levels", levels,
+                                   "--difficulties", "2-2"};
+  if (!race) args.insert(args.end(), {"--driver", "autopilot"});
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  int out[2];
+  if (::pipe(out) != 0) throw std::runtime_error("no pipe");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  const Clock::time_point start = Clock::now();
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  if (spawned != 0) {
+    ::close(out[0]);
+    throw std::runtime_error(std::string("cannot start ") + argv[0]);
+  }
+  std::string text;
+  std::array<char, 4096> buffer{};
+  for (ssize_t n; (n = ::read(out[0], buffer.data(), buffer.size())) > 0;) text.append(buffer.data(), std::size_t(n));
+  ::close(out[0]);
+  int status = 0;
+  rusage usage{};
+  ::wait4(child, &status, 0, &usage);
+  Run run;
+  run.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000 + double(t.tv_usec) / 1000; };
+  run.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
+  run.peakKb = usage.ru_maxrss;
+  // The fight table exits 1 when the player loses; only a missing line is a failure here.
+  if (!WIFEXITED(status)) throw std::runtime_error(std::string(argv[0]) + " did not finish");
+  run.gameSeconds = gameTimeOf(text, race);
+  return run;
+}
+
+std::array<std::array<Run, 2>, 11> table{};
+
+void LevelToOutcome(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  const bool race = state.range(1) == 1;
+  Run best;
+  for (auto _ : state) {
+    const Run run = play(level, race);
+    state.SetIterationTime(run.wallMs / 1000);
+    if (best.wallMs == 0 || run.wallMs < best.wallMs) best = run;
+  }
+  table[std::size_t(level)][race ? 1 : 0] = best;
+  state.counters["game_s"] = best.gameSeconds;
+  state.counters["cpu_ms"] = best.cpuMs;
+  state.counters["peak_MB"] = double(best.peakKb) / 1024;
+  state.counters["x_real_time"] = best.gameSeconds * 1000 / best.wallMs;
+  state.SetLabel(race ? "race" : "fight");
+}
+BENCHMARK(LevelToOutcome)
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 10, 1), {0, 1}})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::printf("\nlevel  fight: game s   wall ms   x real time   race: game s   wall ms   x real time\n");
+  for (int level = 1; level <= 10; ++level) {
+    const Run& f = table[std::size_t(level)][0];
+    const Run& r = table[std::size_t(level)][1];
+    if (f.wallMs == 0 && r.wallMs == 0) continue;
+    auto x = [](const Run& run) { return run.wallMs > 0 ? run.gameSeconds * 1000 / run.wallMs : 0.0; };
+    std::printf("%5d  %12.1f %9.0f %13.0f  %13.1f %9.0f %13.0f\n", level, f.gameSeconds, f.wallMs, x(f), r.gameSeconds,
+                r.wallMs, x(r));
+  }
+  return 0;
+}
