@@ -120,6 +120,62 @@ TEST(Membership, StaticColliderMovedByTheGameIsFoundAtItsNewPlace) {
   EXPECT_EQ(hitBelow(w, 5, 5.5f), "gate") << "a resized collider is rebuilt";
 }
 
+// The physics looks again only at the colliders under what moved; every way of moving a static
+// collider, itself or through an object above it, is seen at the next step. A wall in the way of
+// each step checks that nothing stays behind.
+TEST(Membership, AStaticMovedThroughAnyObjectAboveItIsFoundAtItsNewPlace) {
+  struct Case {
+    const char* how;
+    std::function<void(SceneObject& grand, SceneObject& parent, SceneObject& wall, SceneObject& elsewhere)> move;
+    float x, z;   // a spot that only the moved wall covers
+    bool leftOld; // it no longer covers (5, 0)
+  };
+  const Case cases[] = {
+      {"its own local position",
+       [](SceneObject&, SceneObject&, SceneObject& wall, SceneObject&) {
+         wall.transform().setLocalPosition({3, 0, 0});
+       },
+       8, 0, true},
+      {"its parent's world position",
+       [](SceneObject&, SceneObject& parent, SceneObject&, SceneObject&) {
+         parent.transform().setPosition({-5, 1, 0});
+       },
+       -5, 0, true},
+      {"its grandparent turned a quarter",
+       [](SceneObject& grand, SceneObject&, SceneObject&, SceneObject&) {
+         grand.transform().setLocalEulerAngles({0, 90, 0});
+       },
+       0, -5, true},
+      {"its parent put under a moved object, its local pose kept",
+       [](SceneObject&, SceneObject& parent, SceneObject&, SceneObject& elsewhere) {
+         parent.setParent(&elsewhere, false);
+       },
+       25, 0, true},
+      {"its parent's scale",
+       [](SceneObject&, SceneObject& parent, SceneObject&, SceneObject&) {
+         parent.transform().setLocalScale({2, 1, 1});
+       },
+       5.8f, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    PhysicsWorld w;
+    SceneObject& grand = w.object("grand", {0, 0, 0});
+    SceneObject& parent = w.object("parent", {5, 1, 0}, &grand);
+    SceneObject& wall = w.object("wall", {0, 0, 0}, &parent);
+    wall.addComponent<engine::BoxCollider>();
+    SceneObject& elsewhere = w.object("elsewhere", {20, 0, 0});
+    w.step(3);
+    ASSERT_EQ(hitBelow(w, 5, 0), "wall");
+    c.move(grand, parent, wall, elsewhere);
+    w.step();
+    EXPECT_EQ(hitBelow(w, c.x, c.z), "wall");
+    if (c.leftOld) {
+      EXPECT_EQ(hitBelow(w, 5, 0), "") << "nothing left where it was";
+    }
+  }
+}
+
 TEST(Membership, ColliderAddedToABodyJoinsItsShape) {
   PhysicsWorld w;
   w.floor();

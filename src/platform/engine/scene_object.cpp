@@ -8,7 +8,9 @@ namespace rb::engine {
 
 SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_(std::move(name)), transform_(*this) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+  if (transform_.noted_) world_->forgetMoved(*this);
+}
 
 void SceneObject::setLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
 
@@ -110,6 +112,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     transform_.setPosition(pos);
     transform_.setRotation(rot);
   }
+  transform_.touched(); // a new place in the tree moves it even where its local pose stays
 
   bool parentLive = parent_ ? parent_->live_ : !world_->building_;
   if (!live_ && parentLive) {

@@ -1,6 +1,7 @@
 #include "platform/engine/transform.h"
 
 #include "platform/engine/scene_object.h"
+#include "platform/engine/world.h"
 
 namespace rb::engine {
 
@@ -17,6 +18,7 @@ Vec3 Transform::position() const {
 void Transform::setPosition(Vec3 world) {
   const Transform* p = parent();
   localPosition_ = p ? p->inverseTransformPoint(world) : world;
+  touched();
 }
 
 Quat Transform::rotation() const {
@@ -27,6 +29,12 @@ Quat Transform::rotation() const {
 void Transform::setRotation(Quat world) {
   const Transform* p = parent();
   localRotation_ = p ? (p->rotation().inverse() * world).normalized() : world.normalized();
+  touched();
+}
+
+void Transform::noteMoved() {
+  noted_ = true;
+  owner_->world().noteMoved(*owner_);
 }
 
 Vec3 Transform::lossyScale() const {

@@ -18,13 +18,25 @@ public:
   Transform* parent() const;
 
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    touched();
+  }
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+  void setLocalRotation(Quat q) {
+    localRotation_ = q.normalized();
+    touched();
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    touched();
+  }
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void setLocalEulerAngles(Vec3 deg) { localRotation_ = Quat::euler(deg); }
+  void setLocalEulerAngles(Vec3 deg) {
+    localRotation_ = Quat::euler(deg);
+    touched();
+  }
 
   Vec3 position() const; // world space
   void setPosition(Vec3 world);
@@ -50,11 +62,22 @@ public:
     localPosition_ = o.localPosition_;
     localRotation_ = o.localRotation_;
     localScale_ = o.localScale_;
+    touched();
+  }
+
+  // Tells the world, once until it asks again, that this transform (and so everything under it)
+  // may have moved: the physics looks only at the colliders of what moved.
+  void touched() {
+    if (!noted_) noteMoved();
   }
 
 private:
   friend class SceneObject;
+  friend class World;
+  void noteMoved();
+
   SceneObject* owner_;
+  bool noted_ = false; // in the world's list of moved objects
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_ = Vec3::one();

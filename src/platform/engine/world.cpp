@@ -31,6 +31,7 @@ constexpr double kTimeSlack = 1e-6;
 World::World(KeyValueStore& store, std::uint64_t seed) : random_(seed), store_(&store) { WorldStatics::resetAll(); }
 
 World::~World() {
+  forgetAllMoved();
   // Everything goes, keep-alive objects too, with their deactivation and destruction steps.
   for (auto& root : roots_) markDestroyed(*root);
   while (!roots_.empty()) removeObject(*roots_.back());
@@ -74,6 +75,8 @@ void World::loadSceneNow(int buildIndex) {
 }
 
 void World::unloadScene() {
+  // A new scene is looked at afresh by everyone; this spares each leaving object its own erase.
+  forgetAllMoved();
   std::vector<SceneObject*> leaving;
   for (auto& root : roots_) {
     if (!root->keepAlive_) leaving.push_back(root.get());
@@ -102,6 +105,18 @@ void World::buildScene(int index) {
 }
 
 // ---------------------------------------------------------------- objects
+
+std::vector<SceneObject*> World::takeMovedObjects() {
+  for (SceneObject* o : moved_) o->transform_.noted_ = false;
+  return std::exchange(moved_, {});
+}
+
+void World::forgetMoved(const SceneObject& object) { std::erase(moved_, &object); }
+
+void World::forgetAllMoved() {
+  for (SceneObject* o : moved_) o->transform_.noted_ = false;
+  moved_.clear();
+}
 
 SceneObject& World::createObject(std::string name, SceneObject* parent) {
   ++structureVersion_;

@@ -165,6 +165,11 @@ public:
   // Changes whenever an object or component comes, goes, moves in the tree or changes its active
   // state, so that a component may cache what it found in the scene until the next change.
   std::uint64_t structureVersion() const { return structureVersion_; }
+  // The objects whose transforms were set (or that moved in the tree) since the last call, each
+  // once, in the order they first moved; what lies under them moved with them. For the physics.
+  std::vector<SceneObject*> takeMovedObjects();
+  void noteMoved(SceneObject& object) { moved_.push_back(&object); }
+  void forgetMoved(const SceneObject& object);
   void noteStructureChange() { ++structureVersion_; }
 
   // Runs the trigger-entry steps of the components on `trigger`'s object.
@@ -210,6 +215,7 @@ private:
   void removeFromRunning(Component& c);
   void markDestroyed(SceneObject& object);
   void removeObject(SceneObject& object);
+  void forgetAllMoved();
   void flushDestroyed();
   void unloadScene();
   void buildScene(int index);
@@ -249,6 +255,7 @@ private:
   bool inFixedStep_ = false;
   std::uint64_t frame_ = 0;
   std::uint64_t structureVersion_ = 0;
+  std::vector<SceneObject*> moved_;
   // Tag searches answered since the structure last changed: the cars ask for "Player" every step.
   mutable std::vector<std::pair<std::string, SceneObject*>> tagFinds_;
   mutable std::uint64_t tagFindsVersion_ = 0;

@@ -45,6 +45,14 @@ Change ColliderSlot::check() {
     }
   }
   if (o != nullptr) return Change::Regrouped;
+  return std::max(change, checkFields());
+}
+
+Change ColliderSlot::checkFields() {
+  Collider* c = collider.get();
+  if (!c || c != raw || !c->isActive() || c->object().isDestroyed() || c->isTrigger != trigger)
+    return Change::Regrouped;
+  Change change = Change::None;
   ShapeKey now = shapeKeyOf(*c, type);
   if (now != key) {
     key = now;

@@ -41,6 +41,8 @@ struct ColliderSlot {
   static ColliderSlot make(Collider& collider, ShapeType type, std::size_t ownerDepth);
   // Compares with the scene and takes in what changed. Materials apply at once (no change).
   Change check();
+  // The same, for a collider none of whose chain has moved: its own fields only.
+  Change checkFields();
   // Same collider, same objects above it, same owner depth.
   bool sameMembership(const ColliderSlot& other) const;
   // A cast may report it.
@@ -107,6 +109,7 @@ struct ColliderEntry final : BulletObject {
   const RigidBody* ownerRaw = nullptr;
   std::unique_ptr<Shape> shape;
   std::unique_ptr<btCollisionObject> object;
+  bool chainMoved = true;            // something in its chain was moved since its last check
   std::vector<Ref<Collider>> inside; // a trigger's overlapping colliders after the last step
   std::vector<Collider*> touching;   // gathered during the step's collection
 };

@@ -376,6 +376,7 @@ void BulletPhysicsSystem::Scene::rescan(World& world) {
   bodies_ = std::move(nextBodies);
   statics_ = std::move(nextStatics);
   triggers_ = std::move(nextTriggers);
+  watchChains();
 }
 
 BulletPhysicsSystem::Scene::ColliderList
@@ -512,6 +513,7 @@ void BulletPhysicsSystem::Scene::warn(const Component& about, const std::string&
 
 void BulletPhysicsSystem::Scene::prepare(World& world, bool membershipChanged, Vec3 gravity) {
   useWorld(world, gravity);
+  noteMoved(world.takeMovedObjects());
   bool regroup = membershipChanged;
   for (int attempt = 0;; ++attempt) {
     if (regroup) rescan(world);
@@ -523,6 +525,24 @@ void BulletPhysicsSystem::Scene::prepare(World& world, bool membershipChanged, V
     regroup = true;
   }
   applyMotion();
+}
+
+void BulletPhysicsSystem::Scene::noteMoved(const std::vector<SceneObject*>& moved) {
+  for (const SceneObject* o : moved) {
+    auto it = watchers_.find(o);
+    if (it == watchers_.end()) continue;
+    for (ColliderEntry* e : it->second) e->chainMoved = true;
+  }
+}
+
+void BulletPhysicsSystem::Scene::watchChains() {
+  watchers_.clear();
+  for (const ColliderList* list : {&statics_, &triggers_}) {
+    for (const auto& e : *list) {
+      if (!e) continue;
+      for (const bullet::Link& link : e->slot.chain) watchers_[link.object].push_back(e.get());
+    }
+  }
 }
 
 bool BulletPhysicsSystem::Scene::updateEntries() {
@@ -567,7 +587,7 @@ bool BulletPhysicsSystem::Scene::updateBody(BodyEntry& e) {
 }
 
 bool BulletPhysicsSystem::Scene::updateStatic(ColliderEntry& e) {
-  Change change = e.slot.check();
+  const Change change = std::exchange(e.chainMoved, false) ? e.slot.check() : e.slot.checkFields();
   if (change == Change::Regrouped) return false;
   if (change == Change::Reshaped) {
     removeCollider(e);
@@ -580,7 +600,7 @@ bool BulletPhysicsSystem::Scene::updateStatic(ColliderEntry& e) {
 }
 
 bool BulletPhysicsSystem::Scene::updateTrigger(ColliderEntry& e) {
-  Change change = e.slot.check();
+  const Change change = std::exchange(e.chainMoved, false) ? e.slot.check() : e.slot.checkFields();
   if (change == Change::Regrouped) return false;
   if (change == Change::Reshaped) {
     removeCollider(e);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace rb::engine {
@@ -55,6 +56,9 @@ private:
   ColliderList keepColliders(ColliderList& current, std::vector<WantedCollider>& wanted);
   // False when a collider or body came, went or moved to another body: the membership must be redone.
   bool updateEntries();
+  // Marks the statics and triggers under what moved since the last step for a full check.
+  void noteMoved(const std::vector<SceneObject*>& moved);
+  void watchChains();
   bool updateBody(BodyEntry& e);
   bool updateStatic(ColliderEntry& e);
   bool updateTrigger(ColliderEntry& e);
@@ -73,6 +77,8 @@ private:
   std::vector<std::unique_ptr<BodyEntry>> bodies_;
   ColliderList statics_;
   ColliderList triggers_;
+  // For each object, the statics and triggers whose chain holds it (looked up, never walked).
+  std::unordered_map<const SceneObject*, std::vector<ColliderEntry*>> watchers_;
   std::vector<TriggerEntry> pending_;
   std::optional<Vec3> gravity_; // as last given to Bullet
   float stepLength_ = 0.02f;    // (s) the world's fixed step, for damping
