@@ -92,6 +92,8 @@ TEST(DataFiles, SyntaxErrorsGiveLineAndColumn) {
       {"{\n  \"a\": 1,\n  \"b\": ]\n}", "line 3, column 8: not valid JSON"},
       // The parser reports a number beyond the range of a double in another way than a syntax error.
       {"{\n  \"a\": 1,\n  \"b\": -1e400\n}", "line 3, column 13: not valid JSON (a number too large)"},
+      {"", "line 1, column 1: not valid JSON"},
+      {"[1, 2] 3", "line 1, column 8: not valid JSON"},
   };
   for (const Case& c : cases) {
     auto parsed = engine::parseData(c.text);
@@ -100,6 +102,20 @@ TEST(DataFiles, SyntaxErrorsGiveLineAndColumn) {
   }
   std::string deep(200, '[');
   EXPECT_FALSE(engine::parseData(deep + std::string(200, ']')).value) << "nesting is bounded";
+  // A value may sit inside 64 lists, not 65.
+  EXPECT_TRUE(engine::parseData(std::string(64, '[') + "1" + std::string(64, ']')).value);
+  EXPECT_FALSE(engine::parseData(std::string(65, '[') + "1" + std::string(65, ']')).value);
+  // A key given twice keeps its last value, and the values keep their kinds.
+  auto twice = engine::parseData(R"({"a": 1, "a": [true, "x", null, -2.5], "b": {}})");
+  ASSERT_TRUE(twice.value) << twice.error;
+  const auto* a = twice.value->find("a")->asArray();
+  ASSERT_TRUE(a);
+  ASSERT_EQ(a->size(), 4u);
+  EXPECT_TRUE(*(*a)[0].asBool());
+  EXPECT_EQ(*(*a)[1].asString(), "x");
+  EXPECT_TRUE((*a)[2].isNull());
+  EXPECT_EQ(*(*a)[3].asNumber(), -2.5);
+  EXPECT_TRUE(twice.value->find("b")->asObject());
 }
 
 TEST(DataFiles, PathsOutsideTheAssetsAreRefused) {

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace rb::engine {
 
@@ -15,37 +17,77 @@ const DataValue* DataValue::find(std::string_view key) const {
 
 namespace {
 
-constexpr int kMaxDepth = 64;
+constexpr std::size_t kMaxDepth = 64;
 
-struct Converter {
+// Builds the values as the parser reads them, with no tree of the library's own in between: the
+// levels' files are read at every start.
+class Builder : public nlohmann::json_sax<nlohmann::json> {
+public:
+  std::optional<DataValue> root;
   std::string error;
+  std::size_t errorByte = 0;
 
-  DataValue convert(const nlohmann::json& j, int depth) {
-    if (depth > kMaxDepth) {
-      error = "nested more than " + std::to_string(kMaxDepth) + " levels deep";
-      return {};
-    }
-    switch (j.type()) {
-    case nlohmann::json::value_t::null: return {};
-    case nlohmann::json::value_t::boolean: return DataValue(j.get<bool>());
-    case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned:
-    case nlohmann::json::value_t::number_float: return DataValue(j.get<double>());
-    case nlohmann::json::value_t::string: return DataValue(j.get<std::string>());
-    case nlohmann::json::value_t::array: {
-      DataValue::Array a;
-      a.reserve(j.size());
-      for (const auto& e : j) a.push_back(convert(e, depth + 1));
-      return DataValue(std::move(a));
-    }
-    case nlohmann::json::value_t::object: {
-      DataValue::Object o;
-      for (auto it = j.begin(); it != j.end(); ++it) o.emplace(it.key(), convert(it.value(), depth + 1));
-      return DataValue(std::move(o));
-    }
-    default: return {};
-    }
+  bool null() override { return add(DataValue()); }
+  bool boolean(bool b) override { return add(DataValue(b)); }
+  bool number_integer(number_integer_t n) override { return add(DataValue(static_cast<double>(n))); }
+  bool number_unsigned(number_unsigned_t n) override { return add(DataValue(static_cast<double>(n))); }
+  bool number_float(number_float_t n, const string_t&) override { return add(DataValue(static_cast<double>(n))); }
+  bool string(string_t& s) override { return add(DataValue(std::move(s))); }
+  bool binary(binary_t&) override { return add(DataValue()); }
+  bool start_object(std::size_t) override { return open(false); }
+  bool key(string_t& k) override {
+    open_.back().key = std::move(k);
+    return true;
   }
+  bool end_object() override { return close(); }
+  bool start_array(std::size_t) override { return open(true); }
+  bool end_array() override { return close(); }
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& e) override {
+    errorByte = position > 0 ? position - 1 : 0;
+    // A number beyond the range of a double ("1e400") is the one fault that is not of the syntax.
+    error = e.id == 406 ? "not valid JSON (a number too large)" : "not valid JSON";
+    return false;
+  }
+
+private:
+  struct Open {
+    bool array = false;
+    DataValue::Array items;
+    DataValue::Object members;
+    std::string key;
+  };
+
+  bool deeper() {
+    if (open_.size() <= kMaxDepth) return false;
+    error = "nested more than " + std::to_string(kMaxDepth) + " levels deep";
+    return true;
+  }
+  bool add(DataValue v) {
+    if (deeper()) return false;
+    if (open_.empty()) {
+      root = std::move(v);
+    } else if (open_.back().array) {
+      open_.back().items.push_back(std::move(v));
+    } else {
+      // A key given twice keeps its last value.
+      open_.back().members.insert_or_assign(std::move(open_.back().key), std::move(v));
+    }
+    return true;
+  }
+  bool open(bool array) {
+    if (deeper()) return false;
+    open_.push_back({array, {}, {}, {}});
+    return true;
+  }
+  bool close() {
+    Open done = std::move(open_.back());
+    open_.pop_back();
+    // Closing never goes deeper than opening did.
+    if (done.array) return add(DataValue(std::move(done.items)));
+    return add(DataValue(std::move(done.members)));
+  }
+
+  std::vector<Open> open_;
 };
 
 // The library names the byte; a person wants the line and column.
@@ -63,58 +105,22 @@ std::string lineAndColumn(std::string_view text, std::size_t byte) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-// Where the parser stops, found by parsing again without building anything.
-std::size_t failingByte(std::string_view text) {
-  struct Locator : nlohmann::json_sax<nlohmann::json> {
-    std::size_t byte = 0;
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception&) override {
-      byte = position > 0 ? position - 1 : 0;
-      return false;
-    }
-  } locator;
-  nlohmann::json::sax_parse(text.begin(), text.end(), &locator, nlohmann::json::input_format_t::json, true, false);
-  return locator.byte;
-}
-
 } // namespace
 
 DataParseResult parseData(std::string_view text) {
   DataParseResult r;
-  nlohmann::json j;
-  std::size_t end = 0;
-  try {
-    j = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, false);
-  } catch (const nlohmann::json::parse_error& e) {
-    end = e.byte > 0 ? e.byte - 1 : 0;
-    r.error = "not valid JSON";
-  } catch (const nlohmann::json::exception&) {
-    // A number beyond the range of a double ("1e400") is reported without a position.
-    end = failingByte(text);
-    r.error = "not valid JSON (a number too large)";
-  }
-  if (!r.error.empty()) {
-    r.error = lineAndColumn(text, end) + ": " + r.error;
+  Builder b;
+  nlohmann::json::sax_parse(text.begin(), text.end(), &b, nlohmann::json::input_format_t::json, true, false);
+  if (!b.error.empty() && b.error.starts_with("nested")) {
+    r.error = b.error;
     return r;
   }
-  Converter c;
-  DataValue v = c.convert(j, 0);
-  if (!c.error.empty()) {
-    r.error = c.error;
+  if (!b.error.empty()) {
+    r.error = lineAndColumn(text, b.errorByte) + ": " + b.error;
     return r;
   }
-  r.value = std::move(v);
+  r.value = std::move(b.root);
+  if (!r.value) r.error = lineAndColumn(text, text.size()) + ": not valid JSON";
   return r;
 }
 

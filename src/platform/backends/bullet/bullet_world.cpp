@@ -103,6 +103,16 @@ void MaterialWorld::solveConstraints(btContactSolverInfo& info) {
   btDiscreteDynamicsWorld::solveConstraints(info);
 }
 
+// Bullet's default pools hold 4096 contact manifolds and as many pair algorithms: about 4 MB
+// made and written at every scene load, for a scene whose cars touch a few dozen things. Past
+// the pools Bullet takes memory from the heap, so smaller pools change nothing but the start.
+btDefaultCollisionConstructionInfo BulletWorld::poolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 BulletWorld::BulletWorld() {
   world_.getDispatchInfo().m_deterministicOverlappingPairs = true;
   // Static colliders keep their bounds; the backend updates those it moves itself.

@@ -39,7 +39,9 @@ public:
   btCollisionDispatcher& dispatcher() { return dispatcher_; }
 
 private:
-  btDefaultCollisionConfiguration config_;
+  static btDefaultCollisionConstructionInfo poolSizes();
+
+  btDefaultCollisionConfiguration config_{poolSizes()};
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
