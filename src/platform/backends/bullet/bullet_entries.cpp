@@ -48,10 +48,10 @@ Change ColliderSlot::check() {
   return std::max(change, checkFields());
 }
 
-Change ColliderSlot::checkFields() {
-  Collider* c = collider.get();
-  if (!c || c != raw || !c->isActive() || c->object().isDestroyed() || c->isTrigger != trigger)
-    return Change::Regrouped;
+Change ColliderSlot::checkFields(bool unchanged) {
+  const Collider* c = unchanged ? raw : collider.get();
+  if (!unchanged && (!c || c != raw || !c->isActive() || c->object().isDestroyed())) return Change::Regrouped;
+  if (c->isTrigger != trigger) return Change::Regrouped;
   Change change = Change::None;
   ShapeKey now = shapeKeyOf(*c, type);
   if (now != key) {

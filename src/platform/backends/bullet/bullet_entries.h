@@ -41,8 +41,10 @@ struct ColliderSlot {
   static ColliderSlot make(Collider& collider, ShapeType type, std::size_t ownerDepth);
   // Compares with the scene and takes in what changed. Materials apply at once (no change).
   Change check();
-  // The same, for a collider none of whose chain has moved: its own fields only.
-  Change checkFields();
+  // The same, for a collider none of whose chain has moved: its own fields only. `unchanged` says
+  // the scene's structure is as it was at the last check (nothing made, destroyed, switched or
+  // moved in the tree), so the collider is still there and active.
+  Change checkFields(bool unchanged = false);
   // Same collider, same objects above it, same owner depth.
   bool sameMembership(const ColliderSlot& other) const;
   // A cast may report it.

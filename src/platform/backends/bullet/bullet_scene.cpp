@@ -514,9 +514,14 @@ void BulletPhysicsSystem::Scene::warn(const Component& about, const std::string&
 void BulletPhysicsSystem::Scene::prepare(World& world, bool membershipChanged, Vec3 gravity) {
   useWorld(world, gravity);
   noteMoved(world.takeMovedObjects());
+  structureUnchanged_ = !membershipChanged && world.structureVersion() == seenStructure_;
+  seenStructure_ = world.structureVersion();
   bool regroup = membershipChanged;
   for (int attempt = 0;; ++attempt) {
-    if (regroup) rescan(world);
+    if (regroup) {
+      rescan(world);
+      structureUnchanged_ = false;
+    }
     if (updateEntries()) break;
     if (attempt == 2) {
       world.log().error("physics: the scene's colliders would not settle into the physics world");
@@ -587,7 +592,7 @@ bool BulletPhysicsSystem::Scene::updateBody(BodyEntry& e) {
 }
 
 bool BulletPhysicsSystem::Scene::updateStatic(ColliderEntry& e) {
-  const Change change = std::exchange(e.chainMoved, false) ? e.slot.check() : e.slot.checkFields();
+  const Change change = std::exchange(e.chainMoved, false) ? e.slot.check() : e.slot.checkFields(structureUnchanged_);
   if (change == Change::Regrouped) return false;
   if (change == Change::Reshaped) {
     removeCollider(e);
@@ -600,7 +605,7 @@ bool BulletPhysicsSystem::Scene::updateStatic(ColliderEntry& e) {
 }
 
 bool BulletPhysicsSystem::Scene::updateTrigger(ColliderEntry& e) {
-  const Change change = std::exchange(e.chainMoved, false) ? e.slot.check() : e.slot.checkFields();
+  const Change change = std::exchange(e.chainMoved, false) ? e.slot.check() : e.slot.checkFields(structureUnchanged_);
   if (change == Change::Regrouped) return false;
   if (change == Change::Reshaped) {
     removeCollider(e);

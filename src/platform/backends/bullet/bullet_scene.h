@@ -79,6 +79,8 @@ private:
   ColliderList triggers_;
   // For each object, the statics and triggers whose chain holds it (looked up, never walked).
   std::unordered_map<const SceneObject*, std::vector<ColliderEntry*>> watchers_;
+  std::uint64_t seenStructure_ = ~std::uint64_t{0}; // the world's structure version at the last step
+  bool structureUnchanged_ = false;
   std::vector<TriggerEntry> pending_;
   std::optional<Vec3> gravity_; // as last given to Bullet
   float stepLength_ = 0.02f;    // (s) the world's fixed step, for damping
