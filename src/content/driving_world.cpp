@@ -23,6 +23,16 @@
 
 namespace rb::content {
 
+namespace {
+
+void fixFields(SceneObject& o) {
+  for (auto* c : o.getComponents<engine::Collider>())
+    if (!c->isTrigger) c->fixedFields = true;
+  for (std::size_t i = 0; i < o.childCount(); ++i) fixFields(o.child(i));
+}
+
+} // namespace
+
 void buildDrivingWorld(World& world, GameSceneParts& parts) {
   const std::vector<LevelSpec>& levelSpecs = parts.data->levels;
   for (std::size_t i = 0; i < levelSpecs.size(); ++i) {
@@ -34,7 +44,12 @@ void buildDrivingWorld(World& world, GameSceneParts& parts) {
     level.displayName = levelSpecs[i].name;
     // The specs belong to the game data that the scene's own builder keeps alive with the world.
     const LevelSpec* spec = &levelSpecs[i];
-    level.buildContent = [spec](SceneObject& r) { buildLevel(r.world(), *spec, r); };
+    level.buildContent = [spec](SceneObject& r) {
+      buildLevel(r.world(), *spec, r);
+      // A place's walls, ground and scenery never change; the physics need not look at them
+      // every step, only when something moves them.
+      fixFields(r);
+    };
     parts.levels.push_back(&level);
   }
 

@@ -176,6 +176,26 @@ TEST(Membership, AStaticMovedThroughAnyObjectAboveItIsFoundAtItsNewPlace) {
   }
 }
 
+// A collider with fixed fields is read once: moving it is still seen, a new size only once it is
+// switched off and on again.
+TEST(Membership, AColliderWithFixedFieldsIsReadWhenItJoins) {
+  PhysicsWorld w;
+  auto& gate = w.staticBox("gate", {0, 1, 0});
+  gate.fixedFields = true;
+  w.step(2);
+  gate.size = {1, 1, 12};
+  w.step();
+  EXPECT_EQ(hitBelow(w, 0, 5.5f), "") << "the new size is not read";
+  gate.object().transform().setPosition({5, 1, 0});
+  w.step();
+  EXPECT_EQ(hitBelow(w, 5, 0), "gate") << "moving it is seen";
+  EXPECT_EQ(hitBelow(w, 0, 0), "");
+  gate.setEnabled(false);
+  gate.setEnabled(true);
+  w.step();
+  EXPECT_EQ(hitBelow(w, 5, 5.5f), "gate") << "switched off and on, it is read again";
+}
+
 TEST(Membership, ColliderAddedToABodyJoinsItsShape) {
   PhysicsWorld w;
   w.floor();

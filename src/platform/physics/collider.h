@@ -20,6 +20,10 @@ public:
   Vec3 center{};         // local space (m), scaled with the object
   float friction = 0.6f; // two touching colliders use the mean of their values
   float restitution = 0; // 0 no bounce .. 1 full bounce; mean of the two colliders
+  // Its fields are read when it comes into the physics world (and when it or what lies above it
+  // moves), not at every step: for the many colliders of a place that never change. To change its
+  // fields, deactivate and reactivate it.
+  bool fixedFields = false;
 
 protected:
   Collider() = default;

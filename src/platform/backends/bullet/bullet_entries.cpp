@@ -13,6 +13,7 @@ ColliderSlot ColliderSlot::make(Collider& collider, ShapeType type, std::size_t 
   s.type = type;
   s.key = shapeKeyOf(collider, type);
   s.trigger = collider.isTrigger;
+  s.fixedFields = collider.fixedFields;
   for (const SceneObject* o = &collider.object(); o; o = o->parent()) {
     const Transform& t = o->transform();
     s.chain.push_back({o, t.localPosition(), t.localRotation(), t.localScale()});

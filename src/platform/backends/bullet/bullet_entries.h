@@ -33,6 +33,7 @@ struct ColliderSlot {
   ShapeType type = ShapeType::Box;
   ShapeKey key;
   bool trigger = false;
+  bool fixedFields = false;
   std::vector<Link> chain;    // the collider's object and every ancestor, up to the root
   std::size_t ownerDepth = 0; // chain index of the owning body's object; chain.size() when static
   float friction = 0;

@@ -592,7 +592,9 @@ bool BulletPhysicsSystem::Scene::updateBody(BodyEntry& e) {
 }
 
 bool BulletPhysicsSystem::Scene::updateStatic(ColliderEntry& e) {
-  const Change change = std::exchange(e.chainMoved, false) ? e.slot.check() : e.slot.checkFields(structureUnchanged_);
+  const bool moved = std::exchange(e.chainMoved, false);
+  if (!moved && structureUnchanged_ && e.slot.fixedFields) return true;
+  const Change change = moved ? e.slot.check() : e.slot.checkFields(structureUnchanged_);
   if (change == Change::Regrouped) return false;
   if (change == Change::Reshaped) {
     removeCollider(e);
