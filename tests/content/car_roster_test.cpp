@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <set>
 
 namespace rb::content {
@@ -94,6 +96,12 @@ TEST(DataFiles, SyntaxErrorsGiveLineAndColumn) {
       {"{\n  \"a\": 1,\n  \"b\": -1e400\n}", "line 3, column 13: not valid JSON (a number too large)"},
       {"", "line 1, column 1: not valid JSON"},
       {"[1, 2] 3", "line 1, column 8: not valid JSON"},
+      {"[1,]", "line 1, column 4: not valid JSON"},
+      {"[01]", "line 1, column 3: not valid JSON"},
+      {"{\"a\" 1}", "line 1, column 6: not valid JSON"},
+      {"[tru]", "line 1, column 5: not valid JSON"},
+      {"\"\\uDC00\"", "line 1, column 7: not valid JSON"},
+      {"\"a\nb\"", "line 1, column 3: not valid JSON"},
   };
   for (const Case& c : cases) {
     auto parsed = engine::parseData(c.text);
@@ -116,6 +124,16 @@ TEST(DataFiles, SyntaxErrorsGiveLineAndColumn) {
   EXPECT_TRUE((*a)[2].isNull());
   EXPECT_EQ(*(*a)[3].asNumber(), -2.5);
   EXPECT_TRUE(twice.value->find("b")->asObject());
+  // Escapes, a character beyond the basic plane as a pair, and numbers at the ends of the range.
+  auto text =
+      engine::parseData(R"(["a\/b\"\n\u00e9\ud83d\ude00", 1e-400, -0, 1.7976931348623157e308, 9007199254740993])");
+  ASSERT_TRUE(text.value) << text.error;
+  const auto& t = *text.value->asArray();
+  EXPECT_EQ(*t[0].asString(), "a/b\"\n\xC3\xA9\xF0\x9F\x98\x80");
+  EXPECT_EQ(*t[1].asNumber(), 0.0);
+  EXPECT_FALSE(std::signbit(*t[2].asNumber())) << "-0 is the whole number nought";
+  EXPECT_EQ(*t[3].asNumber(), 1.7976931348623157e308);
+  EXPECT_EQ(*t[4].asNumber(), 9007199254740992.0) << "rounded to the nearest double";
 }
 
 TEST(DataFiles, PathsOutsideTheAssetsAreRefused) {

@@ -1,8 +1,9 @@
 #include "platform/data/data_value.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -19,78 +20,267 @@ namespace {
 
 constexpr std::size_t kMaxDepth = 64;
 
-// Builds the values as the parser reads them, with no tree of the library's own in between: the
-// levels' files are read at every start.
-class Builder : public nlohmann::json_sax<nlohmann::json> {
+// JSON read straight into the game's values. Faults name the byte where reading stopped: the
+// first one that cannot belong there, or a number's last.
+class Parser {
 public:
-  std::optional<DataValue> root;
-  std::string error;
-  std::size_t errorByte = 0;
+  explicit Parser(std::string_view text) : t_(text) {
+    if (t_.starts_with("\xEF\xBB\xBF")) at_ = 3; // a byte-order mark is no content
+  }
 
-  bool null() override { return add(DataValue()); }
-  bool boolean(bool b) override { return add(DataValue(b)); }
-  bool number_integer(number_integer_t n) override { return add(DataValue(static_cast<double>(n))); }
-  bool number_unsigned(number_unsigned_t n) override { return add(DataValue(static_cast<double>(n))); }
-  bool number_float(number_float_t n, const string_t&) override { return add(DataValue(static_cast<double>(n))); }
-  bool string(string_t& s) override { return add(DataValue(std::move(s))); }
-  bool binary(binary_t&) override { return add(DataValue()); }
-  bool start_object(std::size_t) override { return open(false); }
-  bool key(string_t& k) override {
-    open_.back().key = std::move(k);
-    return true;
+  std::optional<DataValue> parseAll() {
+    DataValue v;
+    if (!value(v, 0)) return std::nullopt;
+    space();
+    if (at_ < t_.size()) {
+      fail(at_, "not valid JSON");
+      return std::nullopt;
+    }
+    return v;
   }
-  bool end_object() override { return close(); }
-  bool start_array(std::size_t) override { return open(true); }
-  bool end_array() override { return close(); }
-  bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& e) override {
-    errorByte = position > 0 ? position - 1 : 0;
-    // A number beyond the range of a double ("1e400") is the one fault that is not of the syntax.
-    error = e.id == 406 ? "not valid JSON (a number too large)" : "not valid JSON";
-    return false;
-  }
+
+  std::string error;
+  std::size_t errorAt = 0;
+  bool tooDeep = false;
 
 private:
-  struct Open {
-    bool array = false;
-    DataValue::Array items;
-    DataValue::Object members;
-    std::string key;
-  };
-
-  bool deeper() {
-    if (open_.size() <= kMaxDepth) return false;
-    error = "nested more than " + std::to_string(kMaxDepth) + " levels deep";
-    return true;
+  bool fail(std::size_t at, const char* what) {
+    if (error.empty()) {
+      errorAt = at;
+      error = what;
+    }
+    return false;
   }
-  bool add(DataValue v) {
-    if (deeper()) return false;
-    if (open_.empty()) {
-      root = std::move(v);
-    } else if (open_.back().array) {
-      open_.back().items.push_back(std::move(v));
-    } else {
-      // A key given twice keeps its last value.
-      open_.back().members.insert_or_assign(std::move(open_.back().key), std::move(v));
+  void space() {
+    while (at_ < t_.size() && (t_[at_] == ' ' || t_[at_] == '\t' || t_[at_] == '\n' || t_[at_] == '\r')) ++at_;
+  }
+  bool literal(std::string_view word) {
+    for (char c : word) {
+      if (at_ >= t_.size() || t_[at_] != c) return fail(at_, "not valid JSON");
+      ++at_;
     }
     return true;
   }
-  bool open(bool array) {
-    if (deeper()) return false;
-    open_.push_back({array, {}, {}, {}});
+
+  bool value(DataValue& out, std::size_t depth) {
+    if (depth > kMaxDepth) {
+      tooDeep = true;
+      error = "nested more than " + std::to_string(kMaxDepth) + " levels deep";
+      return false;
+    }
+    space();
+    if (at_ >= t_.size()) return fail(at_, "not valid JSON");
+    switch (t_[at_]) {
+    case '{': return object(out, depth);
+    case '[': return array(out, depth);
+    case '"': {
+      std::string s;
+      if (!string(s)) return false;
+      out = DataValue(std::move(s));
+      return true;
+    }
+    case 't': out = DataValue(true); return literal("true");
+    case 'f': out = DataValue(false); return literal("false");
+    case 'n': out = DataValue(); return literal("null");
+    default: return number(out);
+    }
+  }
+
+  bool object(DataValue& out, std::size_t depth) {
+    ++at_;
+    DataValue::Object members;
+    space();
+    if (at_ < t_.size() && t_[at_] == '}') {
+      ++at_;
+      out = DataValue(std::move(members));
+      return true;
+    }
+    for (;;) {
+      space();
+      if (at_ >= t_.size() || t_[at_] != '"') return fail(at_, "not valid JSON");
+      std::string key;
+      if (!string(key)) return false;
+      space();
+      if (at_ >= t_.size() || t_[at_] != ':') return fail(at_, "not valid JSON");
+      ++at_;
+      DataValue v;
+      if (!value(v, depth + 1)) return false;
+      members.insert_or_assign(std::move(key), std::move(v)); // a key given twice keeps its last value
+      space();
+      if (at_ < t_.size() && t_[at_] == ',') {
+        ++at_;
+        continue;
+      }
+      if (at_ < t_.size() && t_[at_] == '}') {
+        ++at_;
+        out = DataValue(std::move(members));
+        return true;
+      }
+      return fail(at_, "not valid JSON");
+    }
+  }
+
+  bool array(DataValue& out, std::size_t depth) {
+    ++at_;
+    DataValue::Array items;
+    space();
+    if (at_ < t_.size() && t_[at_] == ']') {
+      ++at_;
+      out = DataValue(std::move(items));
+      return true;
+    }
+    for (;;) {
+      DataValue v;
+      if (!value(v, depth + 1)) return false;
+      items.push_back(std::move(v));
+      space();
+      if (at_ < t_.size() && t_[at_] == ',') {
+        ++at_;
+        continue;
+      }
+      if (at_ < t_.size() && t_[at_] == ']') {
+        ++at_;
+        out = DataValue(std::move(items));
+        return true;
+      }
+      return fail(at_, "not valid JSON");
+    }
+  }
+
+  bool hex4(unsigned& code) {
+    code = 0;
+    for (int k = 0; k < 4; ++k) {
+      if (at_ >= t_.size()) return fail(at_, "not valid JSON");
+      const char c = t_[at_];
+      unsigned d = 0;
+      if (c >= '0' && c <= '9') {
+        d = unsigned(c - '0');
+      } else if (c >= 'a' && c <= 'f') {
+        d = unsigned(c - 'a' + 10);
+      } else if (c >= 'A' && c <= 'F') {
+        d = unsigned(c - 'A' + 10);
+      } else {
+        return fail(at_, "not valid JSON");
+      }
+      code = code * 16 + d;
+      ++at_;
+    }
     return true;
   }
-  bool close() {
-    Open done = std::move(open_.back());
-    open_.pop_back();
-    // Closing never goes deeper than opening did.
-    if (done.array) return add(DataValue(std::move(done.items)));
-    return add(DataValue(std::move(done.members)));
+
+  static void utf8(std::string& out, unsigned code) {
+    if (code < 0x80) {
+      out += char(code);
+    } else if (code < 0x800) {
+      out += char(0xC0 | (code >> 6));
+      out += char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      out += char(0xE0 | (code >> 12));
+      out += char(0x80 | ((code >> 6) & 0x3F));
+      out += char(0x80 | (code & 0x3F));
+    } else {
+      out += char(0xF0 | (code >> 18));
+      out += char(0x80 | ((code >> 12) & 0x3F));
+      out += char(0x80 | ((code >> 6) & 0x3F));
+      out += char(0x80 | (code & 0x3F));
+    }
   }
 
-  std::vector<Open> open_;
+  bool string(std::string& out) {
+    ++at_; // the opening quote
+    for (;;) {
+      if (at_ >= t_.size()) return fail(at_, "not valid JSON");
+      const char c = t_[at_];
+      if (c == '"') {
+        ++at_;
+        return true;
+      }
+      if (static_cast<unsigned char>(c) < 0x20) return fail(at_, "not valid JSON");
+      if (c != '\\') {
+        out += c;
+        ++at_;
+        continue;
+      }
+      ++at_;
+      if (at_ >= t_.size()) return fail(at_, "not valid JSON");
+      const char e = t_[at_++];
+      switch (e) {
+      case '"': out += '"'; break;
+      case '\\': out += '\\'; break;
+      case '/': out += '/'; break;
+      case 'b': out += '\b'; break;
+      case 'f': out += '\f'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 't': out += '\t'; break;
+      case 'u': {
+        unsigned code = 0;
+        if (!hex4(code)) return false;
+        if (code >= 0xDC00 && code <= 0xDFFF) return fail(at_ - 1, "not valid JSON");
+        if (code >= 0xD800 && code <= 0xDBFF) {
+          // The first half of a pair: the second must follow at once.
+          if (at_ + 1 >= t_.size() || t_[at_] != '\\' || t_[at_ + 1] != 'u') return fail(at_, "not valid JSON");
+          at_ += 2;
+          unsigned low = 0;
+          if (!hex4(low)) return false;
+          if (low < 0xDC00 || low > 0xDFFF) return fail(at_ - 1, "not valid JSON");
+          code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+        }
+        utf8(out, code);
+        break;
+      }
+      default: return fail(at_ - 1, "not valid JSON");
+      }
+    }
+  }
+
+  bool digits() {
+    const std::size_t from = at_;
+    while (at_ < t_.size() && t_[at_] >= '0' && t_[at_] <= '9') ++at_;
+    return at_ > from;
+  }
+
+  bool number(DataValue& out) {
+    const std::size_t from = at_;
+    bool whole = true;
+    if (t_[at_] == '-') ++at_;
+    if (at_ >= t_.size()) return fail(at_, "not valid JSON");
+    if (t_[at_] == '0') {
+      ++at_;
+    } else if (!digits()) {
+      return fail(at_, "not valid JSON");
+    }
+    if (at_ < t_.size() && t_[at_] == '.') {
+      whole = false;
+      ++at_;
+      if (!digits()) return fail(at_, "not valid JSON");
+    }
+    if (at_ < t_.size() && (t_[at_] == 'e' || t_[at_] == 'E')) {
+      whole = false;
+      ++at_;
+      if (at_ < t_.size() && (t_[at_] == '+' || t_[at_] == '-')) ++at_;
+      if (!digits()) return fail(at_, "not valid JSON");
+    }
+    double d = 0;
+    const auto [end, fault] = std::from_chars(t_.data() + from, t_.data() + at_, d);
+    if (fault == std::errc::result_out_of_range) {
+      // Too small a number is read as what is nearest; too large one is no number at all.
+      const std::string copy(t_.substr(from, at_ - from));
+      d = std::strtod(copy.c_str(), nullptr);
+      if (!std::isfinite(d)) return fail(at_ - 1, "not valid JSON (a number too large)");
+    } else if (fault != std::errc() || end != t_.data() + at_) {
+      return fail(from, "not valid JSON");
+    }
+    if (whole && d == 0) d = 0; // "-0" is the whole number nought
+    out = DataValue(d);
+    return true;
+  }
+
+  std::string_view t_;
+  std::size_t at_ = 0;
 };
 
-// The library names the byte; a person wants the line and column.
+// A person wants the line and column of the byte.
 std::string lineAndColumn(std::string_view text, std::size_t byte) {
   const std::size_t end = std::min(byte, text.size());
   std::size_t line = 1, column = 1;
@@ -109,18 +299,9 @@ std::string lineAndColumn(std::string_view text, std::size_t byte) {
 
 DataParseResult parseData(std::string_view text) {
   DataParseResult r;
-  Builder b;
-  nlohmann::json::sax_parse(text.begin(), text.end(), &b, nlohmann::json::input_format_t::json, true, false);
-  if (!b.error.empty() && b.error.starts_with("nested")) {
-    r.error = b.error;
-    return r;
-  }
-  if (!b.error.empty()) {
-    r.error = lineAndColumn(text, b.errorByte) + ": " + b.error;
-    return r;
-  }
-  r.value = std::move(b.root);
-  if (!r.value) r.error = lineAndColumn(text, text.size()) + ": not valid JSON";
+  Parser p(text);
+  r.value = p.parseAll();
+  if (!r.value) r.error = p.tooDeep ? p.error : lineAndColumn(text, p.errorAt) + ": " + p.error;
   return r;
 }
 
