@@ -195,5 +195,32 @@ TEST(ParticleSimulation, RunsInGameTimeAndLeavesTheWorldsRandomNumbersAlone) {
   EXPECT_GE(sim.particles().particleCount(), running + 10);
 }
 
+// With nothing to draw them the particles are counted as they would be drawn, but left unmoved.
+TEST(ParticleSimulation, WithoutAScreenCountsTheSameAndMovesNothing) {
+  auto run = [](bool drawn) {
+    TestWorld t({}, [](engine::World& w) { w.addSystem(std::make_unique<engine::ParticleSimulation>()); });
+    t.world.setHeadless(!drawn);
+    auto& e = t.world.createObject("Smoke").addComponent<engine::ParticleSystem>();
+    e.emissionRate = 30;
+    e.speed = 2;
+    e.lifetime = 1;
+    e.play();
+    std::vector<std::size_t> counts;
+    for (int i = 0; i < 8; ++i) {
+      t.frames(10);
+      counts.push_back(t.world.require<engine::ParticleSimulation>().particles().particleCount());
+    }
+    const auto& pool = t.world.require<engine::ParticleSimulation>().particles().entries().front().pool;
+    float farthest = 0;
+    for (const auto& p : pool.particles()) farthest = std::max(farthest, p.position.length());
+    return std::make_pair(counts, farthest);
+  };
+  const auto [drawnCounts, drawnReach] = run(true);
+  const auto [countedOnly, stillReach] = run(false);
+  EXPECT_EQ(drawnCounts, countedOnly);
+  EXPECT_GT(drawnReach, 0.5f);
+  EXPECT_EQ(stillReach, 0.0f);
+}
+
 } // namespace
 } // namespace rb::test

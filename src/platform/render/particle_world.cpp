@@ -51,10 +51,10 @@ void ParticlePool::emit(const ParticleSystem& emitter, const ParticleLook& look,
 }
 
 void ParticlePool::update(const ParticleSystem* emitter, const ParticleLook& look, Vec3 origin, Vec3 along, float dt,
-                          Random& random) {
+                          Random& random, bool move) {
   if (dt <= 0) return; // paused: nothing ages, nothing is born
   clock_ += dt;
-  if (!look.flat) {
+  if (move && !look.flat) {
     float slow = std::max(0.0f, 1 - look.drag * dt);
     for (Particle& p : particles_) {
       p.position = p.position + p.velocity * dt;
@@ -80,7 +80,7 @@ void ParticlePool::update(const ParticleSystem* emitter, const ParticleLook& loo
   }
 }
 
-void ParticleWorld::update(const World& world, float dt) {
+void ParticleWorld::update(const World& world, float dt, bool move) {
   if (dt <= 0) return;
   if (!emittersKnown_ || emittersVersion_ != world.structureVersion()) {
     emitters_.clear();
@@ -106,18 +106,18 @@ void ParticleWorld::update(const World& world, float dt) {
     ParticleSystem* e = entry.emitter.get();
     bool shown = isLive(e);
     if (!shown) {
-      entry.pool.update(nullptr, entry.look, {}, Vec3::up(), dt, random_);
+      entry.pool.update(nullptr, entry.look, {}, Vec3::up(), dt, random_, move);
       continue;
     }
     entry.look = ParticleLook::of(*e);
     // Most emitters wait most of the time (a wreck's fire, an explosion); only a working one needs
     // to know where it is.
     Vec3 origin, along = Vec3::up();
-    if (e->isPlaying() || e->hasBursts()) {
+    if (move && (e->isPlaying() || e->hasBursts())) {
       origin = e->object().transform().position();
       along = e->object().transform().transformDirection(e->direction);
     }
-    entry.pool.update(e, entry.look, origin, along, dt, random_);
+    entry.pool.update(e, entry.look, origin, along, dt, random_, move);
     for (const ParticleSystem::Burst& b : e->takeBursts()) {
       // Born on a surface, they fly off it: sparks from a wall, dust from the ground.
       Vec3 out = b.atEmitter ? along : b.normal;
@@ -151,7 +151,7 @@ std::size_t ParticleWorld::particleCount(ParticleEffect effect) const {
 }
 
 void ParticleSimulation::onTweens(World& world) {
-  particles_.update(world, std::min(static_cast<float>(world.deltaTime()), kLongestStep));
+  particles_.update(world, std::min(static_cast<float>(world.deltaTime()), kLongestStep), !world.headless());
 }
 
 } // namespace rb::engine

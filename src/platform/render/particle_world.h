@@ -45,7 +45,7 @@ public:
   // Ages and moves the particles by `dt`, then, while `emitter` (if any) plays, emits for `dt`
   // at `origin` along `along`.
   void update(const ParticleSystem* emitter, const ParticleLook& look, Vec3 origin, Vec3 along, float dt,
-              Random& random);
+              Random& random, bool move = true);
   // Particles born now: at `origin` flying along `along` (with the emitter's spread), or at rest on
   // a surface for a flat look.
   void emit(const ParticleSystem& emitter, const ParticleLook& look, Vec3 origin, Vec3 along, Vec3 normal, int count,
@@ -72,7 +72,9 @@ public:
 
   static constexpr std::uint64_t kSeed = 0x5eed;
 
-  void update(const World& world, float dt);
+  // With `move` false the particles only age, are born and fade, where they are: what counts them
+  // sees the same, and nothing is drawn to show where they went.
+  void update(const World& world, float dt, bool move = true);
   // Forgets every particle and starts the random numbers again: a new scene looks the same each run.
   void clear();
   const std::vector<Entry>& entries() const { return entries_; }
@@ -89,7 +91,8 @@ private:
   std::vector<ParticleSystem*> live_; // this update's enabled emitters, kept to spare an allocation
 };
 
-// Runs the scene's particle world after each frame's steps, with or without a screen.
+// Runs the scene's particle world after each frame's steps, with or without a screen; without one
+// the particles are counted but not moved.
 class ParticleSimulation : public System {
 public:
   static constexpr float kLongestStep = 0.25f; // (s) a stalled frame ages the particles no more
