@@ -121,6 +121,15 @@ void EnemyArrow::onLateFrame() {
     return;
   }
   engine::RectTransform& box = engine::ensureRectTransform(*shown);
+  // Where it steps aside to is only ever seen: headless, the HUD's layout is not worked out.
+  box.anchoredPosition = world().headless()
+                             ? placed.position
+                             : clearOfBoxes(placed.position, box.sizeDelta, hudBoxes(canvasSize), canvasSize);
+  if (engine::Image* image = arrow.get()) image->sprite = kSprites[static_cast<std::size_t>(placed.direction)];
+  shown->setActive(true);
+}
+
+std::vector<engine::Rect> EnemyArrow::hudBoxes(engine::Vec2 canvasSize) const {
   std::vector<engine::Rect> boxes;
   for (const auto& ref : keepClear) {
     const engine::SceneObject* o = ref.get();
@@ -129,9 +138,7 @@ void EnemyArrow::onLateFrame() {
     const engine::Rect r = rt->rectInCanvas();
     boxes.push_back({r.x - canvasSize.x / 2, r.y - canvasSize.y / 2, r.width, r.height});
   }
-  box.anchoredPosition = clearOfBoxes(placed.position, box.sizeDelta, boxes, canvasSize);
-  if (engine::Image* image = arrow.get()) image->sprite = kSprites[static_cast<std::size_t>(placed.direction)];
-  shown->setActive(true);
+  return boxes;
 }
 
 } // namespace rb

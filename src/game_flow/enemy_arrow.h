@@ -66,6 +66,8 @@ protected:
 private:
   const engine::SceneObject* target() const;
   void hide();
+  // The keep-clear controls' boxes, in canvas units from the canvas's centre.
+  std::vector<engine::Rect> hudBoxes(engine::Vec2 canvasSize) const;
 
   engine::DrawingCameraFinder camera_;
 };
