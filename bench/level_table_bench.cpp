@@ -106,6 +106,7 @@ void LevelToOutcome(benchmark::State& state) {
   state.counters["cpu_ms"] = best.cpuMs;
   state.counters["peak_MB"] = double(best.peakKb) / 1024;
   state.counters["x_real_time"] = best.gameSeconds * 1000 / best.wallMs;
+  state.counters["x_cpu"] = best.gameSeconds * 1000 / best.cpuMs;
   state.SetLabel(race ? "race" : "fight");
 }
 BENCHMARK(LevelToOutcome)
@@ -120,14 +121,16 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("\nlevel  fight: game s   wall ms   x real time   race: game s   wall ms   x real time\n");
+  // Beside the wall time, the same over the process's own CPU time: on a machine shared with other
+  // work, that is what an idle core would show.
+  std::printf("\nlevel  fight: game s  wall ms  x real time (cpu)   race: game s  wall ms  x real time (cpu)\n");
   for (int level = 1; level <= 10; ++level) {
     const Run& f = table[std::size_t(level)][0];
     const Run& r = table[std::size_t(level)][1];
     if (f.wallMs == 0 && r.wallMs == 0) continue;
-    auto x = [](const Run& run) { return run.wallMs > 0 ? run.gameSeconds * 1000 / run.wallMs : 0.0; };
-    std::printf("%5d  %12.1f %9.0f %13.0f  %13.1f %9.0f %13.0f\n", level, f.gameSeconds, f.wallMs, x(f), r.gameSeconds,
-                r.wallMs, x(r));
+    auto x = [](const Run& run, double ms) { return ms > 0 ? run.gameSeconds * 1000 / ms : 0.0; };
+    std::printf("%5d  %12.1f %8.0f %12.0f (%4.0f)  %12.1f %8.0f %12.0f (%4.0f)\n", level, f.gameSeconds, f.wallMs,
+                x(f, f.wallMs), x(f, f.cpuMs), r.gameSeconds, r.wallMs, x(r, r.wallMs), x(r, r.cpuMs));
   }
   return 0;
 }
