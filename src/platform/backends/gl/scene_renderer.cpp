@@ -541,7 +541,8 @@ void SceneRenderer::drawParticles(const SceneView& view, const engine::ParticleW
   Vec3 up{view.view.at(1, 0), view.view.at(1, 1), view.view.at(1, 2)};
   const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
   for (bool additive : {false, true}) {
-    std::vector<float> v;
+    particleVertices_.clear();
+    std::vector<float>& v = particleVertices_;
     auto add = [&](const engine::ParticleWorld::Entry& entry, const engine::Particle& p) {
       const float age = entry.pool.ageOf(p);
       float s = entry.look.size(age) * 0.5f * p.scale;
@@ -563,30 +564,45 @@ void SceneRenderer::drawParticles(const SceneView& view, const engine::ParticleW
         for (const engine::Particle& p : entry.pool.particles()) add(entry, p);
       }
     }
-    if (v.empty()) continue;
-    particle_.use();
-    Mat4 vp = view.projection * view.view;
-    glUniformMatrix4fv(particle_.uniform("uViewProjection"), 1, GL_FALSE, vp.data());
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    glBindVertexArray(particleVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 9));
-    ++drawCalls_;
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+    drawParticleBatch(view, v, additive);
   }
 }
 
-void SceneRenderer::draw(const SceneView& view, const engine::ParticleWorld& particles, int width, int height) {
+void SceneRenderer::drawParticleBatch(const SceneView& view, const std::vector<float>& v, bool additive) {
+  if (v.empty()) return;
+  particle_.use();
+  Mat4 vp = view.projection * view.view;
+  glUniformMatrix4fv(particle_.uniform("uViewProjection"), 1, GL_FALSE, vp.data());
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 9));
+  ++drawCalls_;
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void SceneRenderer::draw(const SceneView& view, const engine::ParticleWorld& particles, int width, int height,
+                         GLuint target) {
   drawCalls_ = 0;
   if (!view.hasCamera) return;
   Cascade near, far;
   drawShadows(view, near, far);
-
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, width, height);
+  drawLit(view, near, far, {&lit_, &patterned_});
+  drawSky(view);
+  drawParticles(view, particles);
+  glDisable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::drawLit(const SceneView& view, const Cascade& near, const Cascade& far,
+                            std::initializer_list<const Program*> programs) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
@@ -597,7 +613,7 @@ void SceneRenderer::draw(const SceneView& view, const engine::ParticleWorld& par
   const Lighting& l = view.lighting;
   const SceneLight light = sceneLight(l, view.hasSky ? view.skyColor : l.sky);
   // Plain shapes first with the cheaper program, then those with a surface pattern.
-  for (const Program* program : {&lit_, &patterned_}) {
+  for (const Program* program : programs) {
     const bool patterned = program == &patterned_;
     program->use();
     auto u = [&](const char* name) { return program->uniform(name); };
@@ -659,8 +675,48 @@ void SceneRenderer::draw(const SceneView& view, const engine::ParticleWorld& par
     }
   }
   glDisable(GL_CULL_FACE);
-  drawSky(view);
-  drawParticles(view, particles);
+}
+
+namespace {
+
+// A box in front of the camera, plain and patterned, lit and shadowed: enough for every state the
+// scene is drawn with to be met once.
+SceneView warmView() {
+  SceneView v;
+  v.hasCamera = true;
+  v.eye = {0, 1, -4};
+  v.view = Mat4::view(v.eye, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+  v.projection = Mat4::perspective(60, 1, v.nearClip, v.farClip);
+  DrawItem box;
+  box.mesh = engine::MeshKey{"box"};
+  v.items.push_back(box);
+  box.surface = engine::Surface::Asphalt;
+  v.items.push_back(box);
+  v.shadowCasters = v.items;
+  return v;
+}
+
+} // namespace
+
+void SceneRenderer::warmUp(int step, GLuint target, int width, int height) {
+  const SceneView view = warmView();
+  Cascade near = nearCascade(view), far = farCascade(view);
+  if (step == 0) {
+    drawShadows(view, near, far);
+    return;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, width, height);
+  // One triangle of smoke across the box's face: position, colour, corner.
+  const float quad[] = {-1, 0, 0, 1, 1, 1, 0.5f, -1, -1, 1, 0, 0, 1, 1, 1, 0.5f, 1, -1, 0, 2, 0, 1, 1, 1, 0.5f, 0, 1};
+  std::vector<float> smoke(std::begin(quad), std::end(quad));
+  switch (step) {
+  case 1: drawLit(view, near, far, {&lit_}); break;
+  case 2: drawLit(view, near, far, {&patterned_}); break;
+  case 3: drawSky(view); break;
+  case 4: drawParticleBatch(view, smoke, false); break;
+  default: drawParticleBatch(view, smoke, true); break;
+  }
   glDisable(GL_DEPTH_TEST);
 }
 

@@ -5,7 +5,9 @@
 #include "platform/backends/gl/shader.h"
 #include "platform/render/particle_world.h"
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace rb::gl {
 
@@ -17,7 +19,13 @@ public:
   bool init(bool gles, std::string& error);
   ~SceneRenderer();
 
-  void draw(const SceneView& view, const engine::ParticleWorld& particles, int width, int height);
+  // Into `target` (0: the window's own framebuffer), `width` x `height` pixels.
+  void draw(const SceneView& view, const engine::ParticleWorld& particles, int width, int height, GLuint target = 0);
+  // Draws a small stand-in scene with one of the states the scene is drawn with, so that the
+  // driver makes that state's shaders now rather than in the middle of play. Steps 0 to
+  // kWarmSteps - 1; step 0 (the shadow maps) does not depend on the target.
+  static constexpr int kWarmSteps = 6;
+  void warmUp(int step, GLuint target, int width, int height);
   MeshCache& meshes() { return meshes_; }
   int drawCalls() const { return drawCalls_; }
 
@@ -36,14 +44,19 @@ public:
 
 private:
   void drawShadows(const SceneView& view, Cascade& near, Cascade& far);
+  void drawLit(const SceneView& view, const Cascade& near, const Cascade& far,
+               std::initializer_list<const Program*> programs);
   void drawSky(const SceneView& view);
   void drawParticles(const SceneView& view, const engine::ParticleWorld& particles);
+  // Nine floats a corner: position, colour, corner (-1..1 each way).
+  void drawParticleBatch(const SceneView& view, const std::vector<float>& vertices, bool additive);
 
   Program lit_, patterned_, depth_, sky_, particle_;
   MeshCache meshes_;
   GLuint shadowTexture_ = 0, shadowFramebuffer_ = 0, noiseTexture_ = 0;
   GLuint emptyVao_ = 0;
   GLuint particleVao_ = 0, particleVbo_ = 0;
+  std::vector<float> particleVertices_;
   int drawCalls_ = 0;
   // Each map's side; the atlas holds the two side by side.
   static constexpr int kShadowSize = 1024;
