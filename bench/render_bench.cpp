@@ -124,8 +124,10 @@ BENCHMARK(DrawnLevelFirstEntry)->DenseRange(1, 10, 1)->Unit(benchmark::kMillisec
 void DrawnFightScaled(benchmark::State& state) {
   const std::string level = std::to_string(state.range(0));
   for (auto _ : state) {
+    // Only the first level shows the fight's instructions.
     DrawnFight f("frames 2\npref LEVEL 10\ntap \"Play\"\ntap \"Fight\"\ntap \"Select\"\ntap \"" + level +
-                 "\"\nframes 1\nwait-game 2.3\ntap \"Got it\"\nautopilot on\nwait-game 1\n");
+                 "\"\nframes 1\nwait-game 2.3\n" + (level == "1" ? "tap \"Got it\"\n" : "") +
+                 "autopilot on\nwait-game 1\n");
     auto* renderer = f.app->world().system<rb::gl::GlRenderer>();
     renderer->setRenderScale(static_cast<int>(state.range(1)));
     renderer->finish();

@@ -73,15 +73,17 @@ struct GlRenderer::Parts {
 namespace {
 
 // The warm-up's steps: the scene's states into the window's framebuffer, then into the offscreen
-// target (the shadow maps need no second go), then the stretch of the target onto the window.
-constexpr int kWarmSteps = 2 * SceneRenderer::kWarmSteps;
+// target (the shadow maps' two steps need no second go), then the stretch of the target onto the
+// window.
+constexpr int kTargetSteps = SceneRenderer::kWarmSteps - 2;
+constexpr int kWarmSteps = SceneRenderer::kWarmSteps + kTargetSteps + 1;
 
 // Each draws a few pixels in a corner of the framebuffer, which the frame then clears.
 void warmUp(int step, SceneRenderer& scene, SceneTarget& target) {
   constexpr int kSide = 4;
   if (step < SceneRenderer::kWarmSteps) {
     scene.warmUp(step, 0, kSide, kSide);
-  } else if (step + 1 < kWarmSteps) {
+  } else if (step < SceneRenderer::kWarmSteps + kTargetSteps) {
     scene.warmUp(step - SceneRenderer::kWarmSteps + 1, target.framebuffer(), kSide, kSide);
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -165,6 +167,7 @@ void GlRenderer::onDraw(engine::World& world) {
 
   SceneView view = collectScene(world, static_cast<float>(width_) / static_cast<float>(height_));
   const int percent = parts_->scale.percent();
+  parts_->scene.setThrifty(parts_->scale.automatic() && percent < render_scale::kHighest);
   if (view.hasCamera && percent < render_scale::kHighest) {
     SceneTarget& target = parts_->target;
     target.resize(SceneTarget::sideFor(width_, percent), SceneTarget::sideFor(height_, percent));

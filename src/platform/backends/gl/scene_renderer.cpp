@@ -475,12 +475,18 @@ SceneRenderer::Cascade SceneRenderer::farCascade(const SceneView& view) {
   return fitted(view, focus, reach, kShadowSize, 0.5f);
 }
 
-void SceneRenderer::drawShadows(const SceneView& view, Cascade& near, Cascade& far) {
+void SceneRenderer::drawShadows(const SceneView& view, Cascade& near, Cascade& far, bool drawFar) {
   near = nearCascade(view);
-  far = farCascade(view);
+  far = drawFar || !lastFar_ ? farCascade(view) : *lastFar_;
+  lastFar_ = far;
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
   glViewport(0, 0, 2 * kShadowSize, kShadowSize);
+  if (!drawFar) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, kShadowSize, kShadowSize);
+  }
   glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
   // Without the depth test GL writes no depth at all.
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -492,7 +498,7 @@ void SceneRenderer::drawShadows(const SceneView& view, Cascade& near, Cascade& f
   GLint uModelLight = depth_.uniform("uModelLight");
   Vec3 right, up, forward;
   sunAxes(view.lighting.toSun, right, up, forward);
-  for (int k = 0; k < 2; ++k) {
+  for (int k = 0; k < (drawFar ? 2 : 1); ++k) {
     const Cascade& c = k == 0 ? near : far;
     glViewport(k * kShadowSize, 0, kShadowSize, kShadowSize);
     for (const DrawItem& item : view.shadowCasters) {
@@ -592,7 +598,9 @@ void SceneRenderer::draw(const SceneView& view, const engine::ParticleWorld& par
   drawCalls_ = 0;
   if (!view.hasCamera) return;
   Cascade near, far;
-  drawShadows(view, near, far);
+  // The far map holds still scenery in the main, and what moves there is small on screen: while
+  // frames run late it is drawn every other frame, and looked up as it was drawn in between.
+  drawShadows(view, near, far, !thrifty_ || !lastFar_ || ++thriftyFrames_ % 2 == 0);
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, width, height);
   drawLit(view, near, far, {&lit_, &patterned_});
@@ -701,8 +709,11 @@ SceneView warmView() {
 void SceneRenderer::warmUp(int step, GLuint target, int width, int height) {
   const SceneView view = warmView();
   Cascade near = nearCascade(view), far = farCascade(view);
-  if (step == 0) {
-    drawShadows(view, near, far);
+  if (step == 0 || step == kWarmSteps - 1) {
+    // The second time with only the near map drawn, as a late frame draws it.
+    lastFar_ = far;
+    drawShadows(view, near, far, step == 0);
+    lastFar_.reset();
     return;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, target);

@@ -5,7 +5,9 @@
 #include "platform/backends/gl/shader.h"
 #include "platform/render/particle_world.h"
 
+#include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +26,11 @@ public:
   // Draws a small stand-in scene with one of the states the scene is drawn with, so that the
   // driver makes that state's shaders now rather than in the middle of play. Steps 0 to
   // kWarmSteps - 1; step 0 (the shadow maps) does not depend on the target.
-  static constexpr int kWarmSteps = 6;
+  // The last step draws the shadow maps as a late frame does.
+  static constexpr int kWarmSteps = 7;
   void warmUp(int step, GLuint target, int width, int height);
+  // While frames run late, spares what is least seen: the far shadow map is drawn every other frame.
+  void setThrifty(bool thrifty) { thrifty_ = thrifty; }
   MeshCache& meshes() { return meshes_; }
   int drawCalls() const { return drawCalls_; }
 
@@ -43,7 +48,7 @@ public:
   static Cascade farCascade(const SceneView& view);
 
 private:
-  void drawShadows(const SceneView& view, Cascade& near, Cascade& far);
+  void drawShadows(const SceneView& view, Cascade& near, Cascade& far, bool drawFar);
   void drawLit(const SceneView& view, const Cascade& near, const Cascade& far,
                std::initializer_list<const Program*> programs);
   void drawSky(const SceneView& view);
@@ -57,6 +62,9 @@ private:
   GLuint emptyVao_ = 0;
   GLuint particleVao_ = 0, particleVbo_ = 0;
   std::vector<float> particleVertices_;
+  bool thrifty_ = false;
+  std::optional<Cascade> lastFar_;
+  std::uint64_t thriftyFrames_ = 0;
   int drawCalls_ = 0;
   // Each map's side; the atlas holds the two side by side.
   static constexpr int kShadowSize = 1024;
