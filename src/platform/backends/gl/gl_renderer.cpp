@@ -167,7 +167,8 @@ void GlRenderer::onDraw(engine::World& world) {
 
   SceneView view = collectScene(world, static_cast<float>(width_) / static_cast<float>(height_));
   const int percent = parts_->scale.percent();
-  parts_->scene.setThrifty(parts_->scale.automatic() && percent < render_scale::kHighest);
+  // A scene drawn smaller is one whose frames were late, or whose player asked for speed.
+  parts_->scene.setThrifty(percent < render_scale::kHighest);
   if (view.hasCamera && percent < render_scale::kHighest) {
     SceneTarget& target = parts_->target;
     target.resize(SceneTarget::sideFor(width_, percent), SceneTarget::sideFor(height_, percent));

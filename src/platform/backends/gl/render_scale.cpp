@@ -1,6 +1,7 @@
 #include "platform/backends/gl/render_scale.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 
@@ -36,6 +37,7 @@ RenderScaleController::RenderScaleController(Tuning tuning) : tuning_(tuning), p
 }
 
 void RenderScaleController::setSetting(int setting) {
+  assert(render_scale::fromStored(setting) && "a render scale is 0 (auto) or 50 to 100");
   automatic_ = setting == render_scale::kAuto;
   percent_ = automatic_ ? tuning_.highest : std::clamp(setting, tuning_.lowest, tuning_.highest);
   judged_ = late_ = slow_ = roomyRuns_ = 0;

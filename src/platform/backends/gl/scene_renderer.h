@@ -5,6 +5,7 @@
 #include "platform/backends/gl/shader.h"
 #include "platform/render/particle_world.h"
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -29,7 +30,8 @@ public:
   // The last step draws the shadow maps as a late frame does.
   static constexpr int kWarmSteps = 7;
   void warmUp(int step, GLuint target, int width, int height);
-  // While frames run late, spares what is least seen: the far shadow map is drawn every other frame.
+  // While frames run late, spares what is least seen: the shadow maps are drawn at half their size
+  // each way, and the far one every other frame.
   void setThrifty(bool thrifty) { thrifty_ = thrifty; }
   MeshCache& meshes() { return meshes_; }
   int drawCalls() const { return drawCalls_; }
@@ -39,13 +41,17 @@ public:
   struct Cascade {
     Vec3 centre;
     float reach = 0;
-    Mat4 clip;     // world to the sun's clip space
-    Mat4 lookup;   // world to the atlas: u, v and depth in 0..1
-    float texel{}; // (m)
+    Mat4 clip;                  // world to the sun's clip space
+    Mat4 lookup;                // world to the atlas: u, v and depth in 0..1
+    float texel{};              // (m)
+    int side = 0;               // texels each way
+    std::array<float, 4> box{}; // in the atlas (0..1): centre u, v, half width, half height
   };
   // The near map holds what the camera sees around the car, the far one the rest of the view.
-  static Cascade nearCascade(const SceneView& view);
-  static Cascade farCascade(const SceneView& view);
+  static Cascade nearCascade(const SceneView& view, int side = kShadowSize);
+  static Cascade farCascade(const SceneView& view, int side = kShadowSize);
+  // Each map's side at most; the atlas holds the two side by side.
+  static constexpr int kShadowSize = 1024;
 
 private:
   void drawShadows(const SceneView& view, Cascade& near, Cascade& far, bool drawFar);
@@ -66,8 +72,6 @@ private:
   std::optional<Cascade> lastFar_;
   std::uint64_t thriftyFrames_ = 0;
   int drawCalls_ = 0;
-  // Each map's side; the atlas holds the two side by side.
-  static constexpr int kShadowSize = 1024;
 };
 
 } // namespace rb::gl
