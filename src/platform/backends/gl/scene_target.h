@@ -25,8 +25,9 @@ public:
   // Draws the target's picture over the viewport of the framebuffer bound now.
   void drawOnto() const;
 
-  // A side of the target for a window's side at `percent`. Never a power of two above 1: the
-  // driver makes a shader of its own for such a texture, and the pass's is made beforehand.
+  // A side of the target for a window's side at `percent`. Never a power of two above 1: a
+  // software driver samples such a texture with code of its own, which would be made mid-play,
+  // while the stretch's shader for other sizes is made during the first frames.
   static int sideFor(int windowSide, int percent);
 
 private:
