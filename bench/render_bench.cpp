@@ -14,6 +14,7 @@
 #include <chrono>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -115,6 +116,50 @@ void DrawnLevelFirstEntry(benchmark::State& state) {
   state.counters["tap_ms"] = tap * 1000;
 }
 BENCHMARK(DrawnLevelFirstEntry)->DenseRange(1, 10, 1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// A fight on level N (first argument) driven by the autopilot, the scene drawn at the second
+// argument's render scale (0: automatic, as the window's loop runs it; 100: always full size).
+// After five seconds for the scale to settle, fifteen seconds of frames are timed: fps_median is
+// the median frame's rate, p99_ms the 99th percentile frame, scale_mean the mean percent drawn at.
+void DrawnFightScaled(benchmark::State& state) {
+  const std::string level = std::to_string(state.range(0));
+  for (auto _ : state) {
+    // Only the first level shows the fight's instructions.
+    DrawnFight f("frames 2\npref LEVEL 10\ntap \"Play\"\ntap \"Fight\"\ntap \"Select\"\ntap \"" + level +
+                 "\"\nframes 1\nwait-game 2.3\n" + (level == "1" ? "tap \"Got it\"\n" : "") +
+                 "autopilot on\nwait-game 1\n");
+    auto* renderer = f.app->world().system<rb::gl::GlRenderer>();
+    renderer->setRenderScale(static_cast<int>(state.range(1)));
+    renderer->finish();
+    std::vector<double> times;
+    double scaleSum = 0;
+    for (int i = 0; i < 20 * 60; ++i) {
+      auto start = std::chrono::steady_clock::now();
+      f.app->frame();
+      renderer->finish();
+      const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      renderer->frameTook(took);
+      if (i < 5 * 60) continue;
+      times.push_back(took);
+      scaleSum += renderer->renderScalePercent();
+    }
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    auto at = [&](double share) {
+      return sorted[static_cast<std::size_t>(share * static_cast<double>(sorted.size() - 1))];
+    };
+    state.counters["fps_median"] = 1 / at(0.5);
+    state.counters["p99_ms"] = at(0.99) * 1000;
+    state.counters["worst_ms"] = sorted.back() * 1000;
+    state.counters["scale_mean"] = scaleSum / static_cast<double>(times.size());
+  }
+}
+BENCHMARK(DrawnFightScaled)
+    ->ArgsProduct({{1, 5, 10}, {0, 100}})
+    ->ArgNames({"level", "scale"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 // The main menu over the turning showroom.
 void DrawnMainMenu(benchmark::State& state) { run(state, "frames 30\n"); }

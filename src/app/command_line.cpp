@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "platform/backends/gl/render_scale.h"
+
 #include <charconv>
 
 namespace rb::app {
@@ -32,7 +34,7 @@ std::string usage() {
   return "usage: roadbrawl [--headless [--script FILE]] [--data-dir DIR] [--seed N] [--fresh]\n"
          "                 [--scene splash|game|widgets|effects] [--offscreen] [--size WxH] [--quiet]\n"
          "                 [--screenshot FILE] [--frames N] [--debug-keys] [--record FILE]\n"
-         "                 [--advert-gap SECONDS]\n"
+         "                 [--advert-gap SECONDS] [--render-scale auto|0.5..1]\n"
          "       roadbrawl --replay FILE [--headless] [--quiet]\n"
          "Without --headless the game opens a window; --offscreen draws without one.\n"
          "--size WxH is 16 to 8192 pixels a side. --screenshot FILE writes frame N (--frames, 120 by\n"
@@ -45,7 +47,10 @@ std::string usage() {
          "hash matched (exit 0). A replay plays only on the build that recorded it.\n"
          "--advert-gap SECONDS (0 to 86400, 60 by default) is the least real time the window's own\n"
          "adverts leave between the end of one full-screen advert and the next; one asked for sooner\n"
-         "is not ready. Rewarded videos are not held back.\n";
+         "is not ready. Rewarded videos are not held back.\n"
+         "--render-scale draws the 3D scene at 0.5 to 1 of the window's size (the UI always at full\n"
+         "size), or with auto (the default) smaller while frames come late; it overrides the stored\n"
+         "setting RENDER_SCALE (0 auto, 50 to 100 percent).\n";
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -133,6 +138,14 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         return r;
       }
       o.advertGap = static_cast<double>(seconds);
+    } else if (a == "--render-scale") {
+      const std::string* v = value("auto or a scale from 0.5 to 1");
+      if (!v) return r;
+      o.renderScale = gl::render_scale::parse(*v);
+      if (!o.renderScale) {
+        r.error = "--render-scale needs auto or a scale from 0.5 to 1 (in hundredths), got '" + *v + "'";
+        return r;
+      }
     } else if (a == "--quiet") {
       o.quiet = true;
     } else if (a == "--help" || a == "-h") {

@@ -26,7 +26,8 @@ struct Options {
   bool debugKeys = false;                      // the game scene's test keys: M the main menu, S the garage
   std::optional<std::filesystem::path> record; // write the run's inputs and state hashes here
   std::optional<std::filesystem::path> replay; // play a recording back and compare its hashes
-  double advertGap = 60; // (real s) the desktop's adverts: the least time between two interstitials
+  std::optional<int> renderScale; // the 3D scene's size: 0 auto, else a percent; the store's when not given
+  double advertGap = 60;          // (real s) the desktop's adverts: the least time between two interstitials
 };
 
 struct ParseResult {

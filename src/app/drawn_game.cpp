@@ -7,6 +7,7 @@
 #include "platform/backends/sdl/sdl_input.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/gui/gui_system.h"
+#include "platform/store/key_value_store.h"
 #include "platform/system/url_system.h"
 #include "platform/ui/ui_system.h"
 
@@ -38,11 +39,25 @@ bool attachRenderer(GameApp& app, engine::Window& window, std::string& error) {
   return attachRenderer(app, window, error, gl::GlRenderer::drawArtwork());
 }
 
-bool attachRenderer(GameApp& app, engine::Window& window, std::string& error, gl::GlRenderer::Artwork artwork) {
+int chosenRenderScale(std::optional<int> fromCommandLine, const engine::KeyValueStore& store, engine::Log& log) {
+  namespace scale = gl::render_scale;
+  if (fromCommandLine) return *fromCommandLine;
+  const std::string key(scale::kStoreKey);
+  if (!store.hasKey(key)) return scale::kAuto;
+  const std::int32_t stored = store.getInt(key);
+  if (auto setting = scale::fromStored(stored)) return *setting;
+  log.warning("the stored setting " + key + " is " + std::to_string(stored) +
+              ", which is no render scale (0 for auto, 50 to 100 percent): the scale is chosen automatically");
+  return scale::kAuto;
+}
+
+bool attachRenderer(GameApp& app, engine::Window& window, std::string& error, gl::GlRenderer::Artwork artwork,
+                    std::optional<int> renderScale) {
   engine::World& world = app.world();
   auto made = gl::GlRenderer::create(window.isGles(), world.log(), error, std::move(artwork));
   if (!made) return false;
   gl::GlRenderer& renderer = world.addSystem(std::move(made));
+  renderer.setRenderScale(chosenRenderScale(renderScale, world.store(), world.log()));
   resize(app, renderer, window.drawableSize());
   world.setHeadless(false);
   app.setScreenshooter([&renderer](const std::filesystem::path& file, std::string& why) {
@@ -89,6 +104,12 @@ int playInWindow(GameApp& app, engine::Window& window, const Options& o) {
     if (imgui) imgui->newFrame();
     app.frame(real);
     if (imgui) imgui->render();
+    // An automatic render scale follows the time the frame took to run and draw, the wait for
+    // the screen's refresh and the frame-rate cap left out.
+    if (renderer && renderer->renderScaleSetting() == gl::render_scale::kAuto) {
+      renderer->finish();
+      renderer->frameTook(std::chrono::duration<double>(Clock::now() - now).count());
+    }
     ++frames;
     if (o.screenshot && frames >= static_cast<std::uint64_t>(o.frames)) {
       std::string error;

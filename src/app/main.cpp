@@ -109,7 +109,7 @@ int runGame(const Options& o, const std::optional<rb::harness::Script>& script,
     ~Forwarding() { from.forwardTo(nullptr); }
   } forwarding{storeLog};
   storeLog.forwardTo(&world.log());
-  if (window && !rb::app::attachRenderer(app, *window, error, artwork.get())) {
+  if (window && !rb::app::attachRenderer(app, *window, error, artwork.get(), o.renderScale)) {
     std::cerr << "roadbrawl: the renderer cannot run here: " << error << "\n";
     return 1;
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace rb::app {
 namespace {
 
@@ -87,6 +89,30 @@ TEST(CommandLine, AdvertGap) {
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(r.options.advertGap, c.gap);
   }
+}
+
+TEST(CommandLine, RenderScale) {
+  struct Case {
+    const char* value;
+    std::optional<int> setting; // nothing: refused
+  };
+  const Case cases[] = {
+      {"auto", 0},  {"1", 100},   {"0.5", 50},   {"0.75", 75}, {"75%", 75}, {"1.0", 100},
+      {"0.49", {}}, {"1.01", {}}, {"0.755", {}}, {"0", {}},    {"2", {}},   {"-0.5", {}},
+      {"", {}},     {"Auto", {}}, {"0.7x", {}},  {"nan", {}},  {"%", {}},   {"40%", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    ParseResult r = parseCommandLine({"--render-scale", c.value});
+    if (!c.setting) {
+      EXPECT_NE(r.error.find("--render-scale needs auto or a scale from 0.5 to 1"), std::string::npos) << r.error;
+      continue;
+    }
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.options.renderScale, c.setting);
+  }
+  EXPECT_EQ(parseCommandLine({}).options.renderScale, std::nullopt);
+  EXPECT_NE(parseCommandLine({"--render-scale"}).error, "");
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -126,6 +127,51 @@ TEST_F(DrawnGame, MainMenuGarageAndFightLevelShowWhatTheyMust) {
     std::string e;
     gl::writePng(std::string(dir) + "/fight.png", fight, e);
   }
+}
+
+// Drawn at half the window's size the scene is stretched over the window, while the UI is still
+// drawn at full size on top: the same fight (the simulation does not depend on the scale) shows the
+// HUD's timer alike at both scales and the scene unlike.
+TEST_F(DrawnGame, AtHalfScaleTheSceneIsStretchedAndTheUiStaysSharp) {
+  const std::string fight = "frames 2\ntap \"Play\"\ntap \"Fight\"\ntap \"Select\"\ntap \"1\"\nframes 1\n"
+                            "wait-game 2.3\ntap \"Got it\"\nwait-game 1\n";
+  auto shoot = [&](int percent) {
+    game->world().system<gl::GlRenderer>()->setRenderScale(percent);
+    play(fight);
+    return frame();
+  };
+  const gl::FrameImage full = shoot(100);
+  const engine::Rect timer = rectOf("TimerText");
+  game.reset();
+  game = std::make_unique<app::GameApp>(std::make_unique<engine::MemoryStore>(), 1, 1280, 720);
+  std::string error;
+  ASSERT_TRUE(app::attachRenderer(*game, *window, error)) << error;
+  ASSERT_TRUE(game->start("game", error)) << error;
+  const gl::FrameImage half = shoot(50);
+  EXPECT_EQ(game->world().system<gl::GlRenderer>()->renderScalePercent(), 50);
+  ASSERT_EQ(half.width, full.width);
+
+  // Sharp edges in a box (origin bottom left): three pixels side by side whose light bends hard at
+  // the middle one. Stretched from half the size, light runs straight between every other pixel.
+  auto edges = [](const gl::FrameImage& f, engine::Rect box) {
+    int n = 0;
+    for (int y = static_cast<int>(box.y); y < static_cast<int>(box.y + box.height); ++y)
+      for (int x = static_cast<int>(box.x); x + 2 < static_cast<int>(box.x + box.width); ++x) {
+        Rgb a = pixel(f, x, f.height - 1 - y), b = pixel(f, x + 1, f.height - 1 - y),
+            c = pixel(f, x + 2, f.height - 1 - y);
+        auto bend = [](int p, int q, int r) { return std::abs(p - 2 * q + r); };
+        if (std::max({bend(a.r, b.r, c.r), bend(a.g, b.g, c.g), bend(a.b, b.b, c.b)}) > 40) ++n;
+      }
+    return n;
+  };
+  const int timerFull = edges(full, timer), timerHalf = edges(half, timer);
+  EXPECT_GT(timerFull, 100) << "no timer to compare";
+  EXPECT_GT(timerHalf, timerFull * 9 / 10) << "the timer's text is not drawn at full size";
+  // The cars in the middle of the screen, clear of the HUD.
+  const engine::Rect cars{300, 150, 500, 200};
+  const int carsFull = edges(full, cars), carsHalf = edges(half, cars);
+  EXPECT_GT(carsFull, 200) << "no cars to compare";
+  EXPECT_LT(carsHalf, carsFull * 7 / 10) << "the scene is drawn at full size";
 }
 
 // A level's shapes are built as it comes into the scene, not with the menu, and let go a while

@@ -1,6 +1,7 @@
 // The lit scene drawn for real on an offscreen surface: a patch of ground seen from above, with
 // each kind of surface on it, and a block standing in the sun to cast a shadow.
 #include "platform/backends/gl/gl_renderer.h"
+#include "platform/backends/gl/scene_target.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/engine/scene_object.h"
 #include "platform/render/camera.h"
@@ -19,6 +20,18 @@
 
 namespace rb::test {
 namespace {
+
+// The scene's offscreen target follows the scale, rounded, and is never a power of two wide or
+// high (whose sampling code the driver would make only when it is first drawn).
+TEST(SceneTargetSide, FollowsTheScaleAndShunsPowersOfTwo) {
+  struct Case {
+    int window, percent, side;
+  };
+  const Case cases[] = {{1280, 50, 640}, {1280, 80, 1025}, {720, 50, 360}, {720, 75, 540}, {2400, 70, 1680},
+                        {1080, 90, 972}, {1, 50, 1},       {3, 50, 3},     {4, 50, 3},     {2048, 50, 1025}};
+  for (const Case& c : cases)
+    EXPECT_EQ(gl::SceneTarget::sideFor(c.window, c.percent), c.side) << c.window << " at " << c.percent << "%";
+}
 
 using engine::Surface;
 using engine::Vec3;

@@ -3,6 +3,7 @@
 #include "platform/backends/gl/font_atlas.h"
 #include "platform/backends/gl/gl_api.h"
 #include "platform/backends/gl/scene_renderer.h"
+#include "platform/backends/gl/scene_target.h"
 #include "platform/backends/gl/sprite_art.h"
 #include "platform/backends/gl/ui_draw_list.h"
 #include "platform/backends/gl/ui_renderer.h"
@@ -58,7 +59,11 @@ bool writePng(const std::filesystem::path& file, const FrameImage& image, std::s
 struct GlRenderer::Parts {
   Artwork art;
   SceneRenderer scene;
+  SceneTarget target;
   UiRenderer ui;
+  RenderScaleController scale;
+  int setting = render_scale::kAuto;
+  int warmStep = 0;
   engine::ParticleWorld noParticles; // drawn when the world runs no particle simulation
   bool sceneIsNew = true;
   std::uint64_t seenStructure = 0; // the world's structure version when its shapes were last made
@@ -66,6 +71,27 @@ struct GlRenderer::Parts {
 };
 
 namespace {
+
+// The warm-up's steps: the scene's states into the window's framebuffer, then into the offscreen
+// target (the shadow maps' two steps need no second go), then the stretch of the target onto the
+// window.
+constexpr int kTargetSteps = SceneRenderer::kWarmSteps - 2;
+constexpr int kWarmSteps = SceneRenderer::kWarmSteps + kTargetSteps + 1;
+
+// Each draws a few pixels in a corner of the framebuffer, which the frame then clears.
+void warmUp(int step, SceneRenderer& scene, SceneTarget& target) {
+  constexpr int kSide = 4;
+  if (step < SceneRenderer::kWarmSteps) {
+    scene.warmUp(step, 0, kSide, kSide);
+  } else if (step < SceneRenderer::kWarmSteps + kTargetSteps) {
+    scene.warmUp(step - SceneRenderer::kWarmSteps + 1, target.framebuffer(), kSide, kSide);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, kSide, kSide);
+    target.drawOnto();
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
 
 // Every shape that the active objects may show is built when they come into the scene (a level
 // while its loading screen shows), so that no frame later stalls on building one when a car or a
@@ -103,6 +129,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(bool gles, engine::Log& log, std:
   const std::optional<engine::FontAtlas>& font = parts->art.font;
   if (!font) log.warning("Renderer: " + parts->art.fontError + "; texts are not drawn");
   if (!parts->scene.init(gles, error)) return nullptr;
+  if (!parts->target.init(gles, error)) return nullptr;
   if (!parts->ui.init(gles, *parts->art.sprites, font ? &*font : nullptr, error)) return nullptr;
   if (parts->art.font) parts->art.font->dropPixels();
   return std::make_unique<GlRenderer>(Key{}, std::move(parts));
@@ -133,12 +160,36 @@ void GlRenderer::onDraw(engine::World& world) {
   const auto* simulation = world.system<engine::ParticleSimulation>();
   const engine::ParticleWorld& particles = simulation ? simulation->particles() : parts_->noParticles;
 
+  // The driver makes a shader for each new state the first time it is drawn with it, which can
+  // hold a frame up for a good share of a second: the game's first frames (the splash) meet
+  // every state once, a step a frame.
+  if (parts_->warmStep < kWarmSteps) warmUp(parts_->warmStep++, parts_->scene, parts_->target);
+
   SceneView view = collectScene(world, static_cast<float>(width_) / static_cast<float>(height_));
-  glViewport(0, 0, width_, height_);
-  glClearColor(0.08f, 0.09f, 0.12f, 1);
-  glClearDepth(1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  parts_->scene.draw(view, particles, width_, height_);
+  const int percent = parts_->scale.percent();
+  // A scene drawn smaller is one whose frames were late, or whose player asked for speed.
+  parts_->scene.setThrifty(percent < render_scale::kHighest);
+  if (view.hasCamera && percent < render_scale::kHighest) {
+    SceneTarget& target = parts_->target;
+    target.resize(SceneTarget::sideFor(width_, percent), SceneTarget::sideFor(height_, percent));
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
+    glViewport(0, 0, target.width(), target.height());
+    glClearColor(0.08f, 0.09f, 0.12f, 1);
+    glClearDepth(1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    parts_->scene.draw(view, particles, target.width(), target.height(), target.framebuffer());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    target.drawOnto();
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    glClearColor(0.08f, 0.09f, 0.12f, 1);
+    glClearDepth(1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    parts_->scene.draw(view, particles, width_, height_);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
   std::vector<UiQuad> quads;
   if (auto* ui = world.system<engine::UiSystem>()) {
@@ -157,6 +208,16 @@ void GlRenderer::onDraw(engine::World& world) {
 }
 
 void GlRenderer::finish() const { glFinish(); }
+
+void GlRenderer::setRenderScale(int setting) {
+  parts_->setting = setting;
+  parts_->scale.setSetting(setting);
+}
+
+int GlRenderer::renderScaleSetting() const { return parts_->setting; }
+void GlRenderer::frameTook(double seconds) { parts_->scale.frameTook(seconds); }
+int GlRenderer::renderScalePercent() const { return parts_->scale.percent(); }
+int GlRenderer::warmUpStepsLeft() const { return kWarmSteps - parts_->warmStep; }
 
 FrameImage GlRenderer::readFrame() const {
   FrameImage image{width_, height_, std::vector<std::uint8_t>(static_cast<std::size_t>(width_ * height_) * 4)};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/backends/gl/font_atlas.h"
+#include "platform/backends/gl/render_scale.h"
 #include "platform/engine/world.h"
 
 #include <cstdint>
@@ -77,6 +78,15 @@ public:
   void keepUnusedShapesFor(std::uint64_t frames);
   // Waits until the GPU has drawn everything asked of it, for timing.
   void finish() const;
+
+  // How large the 3D scene is drawn (see render_scale): fixed, or chosen from the frame times
+  // that whoever runs the frames reports. Without reports an automatic scale stays full.
+  void setRenderScale(int setting);
+  int renderScaleSetting() const;
+  void frameTook(double seconds);
+  int renderScalePercent() const;
+  // The frames still to come that make the driver's shaders beforehand, one state each.
+  int warmUpStepsLeft() const;
 
 private:
   std::unique_ptr<Parts> parts_;

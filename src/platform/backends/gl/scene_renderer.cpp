@@ -88,6 +88,8 @@ uniform float uFogEnd;
 uniform vec2 uShadowTexel;
 uniform vec2 uNearSpread; // the near map's look-ups apart, so that its edges are as soft as the far one's
 uniform sampler2DShadow uShadowMap;
+uniform vec4 uNearBox; // the near map's centre in the atlas and its half size
+uniform vec4 uFarBox;  // the far map's centre, and how far a look-up is across it to its rim
 uniform float uGlow;
 out vec4 outColor;
 
@@ -97,11 +99,11 @@ out vec4 outColor;
 // software renderer.
 float sunShadow() {
   vec2 margin = uShadowTexel * 3.0;
-  vec2 n = abs(vShadowNear.xy - vec2(0.25, 0.5));
-  bool near = n.x < 0.25 - margin.x && n.y < 0.5 - margin.y && vShadowNear.z < 1.0;
+  vec2 n = abs(vShadowNear.xy - uNearBox.xy);
+  bool near = n.x < uNearBox.z - margin.x && n.y < uNearBox.w - margin.y && vShadowNear.z < 1.0;
   vec3 p = near ? vShadowNear : vShadowFar;
-  vec2 f = abs(vShadowFar.xy - vec2(0.75, 0.5));
-  float rim = near ? 0.0 : max(f.x * 4.0, f.y * 2.0);
+  vec2 f = abs(vShadowFar.xy - uFarBox.xy);
+  float rim = near ? 0.0 : max(f.x * uFarBox.z, f.y * uFarBox.w);
   vec2 d = near ? uNearSpread : uShadowTexel;
   float s = (texture(uShadowMap, vec3(p.xy + vec2(0.0, -1.1) * d, p.z)) +
              texture(uShadowMap, vec3(p.xy + vec2(-0.95, 0.55) * d, p.z)) +
@@ -436,6 +438,7 @@ void sunAxes(Vec3 toSun, Vec3& right, Vec3& up, Vec3& forward) {
   up = cross(forward, right);
 }
 
+// `size` texels a side, in the atlas's half from `atlasLeft`, bottom left.
 SceneRenderer::Cascade fitted(const SceneView& view, Vec3 centre, float reach, int size, float atlasLeft) {
   SceneRenderer::Cascade c;
   Vec3 right, up, forward;
@@ -445,16 +448,21 @@ SceneRenderer::Cascade fitted(const SceneView& view, Vec3 centre, float reach, i
   c.centre = right * sx + up * sy + forward * dot(centre, forward);
   c.reach = reach;
   c.clip = Mat4::ortho(reach, reach, 1, kSunDepth) * Mat4::view(c.centre - forward * kSunBack, right, up, forward);
-  // Clip space to the atlas: x into its half, y and depth from -1..1 to 0..1.
+  // Clip space to the atlas: x into its half (or the part of it the map takes), y and depth from
+  // -1..1 to 0..1 (or that part).
+  const float share = static_cast<float>(size) / static_cast<float>(SceneRenderer::kShadowSize);
+  const float halfU = 0.25f * share, halfV = 0.5f * share;
   Mat4 atlas;
-  atlas.m = {0.25f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, atlasLeft + 0.25f, 0.5f, 0.5f, 1};
+  atlas.m = {halfU, 0, 0, 0, 0, halfV, 0, 0, 0, 0, 0.5f, 0, atlasLeft + halfU, halfV, 0.5f, 1};
+  c.side = size;
+  c.box = {atlasLeft + halfU, halfV, halfU, halfV};
   c.lookup = atlas * c.clip;
   return c;
 }
 
 } // namespace
 
-SceneRenderer::Cascade SceneRenderer::nearCascade(const SceneView& view) {
+SceneRenderer::Cascade SceneRenderer::nearCascade(const SceneView& view, int side) {
   // The smallest sphere around the view out to `depth`: its size does not change as the camera
   // turns, so neither do the texels.
   const float depth = 12; // (m) ahead of the camera: the car and what it meets first
@@ -463,24 +471,32 @@ SceneRenderer::Cascade SceneRenderer::nearCascade(const SceneView& view) {
   const float nearZ = view.nearClip;
   float along = std::min((1 + spread) * (depth + nearZ) * 0.5f, depth);
   float reach = std::sqrt((depth - along) * (depth - along) + depth * depth * spread);
-  return fitted(view, view.eye + view.forward * along, std::ceil(reach), kShadowSize, 0);
+  return fitted(view, view.eye + view.forward * along, std::ceil(reach), side, 0);
 }
 
-SceneRenderer::Cascade SceneRenderer::farCascade(const SceneView& view) {
+SceneRenderer::Cascade SceneRenderer::farCascade(const SceneView& view, int side) {
   // A fixed square ahead of the camera, reaching as far as shadows are drawn.
   const float reach = 45;
   Vec3 ahead{view.forward.x, 0, view.forward.z};
   Vec3 focus = view.eye + ahead * 25.0f;
   focus.y = 0;
-  return fitted(view, focus, reach, kShadowSize, 0.5f);
+  return fitted(view, focus, reach, side, 0.5f);
 }
 
-void SceneRenderer::drawShadows(const SceneView& view, Cascade& near, Cascade& far) {
-  near = nearCascade(view);
-  far = farCascade(view);
+void SceneRenderer::drawShadows(const SceneView& view, Cascade& near, Cascade& far, bool drawFar) {
+  // While frames run late the maps are drawn at half their size each way: a quarter of the texels.
+  const int side = thrifty_ ? kShadowSize / 2 : kShadowSize;
+  near = nearCascade(view, side);
+  far = drawFar || !lastFar_ ? farCascade(view, side) : *lastFar_;
+  lastFar_ = far;
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
   glViewport(0, 0, 2 * kShadowSize, kShadowSize);
+  if (!drawFar) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, side, side);
+  }
   glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
   // Without the depth test GL writes no depth at all.
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -492,9 +508,9 @@ void SceneRenderer::drawShadows(const SceneView& view, Cascade& near, Cascade& f
   GLint uModelLight = depth_.uniform("uModelLight");
   Vec3 right, up, forward;
   sunAxes(view.lighting.toSun, right, up, forward);
-  for (int k = 0; k < 2; ++k) {
+  for (int k = 0; k < (drawFar ? 2 : 1); ++k) {
     const Cascade& c = k == 0 ? near : far;
-    glViewport(k * kShadowSize, 0, kShadowSize, kShadowSize);
+    glViewport(k * kShadowSize, 0, c.side, c.side);
     for (const DrawItem& item : view.shadowCasters) {
       Vec3 centre;
       float radius = 0;
@@ -541,7 +557,8 @@ void SceneRenderer::drawParticles(const SceneView& view, const engine::ParticleW
   Vec3 up{view.view.at(1, 0), view.view.at(1, 1), view.view.at(1, 2)};
   const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
   for (bool additive : {false, true}) {
-    std::vector<float> v;
+    particleVertices_.clear();
+    std::vector<float>& v = particleVertices_;
     auto add = [&](const engine::ParticleWorld::Entry& entry, const engine::Particle& p) {
       const float age = entry.pool.ageOf(p);
       float s = entry.look.size(age) * 0.5f * p.scale;
@@ -563,30 +580,47 @@ void SceneRenderer::drawParticles(const SceneView& view, const engine::ParticleW
         for (const engine::Particle& p : entry.pool.particles()) add(entry, p);
       }
     }
-    if (v.empty()) continue;
-    particle_.use();
-    Mat4 vp = view.projection * view.view;
-    glUniformMatrix4fv(particle_.uniform("uViewProjection"), 1, GL_FALSE, vp.data());
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    glBindVertexArray(particleVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 9));
-    ++drawCalls_;
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+    drawParticleBatch(view, v, additive);
   }
 }
 
-void SceneRenderer::draw(const SceneView& view, const engine::ParticleWorld& particles, int width, int height) {
+void SceneRenderer::drawParticleBatch(const SceneView& view, const std::vector<float>& v, bool additive) {
+  if (v.empty()) return;
+  particle_.use();
+  Mat4 vp = view.projection * view.view;
+  glUniformMatrix4fv(particle_.uniform("uViewProjection"), 1, GL_FALSE, vp.data());
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 9));
+  ++drawCalls_;
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void SceneRenderer::draw(const SceneView& view, const engine::ParticleWorld& particles, int width, int height,
+                         GLuint target) {
   drawCalls_ = 0;
   if (!view.hasCamera) return;
   Cascade near, far;
-  drawShadows(view, near, far);
-
+  // The far map holds still scenery in the main, and what moves there is small on screen: while
+  // frames run late it is drawn every other frame, and looked up as it was drawn in between.
+  drawShadows(view, near, far, !thrifty_ || !lastFar_ || ++thriftyFrames_ % 2 == 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, width, height);
+  drawLit(view, near, far, {&lit_, &patterned_});
+  drawSky(view);
+  drawParticles(view, particles);
+  glDisable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::drawLit(const SceneView& view, const Cascade& near, const Cascade& far,
+                            std::initializer_list<const Program*> programs) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
@@ -597,7 +631,7 @@ void SceneRenderer::draw(const SceneView& view, const engine::ParticleWorld& par
   const Lighting& l = view.lighting;
   const SceneLight light = sceneLight(l, view.hasSky ? view.skyColor : l.sky);
   // Plain shapes first with the cheaper program, then those with a surface pattern.
-  for (const Program* program : {&lit_, &patterned_}) {
+  for (const Program* program : programs) {
     const bool patterned = program == &patterned_;
     program->use();
     auto u = [&](const char* name) { return program->uniform(name); };
@@ -610,6 +644,8 @@ void SceneRenderer::draw(const SceneView& view, const engine::ParticleWorld& par
     glUniform2f(u("uShadowOffset"), near.texel * spread, far.texel);
     glUniform2f(u("uShadowTexel"), 0.5f / kShadowSize, 1.0f / kShadowSize);
     glUniform2f(u("uNearSpread"), spread * 0.5f / kShadowSize, spread / kShadowSize);
+    glUniform4f(u("uNearBox"), near.box[0], near.box[1], near.box[2], near.box[3]);
+    glUniform4f(u("uFarBox"), far.box[0], far.box[1], 1 / far.box[2], 1 / far.box[3]);
     setVec3(u("uToSun"), l.toSun);
     setVec3(u("uSun"), light.sun);
     setVec3(u("uSunShown"), l.sun);
@@ -659,8 +695,51 @@ void SceneRenderer::draw(const SceneView& view, const engine::ParticleWorld& par
     }
   }
   glDisable(GL_CULL_FACE);
-  drawSky(view);
-  drawParticles(view, particles);
+}
+
+namespace {
+
+// A box in front of the camera, plain and patterned, lit and shadowed: enough for every state the
+// scene is drawn with to be met once.
+SceneView warmView() {
+  SceneView v;
+  v.hasCamera = true;
+  v.eye = {0, 1, -4};
+  v.view = Mat4::view(v.eye, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+  v.projection = Mat4::perspective(60, 1, v.nearClip, v.farClip);
+  DrawItem box;
+  box.mesh = engine::MeshKey{"box"};
+  v.items.push_back(box);
+  box.surface = engine::Surface::Asphalt;
+  v.items.push_back(box);
+  v.shadowCasters = v.items;
+  return v;
+}
+
+} // namespace
+
+void SceneRenderer::warmUp(int step, GLuint target, int width, int height) {
+  const SceneView view = warmView();
+  Cascade near = nearCascade(view), far = farCascade(view);
+  if (step == 0 || step == kWarmSteps - 1) {
+    // The second time with only the near map drawn, as a late frame draws it.
+    lastFar_ = far;
+    drawShadows(view, near, far, step == 0);
+    lastFar_.reset();
+    return;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, width, height);
+  // One triangle of smoke across the box's face: position, colour, corner.
+  const float quad[] = {-1, 0, 0, 1, 1, 1, 0.5f, -1, -1, 1, 0, 0, 1, 1, 1, 0.5f, 1, -1, 0, 2, 0, 1, 1, 1, 0.5f, 0, 1};
+  std::vector<float> smoke(std::begin(quad), std::end(quad));
+  switch (step) {
+  case 1: drawLit(view, near, far, {&lit_}); break;
+  case 2: drawLit(view, near, far, {&patterned_}); break;
+  case 3: drawSky(view); break;
+  case 4: drawParticleBatch(view, smoke, false); break;
+  default: drawParticleBatch(view, smoke, true); break;
+  }
   glDisable(GL_DEPTH_TEST);
 }
 
