@@ -64,6 +64,7 @@ struct GlRenderer::Parts {
   RenderScaleController scale;
   int setting = render_scale::kAuto;
   int warmStep = 0;
+  int framesDrawn = 0;
   engine::ParticleWorld noParticles; // drawn when the world runs no particle simulation
   bool sceneIsNew = true;
   std::uint64_t seenStructure = 0; // the world's structure version when its shapes were last made
@@ -162,8 +163,10 @@ void GlRenderer::onDraw(engine::World& world) {
 
   // The driver makes a shader for each new state the first time it is drawn with it, which can
   // hold a frame up for a good share of a second: the game's first frames (the splash) meet
-  // every state once, a step a frame.
-  if (parts_->warmStep < kWarmSteps) warmUp(parts_->warmStep++, parts_->scene, parts_->target);
+  // every state once, a step a frame, from the third on: the first shows the game and the second
+  // takes input, and neither should wait for states not yet needed.
+  if (++parts_->framesDrawn > 2 && parts_->warmStep < kWarmSteps)
+    warmUp(parts_->warmStep++, parts_->scene, parts_->target);
 
   SceneView view = collectScene(world, static_cast<float>(width_) / static_cast<float>(height_));
   const int percent = parts_->scale.percent();
