@@ -46,7 +46,7 @@ Change ColliderSlot::check() {
     }
   }
   if (o != nullptr) return Change::Regrouped;
-  return std::max(change, checkFields());
+  return std::max(change, checkFields(true)); // its presence was checked above
 }
 
 Change ColliderSlot::checkFields(bool unchanged) {
