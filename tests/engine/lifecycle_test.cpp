@@ -6,6 +6,7 @@
 #include <functional>
 
 #include <algorithm>
+#include <utility>
 
 namespace rb::test {
 namespace {
@@ -353,6 +354,61 @@ TEST(Lifecycle, StructureVersionMovesWithEveryChangeOfTheTreeAndOnlyThen) {
     c.apply();
     EXPECT_NE(w.structureVersion(), before) << c.what;
   }
+}
+
+} // namespace
+} // namespace rb::test
+
+namespace rb::test {
+namespace {
+
+// Takes the late step only, and can switch another object off in it.
+class LateOnly : public engine::Component {
+public:
+  LateOnly(std::shared_ptr<Journal> journal, std::string name) : journal_(std::move(journal)), name_(std::move(name)) {}
+  engine::Ref<SceneObject> victim;
+
+protected:
+  void onLateFrame() override {
+    journal_->push_back(name_ + ":late");
+    if (victim) std::exchange(victim, {})->setActive(false);
+  }
+
+private:
+  std::shared_ptr<Journal> journal_;
+  std::string name_;
+};
+
+// Components that leave most steps as they are are dropped from those steps, not from the rest.
+TEST(Lifecycle, AComponentKeepsTheStepsItTakesInOrderThroughDeactivations) {
+  auto j = std::make_shared<Journal>();
+  SceneObject *a = nullptr, *c = nullptr;
+  LateOnly* first = nullptr;
+  TestWorld t([&](World& w) {
+    a = &w.createObject("a");
+    first = &a->addComponent<LateOnly>(j, "a");
+    w.createObject("b").addComponent<Probe>(j, "b");
+    c = &w.createObject("c");
+    c->addComponent<LateOnly>(j, "c");
+  });
+  t.frames(3, 0.02);
+  j->clear();
+  t.frames(1, 0.02);
+  EXPECT_EQ(*j, (Journal{"b:fixed", "b:frame", "a:late", "b:late", "c:late"}));
+
+  j->clear();
+  first->victim = c; // switched off by an earlier component within the same step
+  t.frames(1, 0.02);
+  EXPECT_EQ(*j, (Journal{"b:fixed", "b:frame", "a:late", "b:late"}));
+
+  j->clear();
+  c->setActive(true);
+  a->setActive(false);
+  a->setActive(true);
+  t.frames(2, 0.02);
+  EXPECT_EQ(*j, (Journal{"b:fixed", "b:frame", "b:late", "c:late", "a:late", "b:fixed", "b:frame", "b:late", "c:late",
+                         "a:late"}))
+      << "switched on again, each takes its steps once a frame, after those that ran on";
 }
 
 } // namespace

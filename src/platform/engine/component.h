@@ -3,6 +3,7 @@
 #include "platform/engine/routine.h"
 #include "platform/engine/tracked.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -82,14 +83,14 @@ protected:
   // First-frame step: once, at the start of the first frame at which the component is active.
   virtual void onFirstFrame() {}
   // Fixed step: every 0.02 s of game time, before the physics step.
-  virtual void onFixedStep() {}
+  virtual void onFixedStep() { idleSteps_ |= 1u << kFixedStepHook; }
   // Per-frame and late per-frame steps; only after the first-frame step.
-  virtual void onFrame() {}
-  virtual void onLateFrame() {}
+  virtual void onFrame() { idleSteps_ |= 1u << kFrameHook; }
+  virtual void onLateFrame() { idleSteps_ |= 1u << kLateFrameHook; }
   // A collider entered a trigger collider on this object; once per entry.
   virtual void onTriggerEnter(Collider&) {}
   // Immediate-mode GUI pass; only when something is drawn.
-  virtual void onGui() {}
+  virtual void onGui() { idleSteps_ |= 1u << kGuiHook; }
   // Destruction step: when the object is removed, for a component that was created.
   virtual void onDestroy() {}
 
@@ -103,7 +104,14 @@ private:
   bool active_ = false;
   bool started_ = false;
   bool pendingStart_ = false;
-  std::int32_t runIndex_ = -1; // slot in the world's list of started, active components
+  // The hooks called at every step, each with its own list in the world of the started, active
+  // components that take it. A hook that the component's class leaves as it is marks itself idle
+  // when first reached and leaves its list (so an override never calls it): most components
+  // (colliders, renderers, UI parts) take none, and a level holds hundreds of them.
+  enum StepHook : std::uint8_t { kFixedStepHook, kFrameHook, kLateFrameHook, kGuiHook, kStepHooks };
+  bool running_ = false;
+  std::uint8_t idleSteps_ = 0;                                    // a bit per StepHook
+  std::array<std::int32_t, kStepHooks> runIndex_{-1, -1, -1, -1}; // slot in each hook's list
   std::int32_t routineCount_ = 0;
 };
 

@@ -417,16 +417,24 @@ void World::deactivateComponent(Component& c) {
 }
 
 void World::addToRunning(Component& c) {
-  if (c.runIndex_ >= 0) return;
-  c.runIndex_ = static_cast<std::int32_t>(running_.size());
-  running_.push_back(&c);
+  if (c.running_) return;
+  c.running_ = true;
+  for (std::size_t h = 0; h < Component::kStepHooks; ++h) {
+    if (c.idleSteps_ & (1u << h)) continue;
+    c.runIndex_[h] = static_cast<std::int32_t>(running_[h].size());
+    running_[h].push_back(&c);
+  }
 }
 
 void World::removeFromRunning(Component& c) {
-  if (c.runIndex_ < 0) return;
-  running_[static_cast<std::size_t>(c.runIndex_)] = nullptr;
-  c.runIndex_ = -1;
-  runningHasGaps_ = true;
+  if (!c.running_) return;
+  c.running_ = false;
+  for (std::size_t h = 0; h < Component::kStepHooks; ++h) {
+    if (c.runIndex_[h] < 0) continue;
+    running_[h][static_cast<std::size_t>(c.runIndex_[h])] = nullptr;
+    c.runIndex_[h] = -1;
+    runningHasGaps_ = true;
+  }
 }
 
 void World::markDestroyed(SceneObject& object) {
@@ -504,14 +512,14 @@ void World::runFrame(double realDelta) {
 
   for (int i = 0; i < adv.fixedSteps; ++i) runFixedStep();
 
-  forEachRunning([](Component& c) { c.onFrame(); });
+  forEachRunning(Component::kFrameHook, [](Component& c) { c.onFrame(); });
   resumeDue(false);
   forEachSystem([this](System& s) { s.onTweens(*this); });
   forEachSystem([this](System& s) { s.onRealTime(*this); });
-  forEachRunning([](Component& c) { c.onLateFrame(); });
+  forEachRunning(Component::kLateFrameHook, [](Component& c) { c.onLateFrame(); });
 
   if (!headless_) {
-    forEachRunning([](Component& c) { c.onGui(); });
+    forEachRunning(Component::kGuiHook, [](Component& c) { c.onGui(); });
     forEachSystem([this](System& s) { s.onDraw(*this); });
   }
 
@@ -528,7 +536,7 @@ void World::runFixedStep() {
   ++fixedSteps_;
   clock_.beginFixedStep();
   inFixedStep_ = true;
-  forEachRunning([](Component& c) { c.onFixedStep(); });
+  forEachRunning(Component::kFixedStepHook, [](Component& c) { c.onFixedStep(); });
   forEachSystem([this](System& s) { s.onPhysicsStep(*this); });
   forEachSystem([this](System& s) { s.onTriggerEvents(*this); });
   resumeDue(true);
@@ -568,21 +576,32 @@ void World::runFirstFrameSteps() {
 }
 
 template <class Step>
-void World::forEachRunning(Step step) {
-  for (std::size_t i = 0; i < running_.size(); ++i) {
-    if (Component* c = running_[i]) step(*c);
+void World::forEachRunning(Component::StepHook hook, Step step) {
+  std::vector<Component*>& list = running_[hook];
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (!c) continue;
+    step(*c);
+    // The step may have added to the list (its storage moved) or taken this component out.
+    if (list[i] == c && (c->idleSteps_ & (1u << hook))) {
+      list[i] = nullptr;
+      c->runIndex_[hook] = -1;
+      runningHasGaps_ = true;
+    }
   }
 }
 
 void World::compactRunning() {
   if (runningHasGaps_) {
-    std::size_t out = 0;
-    for (Component* c : running_) {
-      if (!c) continue;
-      c->runIndex_ = static_cast<std::int32_t>(out);
-      running_[out++] = c;
+    for (std::size_t h = 0; h < Component::kStepHooks; ++h) {
+      std::size_t out = 0;
+      for (Component* c : running_[h]) {
+        if (!c) continue;
+        c->runIndex_[h] = static_cast<std::int32_t>(out);
+        running_[h][out++] = c;
+      }
+      running_[h].resize(out);
     }
-    running_.resize(out);
     runningHasGaps_ = false;
   }
   if (routinesHaveGaps_) {

@@ -224,7 +224,7 @@ private:
   void runFirstFrameSteps();
   void runFixedStep();
   template <class Step>
-  void forEachRunning(Step step);
+  void forEachRunning(Component::StepHook hook, Step step);
   void compactRunning();
 
   // Routines.
@@ -243,7 +243,7 @@ private:
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Ref<SceneObject>> destroyQueue_;
   std::vector<Ref<Component>> pendingStarts_;
-  std::vector<Component*> running_;
+  std::array<std::vector<Component*>, Component::kStepHooks> running_;
   bool runningHasGaps_ = false;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   bool routinesHaveGaps_ = false;
