@@ -113,6 +113,7 @@ struct ColliderEntry final : BulletObject {
   std::unique_ptr<Shape> shape;
   std::unique_ptr<btCollisionObject> object;
   bool chainMoved = true;            // something in its chain was moved since its last check
+  std::size_t order = 0;             // its place in the scene's list of its kind
   std::vector<Ref<Collider>> inside; // a trigger's overlapping colliders after the last step
   std::vector<Collider*> touching;   // gathered during the step's collection
 };

@@ -270,6 +270,7 @@ void BulletPhysicsSystem::Scene::useWorld(World& world, Vec3 gravity) {
 }
 
 void BulletPhysicsSystem::Scene::refreshMembership(World& world, Vec3 gravity) {
+  forgetRayNeighbourhoods();
   useWorld(world, gravity);
   rescan(world);
 }
@@ -512,6 +513,7 @@ void BulletPhysicsSystem::Scene::warn(const Component& about, const std::string&
 // ---------------------------------------------------------------- before a step
 
 void BulletPhysicsSystem::Scene::prepare(World& world, bool membershipChanged, Vec3 gravity) {
+  forgetRayNeighbourhoods();
   useWorld(world, gravity);
   noteMoved(world.takeMovedObjects());
   structureUnchanged_ = !membershipChanged && world.structureVersion() == seenStructure_;
@@ -536,17 +538,30 @@ void BulletPhysicsSystem::Scene::noteMoved(const std::vector<SceneObject*>& move
   for (const SceneObject* o : moved) {
     auto it = watchers_.find(o);
     if (it == watchers_.end()) continue;
-    for (ColliderEntry* e : it->second) e->chainMoved = true;
+    for (ColliderEntry* e : it->second) {
+      if (!e->chainMoved && e->kind == BulletObject::Kind::Static) movedStatics_.push_back(e->order);
+      e->chainMoved = true;
+    }
   }
 }
 
 void BulletPhysicsSystem::Scene::watchChains() {
   watchers_.clear();
   for (const ColliderList* list : {&statics_, &triggers_}) {
-    for (const auto& e : *list) {
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      ColliderEntry* e = (*list)[i].get();
       if (!e) continue;
-      for (const bullet::Link& link : e->slot.chain) watchers_[link.object].push_back(e.get());
+      e->order = i;
+      for (const bullet::Link& link : e->slot.chain) watchers_[link.object].push_back(e);
     }
+  }
+  restlessStatics_.clear();
+  for (std::size_t i = 0; i < statics_.size(); ++i) {
+    if (statics_[i] && !statics_[i]->slot.fixedFields) restlessStatics_.push_back(i);
+  }
+  movedStatics_.clear();
+  for (std::size_t i = 0; i < statics_.size(); ++i) {
+    if (statics_[i] && statics_[i]->chainMoved) movedStatics_.push_back(i);
   }
 }
 
@@ -554,8 +569,21 @@ bool BulletPhysicsSystem::Scene::updateEntries() {
   for (auto& e : bodies_) {
     if (!updateBody(*e)) return false;
   }
-  for (auto& e : statics_) {
-    if (!updateStatic(*e)) return false;
+  if (structureUnchanged_) {
+    // The others would pass their check untouched; these go in scene order all the same.
+    std::vector<std::size_t> due = restlessStatics_;
+    due.insert(due.end(), movedStatics_.begin(), movedStatics_.end());
+    std::sort(due.begin(), due.end());
+    due.erase(std::unique(due.begin(), due.end()), due.end());
+    movedStatics_.clear();
+    for (std::size_t i : due) {
+      if (!updateStatic(*statics_[i])) return false;
+    }
+  } else {
+    movedStatics_.clear();
+    for (auto& e : statics_) {
+      if (!updateStatic(*e)) return false;
+    }
   }
   for (auto& e : triggers_) {
     if (!updateTrigger(*e)) return false;
@@ -642,9 +670,13 @@ void BulletPhysicsSystem::Scene::applyMotion() {
 
 // ---------------------------------------------------------------- the step and after
 
-void BulletPhysicsSystem::Scene::step(float seconds) { bt_.dynamics().stepSimulation(seconds, 0); }
+void BulletPhysicsSystem::Scene::step(float seconds) {
+  forgetRayNeighbourhoods();
+  bt_.dynamics().stepSimulation(seconds, 0);
+}
 
 void BulletPhysicsSystem::Scene::collect() {
+  forgetRayNeighbourhoods();
   for (auto& e : bodies_) {
     RigidBody* b = e->body.get();
     if (!b || !e->rb) continue;
@@ -738,13 +770,63 @@ void BulletPhysicsSystem::Scene::gatherContacts() {
 
 // ---------------------------------------------------------------- queries
 
+namespace {
+
+constexpr btScalar kNeighbourhoodMargin = 3;   // (m) around the first ray: a car's other wheels
+constexpr btScalar kNeighbourhoodLongest = 4;  // (m) longer rays walk the broadphase themselves
+constexpr std::size_t kNeighbourhoodsKept = 8; // two cars and what else casts short rays
+
+} // namespace
+
+const BulletPhysicsSystem::Scene::RayNeighbourhood*
+BulletPhysicsSystem::Scene::rayNeighbourhood(const btVector3& from, const btVector3& to) const {
+  btVector3 lo = from, hi = from;
+  lo.setMin(to);
+  hi.setMax(to);
+  const btVector3 extent = hi - lo;
+  if (extent.x() > kNeighbourhoodLongest || extent.y() > kNeighbourhoodLongest || extent.z() > kNeighbourhoodLongest)
+    return nullptr;
+  for (const RayNeighbourhood& n : rayNeighbourhoods_) {
+    if (n.min.x() <= lo.x() && n.min.y() <= lo.y() && n.min.z() <= lo.z() && hi.x() <= n.max.x() &&
+        hi.y() <= n.max.y() && hi.z() <= n.max.z())
+      return &n;
+  }
+  if (rayNeighbourhoods_.size() >= kNeighbourhoodsKept) rayNeighbourhoods_.clear();
+  const btVector3 margin(kNeighbourhoodMargin, kNeighbourhoodMargin, kNeighbourhoodMargin);
+  RayNeighbourhood& n = rayNeighbourhoods_.emplace_back();
+  n.min = lo - margin;
+  n.max = hi + margin;
+  struct LeafCollector : btBroadphaseAabbCallback {
+    explicit LeafCollector(std::vector<RayLeaf>& into) : leaves(into) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+      const btDbvtVolume& box = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+      leaves.push_back({proxy, {box.Mins(), box.Maxs()}});
+      return true;
+    }
+    std::vector<RayLeaf>& leaves;
+  } collect(n.leaves);
+  // The box walk meets the leaves in the same order as a ray's walk (dynamic set, then fixed;
+  // depth first, second child first), so a ray's hits and ties come out as from its own walk.
+  const_cast<btBroadphaseInterface*>(bt_.dynamics().getBroadphase())->aabbTest(n.min, n.max, collect);
+  return &n;
+}
+
 std::optional<RayHit> BulletPhysicsSystem::Scene::castRay(const CastQuery& q) const {
   btVector3 from = toBt(q.from);
   btVector3 to = toBt(q.to);
   RayCallback cb({q.layerMask, q.ignore});
   BoxAwareRay walk(from, to, cb);
-  // Bullet's own const ray test walks the same broadphase; its walk only reuses a scratch stack.
-  const_cast<btBroadphaseInterface*>(bt_.dynamics().getBroadphase())->rayTest(from, to, walk);
+  if (const RayNeighbourhood* near = rayNeighbourhood(from, to)) {
+    for (const RayLeaf& leaf : near->leaves) {
+      btScalar enter = 1;
+      if (btRayAabb2(from, walk.m_rayDirectionInverse, walk.m_signs, leaf.bounds, enter, 0, walk.m_lambda_max) &&
+          !walk.process(leaf.proxy))
+        break;
+    }
+  } else {
+    // Bullet's own const ray test walks the same broadphase; its walk only reuses a scratch stack.
+    const_cast<btBroadphaseInterface*>(bt_.dynamics().getBroadphase())->rayTest(from, to, walk);
+  }
   if (!cb.hit) return std::nullopt;
   float f = cb.m_closestHitFraction;
   return toHit(cb.hit, lerp(q.from, q.to, f), cb.normal, f * distance(q.from, q.to));

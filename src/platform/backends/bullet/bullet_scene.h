@@ -73,12 +73,31 @@ private:
   void gatherContacts();
   void warn(const Component& about, const std::string& what);
 
+  // A car's wheels each cast a short ray down at every step, side by side: the broadphase is
+  // walked once for the space around the first, and the rays that fall within it are answered
+  // from that walk's leaves, kept in the broadphase's own order. Good until Bullet's world changes.
+  struct RayLeaf {
+    const btBroadphaseProxy* proxy;
+    btVector3 bounds[2]; // the leaf's box in the broadphase, as its walk tests it
+  };
+  struct RayNeighbourhood {
+    btVector3 min, max;
+    std::vector<RayLeaf> leaves;
+  };
+  const RayNeighbourhood* rayNeighbourhood(const btVector3& from, const btVector3& to) const;
+  void forgetRayNeighbourhoods() { rayNeighbourhoods_.clear(); }
+  mutable std::vector<RayNeighbourhood> rayNeighbourhoods_;
+
   bullet::BulletWorld bt_;
   std::vector<std::unique_ptr<BodyEntry>> bodies_;
   ColliderList statics_;
   ColliderList triggers_;
   // For each object, the statics and triggers whose chain holds it (looked up, never walked).
   std::unordered_map<const SceneObject*, std::vector<ColliderEntry*>> watchers_;
+  // The statics a step must look at while the scene's structure stands: those whose fields are
+  // read every step, and those under something that moved. A level's hundreds of walls are not.
+  std::vector<std::size_t> restlessStatics_;
+  std::vector<std::size_t> movedStatics_;
   std::uint64_t seenStructure_ = ~std::uint64_t{0}; // the world's structure version at the last step
   bool structureUnchanged_ = false;
   std::vector<TriggerEntry> pending_;
