@@ -251,5 +251,30 @@ TEST(Casts, SeeColliderChangesAtOnceAndBodiesWhereTheLastStepLeftThem) {
   EXPECT_EQ(&down()->collider->object(), &ground.object()) << "a deactivated body is gone at once";
 }
 
+// Wheel-like rays, short and side by side, share what the physics found around the first one;
+// each must still see what came, went or moved since.
+TEST(Casts, ShortRaysSideBySideSeeEveryChangeBetweenThem) {
+  PhysicsWorld w;
+  auto down = [&w](float x) { return w.physics.raycast({x, 2, 0}, {0, -1, 0}, 2.5f, kDefault); };
+  auto& ground = w.floor();
+  ASSERT_TRUE(down(0));
+  EXPECT_NEAR(down(0)->point.y, 0, 1e-3f);
+  auto& block = w.staticBox("block", {1, 0.5f, 0});
+  ASSERT_TRUE(down(1));
+  EXPECT_EQ(&down(1)->collider->object(), &block.object()) << "a collider that came beside an earlier ray";
+  EXPECT_NEAR(down(1)->point.y, 1, 1e-3f);
+
+  RigidBody& b = w.box("b", {-1, 1.2f, 0});
+  w.step(1);
+  const float top = b.transform().position().y + 0.5f;
+  ASSERT_TRUE(down(-1));
+  EXPECT_NEAR(down(-1)->point.y, top, 1e-3f);
+  w.step(30);
+  EXPECT_NEAR(down(-1)->point.y, b.transform().position().y + 0.5f, 1e-3f) << "where the last step left it";
+  EXPECT_LT(b.transform().position().y + 0.5f, top - 0.1f);
+  block.object().setActive(false);
+  EXPECT_EQ(&down(1)->collider->object(), &ground.object()) << "a collider that went";
+}
+
 } // namespace
 } // namespace rb::test
