@@ -406,14 +406,15 @@ RoadSpec readRoad(Node n, const GroundSpec& ground) {
   for (std::size_t i = 0; i < xz.size(); i += 2) road.centre.push_back({xz[i], 0, xz[i + 1]});
   for (std::size_t i = 0; i < road.centre.size(); ++i) {
     Vec3 p = road.centre[i], q = road.centre[(i + 1) % road.centre.size()];
-    const std::string which =
-        "line: point " + std::to_string(i) + " (" + oneDecimal(p.x) + ", " + oneDecimal(p.z) + ")";
+    auto which = [&] {
+      return "line: point " + std::to_string(i) + " (" + oneDecimal(p.x) + ", " + oneDecimal(p.z) + ")";
+    };
     if (!ground.covers(p, road.width * 0.5f)) {
-      n.r.fault(which + " is not over the ground with the road's width");
+      n.r.fault(which() + " is not over the ground with the road's width");
       break;
     }
     if (float step = flatDistance(p, q); step < 0.5f || step > 60) {
-      n.r.fault(which + " lies " + oneDecimal(step) +
+      n.r.fault(which() + " lies " + oneDecimal(step) +
                 " m from the next; expected 0.5 to 60 m, the last leading back to the first");
       break;
     }

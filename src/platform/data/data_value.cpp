@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
   bool tooDeep = false;
 
 private:
+  // The items of the arrays being read, by depth, so that each array is made once at its size.
+  std::vector<std::vector<DataValue>> pending_;
   bool fail(std::size_t at, const char* what) {
     if (error.empty()) {
       errorAt = at;
@@ -122,17 +125,17 @@ private:
 
   bool array(DataValue& out, std::size_t depth) {
     ++at_;
-    DataValue::Array items;
     space();
     if (at_ < t_.size() && t_[at_] == ']') {
       ++at_;
-      out = DataValue(std::move(items));
+      out = DataValue(DataValue::Array{});
       return true;
     }
+    if (pending_.size() <= depth) pending_.resize(depth + 1);
     for (;;) {
       DataValue v;
       if (!value(v, depth + 1)) return false;
-      items.push_back(std::move(v));
+      pending_[depth].push_back(std::move(v));
       space();
       if (at_ < t_.size() && t_[at_] == ',') {
         ++at_;
@@ -140,7 +143,9 @@ private:
       }
       if (at_ < t_.size() && t_[at_] == ']') {
         ++at_;
-        out = DataValue(std::move(items));
+        std::vector<DataValue>& items = pending_[depth];
+        out = DataValue(DataValue::Array(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end())));
+        items.clear();
         return true;
       }
       return fail(at_, "not valid JSON");
@@ -197,8 +202,11 @@ private:
       }
       if (static_cast<unsigned char>(c) < 0x20) return fail(at_, "not valid JSON");
       if (c != '\\') {
-        out += c;
-        ++at_;
+        std::size_t end = at_ + 1;
+        while (end < t_.size() && t_[end] != '"' && t_[end] != '\\' && static_cast<unsigned char>(t_[end]) >= 0x20)
+          ++end;
+        out.append(t_, at_, end - at_);
+        at_ = end;
         continue;
       }
       ++at_;
