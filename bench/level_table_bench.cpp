@@ -3,7 +3,9 @@
 // autopilot to its outcome. Each run is one of the table tools (`roadbrawl_fight_table`,
 // `roadbrawl_race_table`) for one level on Normal; x_real_time is the level's game time over the
 // process's wall time. Pin it to one core: `taskset -c 3 build/test/bench/level_table_bench`.
-// After the benchmarks it prints the table of the ten levels by fight and race.
+// The benchmarks go over all twenty entries in three rounds (the last argument), so that a shared
+// machine's slow spell falls on one round rather than on every run of one level; after them it
+// prints the table of the ten levels by fight and race, each entry its best run.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -101,7 +103,8 @@ void LevelToOutcome(benchmark::State& state) {
     state.SetIterationTime(run.wallMs / 1000);
     if (best.wallMs == 0 || run.wallMs < best.wallMs) best = run;
   }
-  table[std::size_t(level)][race ? 1 : 0] = best;
+  Run& kept = table[std::size_t(level)][race ? 1 : 0];
+  if (kept.wallMs == 0 || best.wallMs < kept.wallMs) kept = best;
   state.counters["game_s"] = best.gameSeconds;
   state.counters["cpu_ms"] = best.cpuMs;
   state.counters["peak_MB"] = double(best.peakKb) / 1024;
@@ -110,7 +113,8 @@ void LevelToOutcome(benchmark::State& state) {
   state.SetLabel(race ? "race" : "fight");
 }
 BENCHMARK(LevelToOutcome)
-    ->ArgsProduct({benchmark::CreateDenseRange(1, 10, 1), {0, 1}})
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 10, 1), {0, 1}, {1, 2, 3}})
+    ->ArgNames({"level", "race", "round"})
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
