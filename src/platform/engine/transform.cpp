@@ -10,6 +10,14 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
+Transform::Pose Transform::pose() const {
+  const Transform* p = parent();
+  if (!p) return {localPosition_, localRotation_, localScale_};
+  const Pose up = p->pose();
+  return {up.position + up.rotation * scale(up.scale, localPosition_), (up.rotation * localRotation_).normalized(),
+          scale(up.scale, localScale_)};
+}
+
 Vec3 Transform::position() const {
   const Transform* p = parent();
   return p ? p->transformPoint(localPosition_) : localPosition_;
@@ -42,11 +50,15 @@ Vec3 Transform::lossyScale() const {
   return p ? scale(p->lossyScale(), localScale_) : localScale_;
 }
 
-Vec3 Transform::transformPoint(Vec3 local) const { return position() + rotation() * scale(lossyScale(), local); }
+Vec3 Transform::transformPoint(Vec3 local) const {
+  const Pose me = pose();
+  return me.position + me.rotation * scale(me.scale, local);
+}
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-  Vec3 local = rotation().inverse() * (world - position());
-  Vec3 s = lossyScale();
+  const Pose me = pose();
+  Vec3 local = me.rotation.inverse() * (world - me.position);
+  Vec3 s = me.scale;
   auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
   return {safeDiv(local.x, s.x), safeDiv(local.y, s.y), safeDiv(local.z, s.z)};
 }

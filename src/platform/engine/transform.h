@@ -76,6 +76,14 @@ private:
   friend class World;
   void noteMoved();
 
+  // The world values at once, in one walk up the parents rather than one per value and level.
+  struct Pose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  Pose pose() const;
+
   SceneObject* owner_;
   bool noted_ = false; // in the world's list of moved objects
   Vec3 localPosition_{};
