@@ -2,11 +2,13 @@
 #include "content/game_data.h"
 #include "front_end/car_table.h"
 #include "platform/data/data_value.h"
+#include "platform/engine/random.h"
 #include "platform/resources/resource_system.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include <set>
 
@@ -134,6 +136,41 @@ TEST(DataFiles, SyntaxErrorsGiveLineAndColumn) {
   EXPECT_FALSE(std::signbit(*t[2].asNumber())) << "-0 is the whole number nought";
   EXPECT_EQ(*t[3].asNumber(), 1.7976931348623157e308);
   EXPECT_EQ(*t[4].asNumber(), 9007199254740992.0) << "rounded to the nearest double";
+}
+
+// Short numbers take a quicker way than long ones or those with an exponent; both give the double
+// nearest to what is written.
+TEST(DataFiles, EveryNumberIsReadAsTheNearestDouble) {
+  std::vector<std::string> written = {"0",
+                                      "-0.0",
+                                      "0.1",
+                                      "0.3",
+                                      "-2.675",
+                                      "123456789012345",
+                                      "1234567890123456",
+                                      "0.000000000000001",
+                                      "999999999999999.9",
+                                      "0.1e1",
+                                      "-1.5E-3",
+                                      "4.35",
+                                      "1.0000000000000002",
+                                      "72.125"};
+  engine::Random random(7);
+  for (int i = 0; i < 2000; ++i) {
+    std::string n = (i % 3 == 0 ? "-" : "") + std::to_string(random.range(0, 100000));
+    if (i % 2 == 0) n += "." + std::to_string(random.range(0, 1000000)).substr(0, 1 + i % 6);
+    written.push_back(n);
+  }
+  for (const std::string& n : written) {
+    auto parsed = engine::parseData("[" + n + "]");
+    ASSERT_TRUE(parsed.value) << n;
+    double nearest = std::strtod(n.c_str(), nullptr);
+    const bool whole = n.find_first_of(".eE") == std::string::npos;
+    if (whole && nearest == 0) nearest = 0; // "-0" is the whole number nought; "-0.0" is read as written
+    const double read = *(*parsed.value->asArray())[0].asNumber();
+    EXPECT_EQ(read, nearest) << n;
+    EXPECT_EQ(std::signbit(read), std::signbit(nearest)) << n;
+  }
 }
 
 TEST(DataFiles, PathsOutsideTheAssetsAreRefused) {

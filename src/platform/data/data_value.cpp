@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <optional>
@@ -248,6 +249,30 @@ private:
     return at_ > from;
   }
 
+  // A number of at most 15 digits and no exponent, as nearly all in the game's files are: its
+  // digits and the power of ten that divides them are both exact doubles, so one division gives
+  // the nearest double, the same as the general reading.
+  static bool shortDecimal(std::string_view text, double& out) {
+    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = !text.empty() && text[0] == '-';
+    std::uint64_t digits = 0;
+    int count = 0, after = 0;
+    bool point = false;
+    for (std::size_t i = negative ? 1 : 0; i < text.size(); ++i) {
+      if (text[i] == '.') {
+        point = true;
+        continue;
+      }
+      if (++count > 15) return false;
+      digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+      if (point) ++after;
+    }
+    const double value = static_cast<double>(digits) / kTens[after];
+    out = negative ? -value : value;
+    return true;
+  }
+
   bool number(DataValue& out) {
     const std::size_t from = at_;
     bool whole = true;
@@ -263,13 +288,19 @@ private:
       ++at_;
       if (!digits()) return fail(at_, "not valid JSON");
     }
-    if (at_ < t_.size() && (t_[at_] == 'e' || t_[at_] == 'E')) {
+    const bool exponent = at_ < t_.size() && (t_[at_] == 'e' || t_[at_] == 'E');
+    if (exponent) {
       whole = false;
       ++at_;
       if (at_ < t_.size() && (t_[at_] == '+' || t_[at_] == '-')) ++at_;
       if (!digits()) return fail(at_, "not valid JSON");
     }
     double d = 0;
+    if (!exponent && shortDecimal(t_.substr(from, at_ - from), d)) {
+      if (whole && d == 0) d = 0;
+      out = DataValue(d);
+      return true;
+    }
     const auto [end, fault] = std::from_chars(t_.data() + from, t_.data() + at_, d);
     if (fault == std::errc::result_out_of_range) {
       // Too small a number is read as what is nearest; too large one is no number at all.
