@@ -94,6 +94,16 @@ std::unique_ptr<Shape> mesh(const MeshCollider& c, Vec3 scale, std::string& prob
   out->mesh = std::make_unique<btTriangleIndexVertexArray>(
       static_cast<int>(out->indices.size() / 3), out->indices.data(), static_cast<int>(3 * sizeof(int)),
       static_cast<int>(c.vertices.size()), out->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
+  // The bounds of the corners the triangles use, as the shape would find them itself with six
+  // walks over every triangle.
+  btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), high = -low;
+  for (int i : out->indices) {
+    const btVector3 corner(out->vertices[3 * std::size_t(i)], out->vertices[3 * std::size_t(i) + 1],
+                           out->vertices[3 * std::size_t(i) + 2]);
+    low.setMin(corner);
+    high.setMax(corner);
+  }
+  out->mesh->setPremadeAabb(low, high);
   out->shape = std::make_unique<btBvhTriangleMeshShape>(out->mesh.get(), true);
   return out;
 }
