@@ -6,27 +6,20 @@
 // The benchmarks go over all twenty entries in three rounds (the last argument), so that a shared
 // machine's slow spell falls on one round rather than on every run of one level; after them it
 // prints the table of the ten levels by fight and race, each entry its best run.
+#include "child_run.h"
+
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 struct Run {
   double gameSeconds = 0;
@@ -54,40 +47,15 @@ Run play(int level, bool race) {
   std::vector<std::string> args = {race ? ROADBRAWL_RACE_TABLE : ROADBRAWL_FIGHT_TABLE, "--levels", levels,
                                    "--difficulties", "2-2"};
   if (!race) args.insert(args.end(), {"--driver", "autopilot"});
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  int out[2];
-  if (::pipe(out) != 0) throw std::runtime_error("no pipe");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  const Clock::time_point start = Clock::now();
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  if (spawned != 0) {
-    ::close(out[0]);
-    throw std::runtime_error(std::string("cannot start ") + argv[0]);
-  }
   std::string text;
-  std::array<char, 4096> buffer{};
-  for (ssize_t n; (n = ::read(out[0], buffer.data(), buffer.size())) > 0;) text.append(buffer.data(), std::size_t(n));
-  ::close(out[0]);
-  int status = 0;
-  rusage usage{};
-  ::wait4(child, &status, 0, &usage);
-  Run run;
-  run.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000 + double(t.tv_usec) / 1000; };
-  run.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
-  run.peakKb = usage.ru_maxrss;
+  const rb::bench::ChildRun child =
+      rb::bench::runChild(args, rb::bench::Stream::Out, [&text](const std::string& line, double) { text += line; });
   // The fight table exits 1 when the player loses; only a missing line is a failure here.
-  if (!WIFEXITED(status)) throw std::runtime_error(std::string(argv[0]) + " did not finish");
+  if (!WIFEXITED(child.status)) throw std::runtime_error(args[0] + " did not finish");
+  Run run;
+  run.wallMs = child.wallMs;
+  run.cpuMs = child.cpuMs;
+  run.peakKb = child.peakKb;
   run.gameSeconds = gameTimeOf(text, race);
   return run;
 }

@@ -2,28 +2,22 @@
 // afresh, drawing with this machine's renderer on an offscreen surface at 1280 x 720, and times it
 // from the spawn to the lines the game logs when it shows its first and second frames (from the
 // second on, the screen takes input). A whole session played by a script gives the peak memory.
+#include "child_run.h"
+
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 struct Run {
   double firstFrameMs = -1;
@@ -41,53 +35,20 @@ const fs::path& dataDir() {
   return dir;
 }
 
-double msSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 // Starts the game with `extra` arguments and reads its log from stderr until it exits.
 Run runGame(const std::vector<std::string>& extra) {
   std::vector<std::string> args = {ROADBRAWL_EXE, "--offscreen", "--size",
                                    "1280x720",    "--data-dir",  dataDir().string()};
   args.insert(args.end(), extra.begin(), extra.end());
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) throw std::runtime_error("no pipe");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-
-  const Clock::time_point start = Clock::now();
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(pipeFds[1]);
-  if (spawned != 0) {
-    ::close(pipeFds[0]);
-    throw std::runtime_error(std::string("cannot start ") + ROADBRAWL_EXE);
-  }
-
   Run run;
-  std::FILE* log = ::fdopen(pipeFds[0], "r");
-  char line[4096];
-  while (std::fgets(line, sizeof line, log)) {
-    const std::string text(line);
-    if (run.firstFrameMs < 0 && text.find("first frame shown") != std::string::npos) run.firstFrameMs = msSince(start);
-    if (run.secondFrameMs < 0 && text.find("second frame shown") != std::string::npos)
-      run.secondFrameMs = msSince(start);
-  }
-  std::fclose(log);
-  int status = 0;
-  rusage usage{};
-  ::wait4(child, &status, 0, &usage);
-  run.exitMs = msSince(start);
-  run.peakKb = usage.ru_maxrss;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("the game failed");
+  const rb::bench::ChildRun child =
+      rb::bench::runChild(args, rb::bench::Stream::Err, [&run](const std::string& text, double ms) {
+        if (run.firstFrameMs < 0 && text.find("first frame shown") != std::string::npos) run.firstFrameMs = ms;
+        if (run.secondFrameMs < 0 && text.find("second frame shown") != std::string::npos) run.secondFrameMs = ms;
+      });
+  run.exitMs = child.wallMs;
+  run.peakKb = child.peakKb;
+  if (!WIFEXITED(child.status) || WEXITSTATUS(child.status) != 0) throw std::runtime_error("the game failed");
   return run;
 }
 
