@@ -556,12 +556,11 @@ void BulletPhysicsSystem::Scene::watchChains() {
     }
   }
   restlessStatics_.clear();
-  for (std::size_t i = 0; i < statics_.size(); ++i) {
-    if (statics_[i] && !statics_[i]->slot.fixedFields) restlessStatics_.push_back(i);
-  }
   movedStatics_.clear();
   for (std::size_t i = 0; i < statics_.size(); ++i) {
-    if (statics_[i] && statics_[i]->chainMoved) movedStatics_.push_back(i);
+    if (!statics_[i]) continue;
+    if (!statics_[i]->slot.fixedFields) restlessStatics_.push_back(i);
+    if (statics_[i]->chainMoved) movedStatics_.push_back(i);
   }
 }
 
@@ -620,9 +619,7 @@ bool BulletPhysicsSystem::Scene::updateBody(BodyEntry& e) {
 }
 
 bool BulletPhysicsSystem::Scene::updateStatic(ColliderEntry& e) {
-  const bool moved = std::exchange(e.chainMoved, false);
-  if (!moved && structureUnchanged_ && e.slot.fixedFields) return true;
-  const Change change = moved ? e.slot.check() : e.slot.checkFields(structureUnchanged_);
+  const Change change = std::exchange(e.chainMoved, false) ? e.slot.check() : e.slot.checkFields(structureUnchanged_);
   if (change == Change::Regrouped) return false;
   if (change == Change::Reshaped) {
     removeCollider(e);
