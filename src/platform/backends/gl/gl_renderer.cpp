@@ -172,24 +172,23 @@ void GlRenderer::onDraw(engine::World& world) {
   const int percent = parts_->scale.percent();
   // A scene drawn smaller is one whose frames were late, or whose player asked for speed.
   parts_->scene.setThrifty(percent < render_scale::kHighest);
-  if (view.hasCamera && percent < render_scale::kHighest) {
-    SceneTarget& target = parts_->target;
-    target.resize(SceneTarget::sideFor(width_, percent), SceneTarget::sideFor(height_, percent));
-    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
-    glViewport(0, 0, target.width(), target.height());
+  const auto clearOnto = [](GLuint framebuffer, int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
     glClearColor(0.08f, 0.09f, 0.12f, 1);
     glClearDepth(1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  };
+  if (view.hasCamera && percent < render_scale::kHighest) {
+    SceneTarget& target = parts_->target;
+    target.resize(SceneTarget::sideFor(width_, percent), SceneTarget::sideFor(height_, percent));
+    clearOnto(target.framebuffer(), target.width(), target.height());
     parts_->scene.draw(view, particles, target.width(), target.height(), target.framebuffer());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
     target.drawOnto();
   } else {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width_, height_);
-    glClearColor(0.08f, 0.09f, 0.12f, 1);
-    glClearDepth(1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clearOnto(0, width_, height_);
     parts_->scene.draw(view, particles, width_, height_);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
